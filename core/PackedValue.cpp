@@ -1,0 +1,40 @@
+#include "core/PackedValue.h"
+
+#include "core/Failures.h"
+#include "core/SettingsFile.h"
+
+namespace tavrin {
+
+QString readFixedLength(const SettingsFile& file, const QString& section, const QString& key,
+                        const QString& defaultValue)
+{
+    const QString stored = file.ReadSettingText(section, key, defaultValue);
+    return stored.size() == defaultValue.size() ? stored : defaultValue;
+}
+
+QStringList splitFields(const QString& packed, int width)
+{
+    QStringList fields;
+    for (qsizetype i = 0; i + width <= packed.size(); i += width)
+        fields << packed.mid(i, width);
+    return fields;
+}
+
+std::optional<int> fieldPosition(const QString& field, int count, QString* failure)
+{
+    bool ok = false;
+    const int value = field.trimmed().toInt(&ok);
+    if (!ok) {
+        if (failure)
+            *failure = typeMismatchText(field);
+        return std::nullopt;
+    }
+    if (value < 0 || value >= count) {
+        if (failure)
+            *failure = invalidValueText(field);
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace tavrin

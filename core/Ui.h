@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace tavrin {
+
+/// Questions and notices to the user. The real one shows message boxes titled with the
+/// program's title; tests use a scripted one that answers and records.
+class Ui {
+public:
+    enum class Icon { Information, Question };
+
+    virtual ~Ui() = default;
+
+    /// A notice with OK and the information icon.
+    virtual void information(const QString& text) = 0;
+    /// A question with Yes and No; true for Yes.
+    virtual bool askYesNo(const QString& text, Icon icon = Icon::Information) = 0;
+    /// A question with OK and Cancel and the question icon; true for OK.
+    virtual bool askOkCancel(const QString& text) = 0;
+};
+
+} // namespace tavrin

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Dialup.h"
+#include "platform/Monitor.h"
+#include "platform/Launcher.h"
+#include "platform/Power.h"
+
+namespace tavrin {
+
+/// Every operating-system service the program uses, built once in main() (or in a test)
+/// and handed down by reference.
+struct Platform {
+    Clock& clock;
+    Power& power;
+    Monitor& monitor;
+    Dialup& dialup;
+    Launcher& launcher;
+};
+
+} // namespace tavrin

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/linux/LogindPower.h"
+#include "platform/linux/NetworkManagerDialup.h"
+#include "platform/linux/X11Monitor.h"
+
+namespace tavrin {
+
+/// The wall clock and the time since boot (suspended time included).
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override;
+    qint64 uptimeMs() const override;
+};
+
+/// Opens files with xdg-open, detached, in the file's folder.
+class XdgLauncher final : public Launcher {
+public:
+    bool openFile(const QString& path, const QString& folder) override;
+};
+
+/// The real backend for a Linux desktop session.
+class LinuxPlatform final {
+public:
+    SystemClock clock;
+    LogindPower power;
+    X11Monitor monitor;
+    NetworkManagerDialup dialup;
+    XdgLauncher launcher;
+
+    Platform platform() { return Platform{clock, power, monitor, dialup, launcher}; }
+};
+
+} // namespace tavrin

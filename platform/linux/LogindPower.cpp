@@ -1,0 +1,82 @@
+#include "platform/linux/LogindPower.h"
+
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+
+#include <unistd.h>
+
+namespace tavrin {
+
+namespace {
+
+const QString Service = QStringLiteral("org.freedesktop.login1");
+const QString ManagerPath = QStringLiteral("/org/freedesktop/login1");
+const QString ManagerInterface = QStringLiteral("org.freedesktop.login1.Manager");
+const QString SessionInterface = QStringLiteral("org.freedesktop.login1.Session");
+
+QString errorText(const QDBusError& error)
+{
+    return error.message().isEmpty() ? error.name() : error.message();
+}
+
+ActionResult fromReply(const QDBusMessage& reply)
+{
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return ActionResult::failure(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage());
+    return ActionResult::success();
+}
+
+} // namespace
+
+ActionResult LogindPower::callManager(const char* method)
+{
+    QDBusInterface manager(Service, ManagerPath, ManagerInterface, QDBusConnection::systemBus());
+    if (!manager.isValid())
+        return ActionResult::failure(errorText(manager.lastError()));
+    // interactive = false: never let polkit pop up a question at the moment of the task.
+    return fromReply(manager.call(QString::fromLatin1(method), false));
+}
+
+ActionResult LogindPower::callSession(const char* method)
+{
+    QDBusConnection bus = QDBusConnection::systemBus();
+    QDBusInterface manager(Service, ManagerPath, ManagerInterface, bus);
+    if (!manager.isValid())
+        return ActionResult::failure(errorText(manager.lastError()));
+    QDBusReply<QDBusObjectPath> session =
+        manager.call(QStringLiteral("GetSessionByPID"), static_cast<quint32>(::getpid()));
+    if (!session.isValid()) {
+        // A program started outside the session's process tree (for example by a launcher
+        // service) still belongs to the session the desktop told it about.
+        const QString id = qEnvironmentVariable("XDG_SESSION_ID");
+        if (id.isEmpty())
+            return ActionResult::failure(errorText(session.error()));
+        session = manager.call(QStringLiteral("GetSession"), id);
+        if (!session.isValid())
+            return ActionResult::failure(errorText(session.error()));
+    }
+    QDBusInterface own(Service, session.value().path(), SessionInterface, bus);
+    return fromReply(own.call(QString::fromLatin1(method)));
+}
+
+bool LogindPower::can(const char* method) const
+{
+    QDBusInterface manager(Service, ManagerPath, ManagerInterface, QDBusConnection::systemBus());
+    const QDBusReply<QString> answer = manager.call(QString::fromLatin1(method));
+    return answer.isValid() && answer.value() != QLatin1String("na");
+}
+
+ActionResult LogindPower::powerOff() { return callManager("PowerOff"); }
+ActionResult LogindPower::reboot() { return callManager("Reboot"); }
+ActionResult LogindPower::suspend() { return callManager("Suspend"); }
+ActionResult LogindPower::hibernate() { return callManager("Hibernate"); }
+ActionResult LogindPower::logOff() { return callSession("Terminate"); }
+ActionResult LogindPower::lock() { return callSession("Lock"); }
+bool LogindPower::canPowerOff() const { return can("CanPowerOff"); }
+bool LogindPower::canReboot() const { return can("CanReboot"); }
+bool LogindPower::canSuspend() const { return can("CanSuspend"); }
+bool LogindPower::canHibernate() const { return can("CanHibernate"); }
+
+} // namespace tavrin
