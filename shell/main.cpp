@@ -1,7 +1,29 @@
+#include "platform/linux/LinuxPlatform.h"
+#include "shell/Application.h"
+#include "shell/ProgramFolder.h"
+#include "shell/QtUi.h"
+#include "timing/frmZhu.h"
+
 #include <QApplication>
+#include <QStringList>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("tavrin"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QString executable = QCoreApplication::applicationFilePath();
+    tavrin::LinuxPlatform backend;
+    tavrin::Platform platform = backend.platform();
+    tavrin::QtUi ui;
+    tavrin::Application program(platform, ui, tavrin::resolveProgramFolder(executable),
+                                tavrin::settingsFileName(executable));
+    ui.setOwner(program.mainWindow());
+
+    // The command line is one command, as typed after the program's name.
+    program.startup(QCoreApplication::arguments().mid(1).join(u' '));
+    if (program.isUnloaded())
+        return 0;
+    return app.exec();
 }

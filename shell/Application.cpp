@@ -1,0 +1,244 @@
+#include "shell/Application.h"
+
+#include "core/Failures.h"
+#include "core/PackedValue.h"
+#include "core/StringTable.h"
+#include "core/Ui.h"
+#include "platform/Platform.h"
+#include "tasks/TaskExecutor.h"
+#include "timing/MainWindowModel.h"
+#include "timing/frmZhu.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace tavrin {
+
+namespace {
+
+const QString& mainSection()
+{
+    static const QString name = LoadResText(620);
+    return name;
+}
+
+const QString HelpFileName = QStringLiteral("help.html");
+
+} // namespace
+
+Application::Application(Platform& platform, Ui& ui, QString programFolder, const QString& settingsName)
+    : m_platform(platform)
+    , m_ui(ui)
+    , m_programFolder(std::move(programFolder))
+    , m_settings(m_programFolder + settingsName)
+    , m_options(Options::defaults())
+    , m_executor(std::make_unique<TaskExecutor>(platform, m_options, *this, ui))
+    , m_model(std::make_unique<MainWindowModel>(platform.clock, m_options, *m_executor, *this, ui))
+    , m_window(std::make_unique<frmZhu>(*m_model))
+{
+    connect(m_window.get(), &frmZhu::exitRequested, this, [this] { unloadMainWindow(); });
+    connect(m_window.get(), &frmZhu::helpRequested, this, &Application::showHelp);
+    connect(m_window.get(), &frmZhu::hideRequested, this, &Application::hideMainWindow);
+}
+
+Application::~Application() = default;
+
+void Application::writeNotice()
+{
+    const QString notice = LoadResText(138);
+    m_settings.WriteSetting(notice, notice, LoadResText(136));
+}
+
+void Application::restorePosition()
+{
+    frmZhu& w = *m_window;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenPx = screen ? screen->size() : QSize(1024, 768);
+    const int screenW = w.twips(screenPx.width());
+    const int screenH = w.twips(screenPx.height());
+    const int width = frmZhu::WidthTwips;
+    const int height = frmZhu::HeightTwips;
+
+    int left = m_settings.ReadSettingInt(mainSection(), LoadResText(1272), qRound((screenW - width) / 2.0));
+    int top = m_settings.ReadSettingInt(mainSection(), LoadResText(1270), qRound((screenH - height) / 2.0));
+    // Only a window wholly off the screen comes back; one partly off stays where it was.
+    if (left < -width)
+        left = 0;
+    if (top < -height)
+        top = 0;
+    if (left > screenW)
+        left = screenW - width;
+    if (top > screenH)
+        top = screenH - height;
+    w.move(w.pixels(left), w.pixels(top));
+}
+
+void Application::restoreControls()
+{
+    const QString combos = readFixedLength(m_settings, mainSection(), LoadResText(125),
+                                           MainWindowModel::defaultPackedCombos());
+    const QStringList fields = splitFields(combos, 2);
+    for (int k = 0; k < MainWindowModel::ComboCount; ++k) {
+        QString failure;
+        if (const auto pos = fieldPosition(fields[k], MainWindowModel::comboCount(k), &failure))
+            m_model->setCombo(k, *pos);
+        else
+            m_ui.information(failure);
+    }
+    const QString tasks = readFixedLength(m_settings, mainSection(), LoadResText(124), ZeroDigits(TaskKindCount));
+    for (int k = 0; k < TaskKindCount; ++k) {
+        // Only a "1" checks a box; the click rules keep the system tasks exclusive.
+        if (tasks[k] == u'1')
+            m_model->clickTask(k, true);
+    }
+}
+
+void Application::startup(const QString& commandLine)
+{
+    // The platform is of the family that needs no extra rights step; the settings folder
+    // stands for the program folder.
+    writeNotice();
+    restorePosition();
+    restoreControls();
+    m_options.load(m_settings, m_ui);
+
+    m_window->show();
+    m_window->startTitleTimer([this] { return m_platform.clock.uptimeMs() % 1000; });
+
+    if (m_options.flag(OptHideAtStart))
+        hideMainWindow();
+
+    const Command command = parseCommandLine(commandLine);
+    if (!commandLine.trimmed().isEmpty())
+        applyCommand(command);
+    else if (m_options.flag(OptAutoStartRun))
+        m_model->pressStart();
+}
+
+void Application::fillMethodFields(int method, const QStringList& fields)
+{
+    // Which main-window lists each method's fields fill; the once method's day is 1-based.
+    int first = -1;
+    int count = 0;
+    if (method == Countdown) {
+        first = 1;
+        count = 3;
+    } else if (method == Idle) {
+        first = 4;
+        count = 3;
+    } else if (method == Once) {
+        first = 7;
+        count = 4;
+    }
+    if (first < 0)
+        return; // the other methods fill condition windows of their own
+    for (int i = 0; i < count; ++i) {
+        const int k = first + i;
+        if (i >= fields.size()) {
+            m_ui.information(QStringLiteral("命令行缺少参数：第 %1 项").arg(i + 1));
+            continue;
+        }
+        QString failure;
+        const int offset = (k == 7) ? 1 : 0;
+        bool ok = false;
+        const int number = fields[i].trimmed().toInt(&ok);
+        const QString asPosition = ok ? QString::number(number - offset) : fields[i];
+        if (const auto pos = fieldPosition(asPosition, MainWindowModel::comboCount(k), &failure))
+            m_model->setCombo(k, *pos);
+        else
+            m_ui.information(ok ? invalidValueText(fields[i]) : failure);
+    }
+}
+
+void Application::applyCommand(const Command& command)
+{
+    switch (command.kind) {
+    case Command::Kind::None:
+        return;
+    case Command::Kind::Start:
+        m_model->pressStart();
+        return;
+    case Command::Kind::RunTaskNow:
+        m_executor->RunTaskNow(command.task);
+        return;
+    case Command::Kind::SelectTask:
+    case Command::Kind::StartMethod:
+        for (int k = 0; k < TaskKindCount; ++k)
+            m_model->clickTask(k, false);
+        m_model->clickTask(command.task, true);
+        if (command.kind == Command::Kind::SelectTask)
+            return;
+        m_model->setCombo(0, command.method);
+        fillMethodFields(command.method, command.fields);
+        m_model->pressStart();
+        return;
+    case Command::Kind::OpenAllDoors:
+    case Command::Kind::CloseAllDoors:
+    case Command::Kind::OpenDoors:
+    case Command::Kind::CloseDoors:
+        // No optical drive is known to the program yet: the door commands do nothing.
+        return;
+    }
+}
+
+void Application::pressCancel()
+{
+    m_model->pressCancel();
+}
+
+void Application::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void Application::saveMainWindow()
+{
+    frmZhu& w = *m_window;
+    m_settings.WriteSetting(mainSection(), LoadResText(1272), QString::number(w.twips(w.x())));
+    m_settings.WriteSetting(mainSection(), LoadResText(1270), QString::number(w.twips(w.y())));
+    m_settings.WriteSetting(mainSection(), LoadResText(125), m_model->packedCombos());
+    m_settings.WriteSetting(mainSection(), LoadResText(124), m_model->packedTasks());
+}
+
+bool Application::unloadMainWindow()
+{
+    if (m_unloaded)
+        return true;
+    if (!m_options.flag(OptNoExitQuestion) && m_model->isRunActive()) {
+        if (!m_ui.askOkCancel(LoadResText(103)))
+            return false;
+    }
+    m_unloaded = true;
+    m_model->pressCancel();
+    if (m_window->isMinimized())
+        m_window->showNormal();
+    writeNotice();
+    m_window->hide();
+    m_window->stopTitleTimer();
+    saveMainWindow();
+    emit unloaded();
+    QCoreApplication::quit();
+    return true;
+}
+
+void Application::showHelp()
+{
+    const QString path = m_programFolder + HelpFileName;
+    // The page ships inside the program and is put beside the settings on first use.
+    if (!QFile::exists(path)) {
+        QFile::copy(QStringLiteral(":/tavrin/help.html"), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    if (!m_platform.launcher.openFile(path, m_programFolder))
+        m_ui.information(QStringLiteral("无法打开帮助文件：%1").arg(path));
+}
+
+void Application::hideMainWindow()
+{
+    // Without a tray icon a hidden window could never be brought back: minimise instead.
+    m_window->showMinimized();
+}
+
+} // namespace tavrin

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/Options.h"
+#include "core/ProgramControl.h"
+#include "core/SettingsFile.h"
+#include "shell/CommandLine.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace tavrin {
+
+class MainWindowModel;
+class TaskExecutor;
+class Ui;
+class frmZhu;
+struct Platform;
+
+/// The program's start-up and shut-down around the main window, and the command line.
+class Application final : public QObject, public ProgramControl {
+    Q_OBJECT
+public:
+    /// \a programFolder ends in "/"; \a settingsName is the settings file's name in it.
+    Application(Platform& platform, Ui& ui, QString programFolder, const QString& settingsName);
+    ~Application() override;
+
+    /// Start-up: restores the main window from the settings file, shows it and acts on the
+    /// command line (or starts a run when the user asked for that at every start).
+    void startup(const QString& commandLine);
+
+    /// Acts on one parsed command.
+    void applyCommand(const Command& command);
+
+    // ProgramControl
+    void pressCancel() override;
+    bool unloadMainWindow() override;
+    void processEvents() override;
+
+    /// Opens the help page in the program folder with the desktop's opener.
+    void showHelp();
+    /// Hides the main window (minimises it when nothing else could bring it back).
+    void hideMainWindow();
+
+    const QString& programFolder() const { return m_programFolder; }
+    SettingsFile& settings() { return m_settings; }
+    const Options& options() const { return m_options; }
+    MainWindowModel& model() { return *m_model; }
+    TaskExecutor& executor() { return *m_executor; }
+    frmZhu* mainWindow() { return m_window.get(); }
+    bool isUnloaded() const { return m_unloaded; }
+
+signals:
+    /// The main window has unloaded; the program ends.
+    void unloaded();
+
+private:
+    void writeNotice();
+    void restorePosition();
+    void restoreControls();
+    void saveMainWindow();
+    void fillMethodFields(int method, const QStringList& fields);
+
+    Platform& m_platform;
+    Ui& m_ui;
+    QString m_programFolder;
+    SettingsFile m_settings;
+    Options m_options;
+    std::unique_ptr<TaskExecutor> m_executor;
+    std::unique_ptr<MainWindowModel> m_model;
+    std::unique_ptr<frmZhu> m_window;
+    bool m_unloaded = false;
+};
+
+} // namespace tavrin

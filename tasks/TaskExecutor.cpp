@@ -1,0 +1,75 @@
+#include "tasks/TaskExecutor.h"
+
+#include "core/Options.h"
+#include "core/ProgramControl.h"
+#include "core/Ui.h"
+#include "platform/Platform.h"
+
+namespace tavrin {
+
+TaskExecutor::TaskExecutor(Platform& platform, const Options& options, ProgramControl& program, Ui& ui)
+    : m_platform(platform)
+    , m_options(options)
+    , m_program(program)
+    , m_ui(ui)
+{
+}
+
+void TaskExecutor::RunTask(int kind)
+{
+    m_taskReturned = false;
+    switch (kind) {
+    case ShutDown:
+    case Restart:
+    case LogOff: {
+        // The state is saved and no timer runs while the system goes down.
+        m_program.pressCancel();
+        m_program.unloadMainWindow();
+        Power& power = m_platform.power;
+        if (kind == ShutDown)
+            power.powerOff();
+        else if (kind == Restart)
+            power.reboot();
+        else
+            power.logOff();
+        return;
+    }
+    case Standby:
+        m_platform.power.suspend();
+        break;
+    case Lock:
+        m_platform.power.lock();
+        break;
+    case HangUp:
+        m_program.processEvents();
+        m_platform.dialup.hangUpAll();
+        break;
+    case Hibernate:
+        m_platform.power.hibernate();
+        break;
+    case MonitorOff:
+        m_platform.monitor.monitorOff();
+        break;
+    case ClosePrograms:
+    case OpenFiles:
+    case TextReminder:
+    case TimeSync:
+        // These tasks take their input from windows of their own, which are not part of the
+        // program yet: nothing to do.
+        break;
+    default:
+        break;
+    }
+    m_taskReturned = true;
+}
+
+void TaskExecutor::RunTaskNow(int kind)
+{
+    if (kind < 0 || kind >= TaskKindCount)
+        return;
+    RunTask(kind);
+    if (m_taskReturned && m_options.flag(OptExitAfterTasks))
+        m_program.unloadMainWindow();
+}
+
+} // namespace tavrin

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/Types.h"
+
+namespace tavrin {
+
+class ProgramControl;
+class Ui;
+struct Options;
+struct Platform;
+
+/// Carries out one task at a time: the single entry point every firing, the tray menu,
+/// the hotkeys and the command line go through.
+class TaskExecutor final {
+public:
+    TaskExecutor(Platform& platform, const Options& options, ProgramControl& program, Ui& ui);
+    TaskExecutor(const TaskExecutor&) = delete;
+    TaskExecutor& operator=(const TaskExecutor&) = delete;
+
+    /// Runs \a kind. Shut down, restart and log off first cancel the run and unload the main
+    /// window, and leave TaskReturned false.
+    void RunTask(int kind);
+
+    /// Runs a task at once, outside any timing run (the "立即" path).
+    void RunTaskNow(int kind);
+
+    /// False from the moment RunTask is entered; true once it returned normally.
+    bool TaskReturned() const { return m_taskReturned; }
+
+private:
+    Platform& m_platform;
+    const Options& m_options;
+    ProgramControl& m_program;
+    Ui& m_ui;
+    bool m_taskReturned = false;
+};
+
+} // namespace tavrin

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/Types.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace tavrin {
+
+class Clock;
+class ProgramControl;
+class SecondTimer;
+class TaskExecutor;
+class Ui;
+struct Options;
+
+/// The main window's state and its timing run, without a screen: list positions, task
+/// checkboxes, status lines, the run's counters and the condition timers. The window shows
+/// it and forwards clicks; tests drive it directly.
+class MainWindowModel final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int ComboCount = 11;
+    static constexpr int StatusLineCount = 5;
+
+    MainWindowModel(const Clock& clock, const Options& options, TaskExecutor& executor,
+                    ProgramControl& program, Ui& ui, QObject* parent = nullptr);
+    ~MainWindowModel() override;
+
+    /// Number of entries in list Cbo(k).
+    static int comboCount(int k);
+    /// Text of entry \a pos of list Cbo(k).
+    static QString comboText(int k, int pos);
+    /// The eleven list positions packed two digits each, and the default of that value.
+    QString packedCombos() const;
+    static QString defaultPackedCombos();
+    /// TaskSelection as twelve flag digits.
+    QString packedTasks() const;
+
+    // Controls
+    int combo(int k) const { return m_cbo[k]; }
+    /// Sets list position \a pos of Cbo(k); for the method list this is the method click.
+    /// Returns false when the position does not fit the list.
+    bool setCombo(int k, int pos);
+    bool task(int kind) const { return m_selection[kind] != 0; }
+    const TaskSelection& selection() const { return m_selection; }
+    /// A click on Chk(k) that leaves it \a checked; clears the boxes it excludes.
+    void clickTask(int kind, bool checked);
+    const QString& statusLine(int i) const { return m_te[i]; }
+    int method() const { return m_Method; }
+
+    // Visibility and enabled states, derived from the method and the run.
+    bool isComboVisible(int k) const;
+    bool areIdleUnitsVisible() const { return m_Method == Countdown || m_Method == Idle; }
+    bool isOnceRowVisible() const { return m_Method == Once; }
+    bool isConditionButtonVisible() const { return m_Method >= RegularSchedule; }
+    bool isRunActive() const;
+    bool areTasksEnabled() const { return !isRunActive() && m_Method != AdvancedSchedule; }
+
+    // Buttons
+    /// Start: checks the choice, captures the method's parameters and starts the run.
+    /// Returns false when a check stopped it.
+    bool pressStart();
+    /// Cancel: ends the run; the status lines keep their last texts.
+    void pressCancel();
+    /// CB(9): the present day and time into the once method's lists.
+    void pressPresentDate();
+
+    /// One tick of TmrTask.
+    void tickTask();
+    /// Runs the selected tasks in their fixed order. Returns false when nothing ran.
+    bool FireTasks();
+
+    /// The uptime line: "系统已经运行时间：H:M:S".
+    QString uptimeLine() const;
+
+    // Run state, readable for the floating window, tray and tests.
+    const std::vector<qint32>& counters() const { return m_Counters; }
+    int repeatLeft() const { return m_RepeatLeft; }
+    int repeatState() const { return m_RepeatState; }
+    bool isTaskTimerActive() const;
+
+signals:
+    /// Something shown changed: lists, checkboxes, status lines or enabled states.
+    void changed();
+
+private:
+    void clickMethod();
+    void afterStep();
+    void setStatusLine(int i, const QString& text);
+
+    const Clock& m_clock;
+    const Options& m_options;
+    TaskExecutor& m_executor;
+    ProgramControl& m_program;
+    Ui& m_ui;
+
+    std::array<int, ComboCount> m_cbo{};
+    TaskSelection m_selection{};
+    std::array<QString, StatusLineCount> m_te;
+
+    int m_Method = Countdown;
+    std::vector<qint32> m_Counters;
+    int m_RepeatLeft = 0;
+    int m_RepeatState = 0;
+    bool m_inTick = false;
+
+    SecondTimer* m_TmrTask;
+};
+
+} // namespace tavrin

@@ -1,0 +1,238 @@
+#include "timing/frmZhu.h"
+
+#include "core/SecondTimer.h"
+#include "core/StringTable.h"
+#include "timing/MainWindowModel.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+
+namespace tavrin {
+
+namespace {
+
+const char* const ButtonCaptions[13] = {
+    "开始(&P)", "取消(&Q)", "退出(&R)", "帮助(&S)...", "打开(&U)", "关闭(&V)", "隐藏(&W)",
+    "设置(&X)...", nullptr, "当前日期与时间(&C)", "设置(&C)...", "悬浮窗(&Y)", "关于(&T)...",
+};
+
+const char* const TaskCaptions[12] = {
+    "关机(&D)", "重启(&E)", "注销(&F)", "待机(&G)", "锁定(&H)", "关闭程序(&I)",
+    "挂断连接(&J)", "休眠(&K)", "打开文件(&L)", "关闭显示器(&M)", "文字提示(&N)", "时间同步(&O)",
+};
+
+const char* const ComboNames[11] = {
+    "计时方式", "倒计时小时", "倒计时分", "倒计时秒", "空闲小时", "空闲分", "空闲秒",
+    "定时日", "定时点", "定时分", "定时秒",
+};
+
+} // namespace
+
+frmZhu::frmZhu(MainWindowModel& model, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_model(model)
+{
+    setObjectName(QStringLiteral("frmZhu"));
+    setWindowTitle(QStringLiteral("Tavrin"));
+    build();
+    connect(&m_model, &MainWindowModel::changed, this, &frmZhu::refresh);
+    refresh();
+}
+
+frmZhu::~frmZhu() = default;
+
+double frmZhu::pixelsPerTwip() const
+{
+    const QScreen* s = screen();
+    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+    return dpi / 1440.0;
+}
+
+int frmZhu::twips(int px) const
+{
+    return qRound(px / pixelsPerTwip());
+}
+
+int frmZhu::pixels(int tw) const
+{
+    return qRound(tw * pixelsPerTwip());
+}
+
+void frmZhu::build()
+{
+    // Geometry in twips of the client area, as the window was drawn.
+    const auto place = [this](QWidget* w, int x, int y, int width, int height) {
+        w->setGeometry(pixels(x), pixels(y), pixels(width), pixels(height));
+    };
+    const auto name = [](QWidget* w, const QString& objectName) { w->setObjectName(objectName); };
+
+    // Client area: the outer size less the frame the window was measured with.
+    setFixedSize(pixels(WidthTwips - 90), pixels(HeightTwips - 450));
+
+    fr[0] = new QGroupBox(QStringLiteral("计时方式(&A)"), this);
+    place(fr[0], 120, 40, 4260, 620);
+    fr[1] = new QGroupBox(this);
+    place(fr[1], 120, 700, 4260, 960);
+    fr[2] = new QGroupBox(QStringLiteral("任务"), this);
+    place(fr[2], 120, 1700, 4260, 1330);
+    for (int i = 0; i < 3; ++i)
+        name(fr[i], QStringLiteral("fr%1").arg(i));
+
+    for (int k = 0; k < 11; ++k) {
+        QWidget* parent = k == 0 ? fr[0] : fr[1];
+        auto* box = new QComboBox(parent);
+        name(box, QStringLiteral("cbo%1").arg(k));
+        box->setAccessibleName(QString::fromUtf8(ComboNames[k]));
+        for (int pos = 0; pos < MainWindowModel::comboCount(k); ++pos)
+            box->addItem(MainWindowModel::comboText(k, pos));
+        box->setMaxVisibleItems(15);
+        connect(box, &QComboBox::activated, this, [this, k](int pos) { m_model.setCombo(k, pos); });
+        cbo[k] = box;
+    }
+    place(cbo[0], 120, 230, 4020, 330);
+    // Countdown and idle share places: hours, minutes, seconds with their units.
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < 3; ++i)
+            place(cbo[1 + row * 3 + i], 120 + i * 1380, 330, 840, 330);
+    }
+    const char* const units[] = {"小时", "分", "秒", "日", "点", "分", "秒"};
+    for (int i = 0; i < 3; ++i) {
+        la[9 + i] = new QLabel(QString::fromUtf8(units[i]), fr[1]);
+        place(la[9 + i], 1000 + i * 1380, 360, 480, 300);
+    }
+    for (int i = 0; i < 4; ++i) {
+        place(cbo[7 + i], 120 + i * 1030, 260, 700, 330);
+        la[12 + i] = new QLabel(QString::fromUtf8(units[3 + i]), fr[1]);
+        place(la[12 + i], 840 + i * 1030, 290, 300, 300);
+    }
+    for (int i = 9; i <= 15; ++i)
+        name(la[i], QStringLiteral("la%1").arg(i));
+
+    for (int k = 0; k < 13; ++k) {
+        if (!ButtonCaptions[k])
+            continue;
+        QWidget* parent = (k == 9 || k == 10) ? static_cast<QWidget*>(fr[1]) : this;
+        cb[k] = new QPushButton(QString::fromUtf8(ButtonCaptions[k]), parent);
+        name(cb[k], QStringLiteral("cb%1").arg(k));
+        cb[k]->setAutoDefault(false);
+    }
+    place(cb[9], 120, 640, 4020, 300);
+    place(cb[10], 1100, 330, 2060, 360);
+    cb[0]->setDefault(true);
+
+    for (int k = 0; k < 12; ++k) {
+        chk[k] = new QCheckBox(QString::fromUtf8(TaskCaptions[k]), fr[2]);
+        name(chk[k], QStringLiteral("chk%1").arg(k));
+        static constexpr int columnX[3] = {100, 1600, 2920};
+        static constexpr int columnW[3] = {1480, 1300, 1320};
+        place(chk[k], columnX[k % 3], 250 + (k / 3) * 260, columnW[k % 3], 260);
+        chk[k]->setToolTip(LoadResText(320 + k));
+        connect(chk[k], &QCheckBox::clicked, this, [this, k](bool checked) { m_model.clickTask(k, checked); });
+    }
+
+    // Two rows of five buttons below the task frame.
+    const int rowButtons[2][5] = {{0, 1, 2, 3, 12}, {4, 5, 6, 7, 11}};
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < 5; ++i)
+            place(cb[rowButtons[row][i]], 120 + i * 862, 3090 + row * 380, 810, 340);
+    }
+    for (int k = 0; k <= 7; ++k)
+        cb[k]->setToolTip(LoadResText(350 + k));
+    cb[11]->setToolTip(LoadResText(1250));
+
+    for (int i = 0; i < 5; ++i) {
+        te[i] = new QLineEdit(this);
+        name(te[i], QStringLiteral("te%1").arg(i));
+        te[i]->setReadOnly(true);
+        te[i]->setAlignment(Qt::AlignCenter);
+        te[i]->setFocusPolicy(Qt::NoFocus);
+        te[i]->setAccessibleName(QStringLiteral("状态%1").arg(i));
+        place(te[i], 120, 3870 + i * 270, 4260, 270);
+    }
+
+    connect(cb[0], &QPushButton::clicked, &m_model, &MainWindowModel::pressStart);
+    connect(cb[1], &QPushButton::clicked, &m_model, &MainWindowModel::pressCancel);
+    connect(cb[2], &QPushButton::clicked, this, &frmZhu::exitRequested);
+    connect(cb[3], &QPushButton::clicked, this, &frmZhu::helpRequested);
+    connect(cb[6], &QPushButton::clicked, this, &frmZhu::hideRequested);
+    connect(cb[9], &QPushButton::clicked, &m_model, &MainWindowModel::pressPresentDate);
+}
+
+void frmZhu::setText(QLineEdit* box, const QString& text)
+{
+    // Redraw only what changed: the window is refreshed every second during a run.
+    if (box->text() != text)
+        box->setText(text);
+}
+
+void frmZhu::refresh()
+{
+    const bool idle = !m_model.isRunActive();
+    fr[1]->setTitle(MainWindowModel::comboText(0, m_model.method()));
+    for (int k = 0; k < 11; ++k) {
+        const QSignalBlocker block(cbo[k]);
+        if (cbo[k]->currentIndex() != m_model.combo(k))
+            cbo[k]->setCurrentIndex(m_model.combo(k));
+        cbo[k]->setVisible(m_model.isComboVisible(k));
+        cbo[k]->setEnabled(idle);
+    }
+    for (int i = 9; i <= 11; ++i)
+        la[i]->setVisible(m_model.areIdleUnitsVisible());
+    for (int i = 12; i <= 15; ++i)
+        la[i]->setVisible(m_model.isOnceRowVisible());
+    cb[9]->setVisible(m_model.isOnceRowVisible());
+    cb[10]->setVisible(m_model.isConditionButtonVisible());
+
+    for (int k = 0; k < 12; ++k) {
+        const QSignalBlocker block(chk[k]);
+        chk[k]->setChecked(m_model.task(k));
+        chk[k]->setEnabled(m_model.areTasksEnabled());
+    }
+    cb[0]->setEnabled(idle);
+    cb[1]->setEnabled(!idle);
+    for (int k : {7, 9, 10, 12})
+        cb[k]->setEnabled(idle);
+    cb[4]->setEnabled(m_drivesEnabled);
+    cb[5]->setEnabled(m_drivesEnabled);
+    for (int i = 0; i < 4; ++i)
+        setText(te[i], m_model.statusLine(i));
+}
+
+void frmZhu::setDriveButtonsEnabled(bool enabled)
+{
+    m_drivesEnabled = enabled;
+    refresh();
+}
+
+void frmZhu::startTitleTimer(std::function<qint64()> msIntoSecond)
+{
+    if (!m_TmrTitle) {
+        m_TmrTitle = new SecondTimer(std::move(msIntoSecond), this);
+        connect(m_TmrTitle, &SecondTimer::timeout, this, [this] { setText(te[4], m_model.uptimeLine()); });
+    }
+    setText(te[4], m_model.uptimeLine());
+    m_TmrTitle->start();
+}
+
+void frmZhu::stopTitleTimer()
+{
+    if (m_TmrTitle)
+        m_TmrTitle->stop();
+}
+
+void frmZhu::closeEvent(QCloseEvent* event)
+{
+    // The close box is the Exit button: the shell decides whether the program ends.
+    event->ignore();
+    emit exitRequested();
+}
+
+} // namespace tavrin

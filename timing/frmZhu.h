@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tavrin {
+
+class MainWindowModel;
+class SecondTimer;
+
+/// The main window: shows the model and forwards clicks to it. Buttons whose work lies
+/// outside the timing run are reported as signals for the shell to handle.
+class frmZhu final : public QWidget {
+    Q_OBJECT
+public:
+    /// Outer size of the window in twips.
+    static constexpr int WidthTwips = 4590;
+    static constexpr int HeightTwips = 5685;
+
+    explicit frmZhu(MainWindowModel& model, QWidget* parent = nullptr);
+    ~frmZhu() override;
+
+    /// Pixels per twip on the window's screen.
+    double pixelsPerTwip() const;
+    int twips(int pixels) const;
+    int pixels(int twips) const;
+
+    /// Starts the uptime line's timer; \a msIntoSecond tells the phase of the uptime's second.
+    void startTitleTimer(std::function<qint64()> msIntoSecond);
+    void stopTitleTimer();
+
+    /// Greys out the drive buttons when there is no optical drive.
+    void setDriveButtonsEnabled(bool enabled);
+
+    std::array<QComboBox*, 11> cbo{};
+    std::array<QCheckBox*, 12> chk{};
+    std::array<QPushButton*, 13> cb{};
+    std::array<QLineEdit*, 5> te{};
+    std::array<QGroupBox*, 3> fr{};
+    std::array<QLabel*, 16> la{};
+
+signals:
+    void exitRequested();
+    void helpRequested();
+    void hideRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    void refresh();
+    void setText(QLineEdit* box, const QString& text);
+
+    MainWindowModel& m_model;
+    SecondTimer* m_TmrTitle = nullptr;
+    bool m_drivesEnabled = true;
+};
+
+} // namespace tavrin
