@@ -10,7 +10,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& content)
 {
     const QFileInfo info(path);
     // A rename would replace a read-only file, which the user means to protect.
-    if (info.exists() && !info.isWritable())
+    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
         return false;
     if (!QDir().mkpath(info.absolutePath()))
         return false;

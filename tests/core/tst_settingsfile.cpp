@@ -1,0 +1,190 @@
+#include "core/Gbk.h"
+#include "core/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tavrin;
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+
+    void writeRaw(const QByteArray& bytes)
+    {
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readRaw() const
+    {
+        QFile f(m_path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QByteArray gbk(const char* utf8) { return toGbk(QString::fromUtf8(utf8)); }
+
+private slots:
+    void init()
+    {
+        m_path = m_dir.filePath(QStringLiteral("tavrin.ini"));
+        QFile::remove(m_path);
+    }
+
+    void writesGbkWithCrLf()
+    {
+        SettingsFile file(m_path);
+        file.WriteSetting(QStringLiteral("主窗口"), QStringLiteral("关机"), QStringLiteral("1"));
+        QCOMPARE(readRaw(), QByteArray("[\xD6\xF7\xB4\xB0\xBF\xDA]\r\n\xB9\xD8\xBB\xFA=1\r\n"));
+    }
+
+    void writeSetting_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key"); // "<none>" deletes the section
+        QTest::addColumn<QString>("value"); // "<none>" deletes the key
+        QTest::addColumn<QByteArray>("after");
+
+        const QByteArray base = "[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\n";
+        QTest::newRow("replace in place") << base << "A" << "x" << "9" << QByteArray("[A]\r\nx=9\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
+        QTest::newRow("append at section end, before its blank lines")
+            << base << "A" << "w" << "4" << QByteArray("[A]\r\nx=1\r\ny=2\r\nw=4\r\n\r\n[B]\r\nz=3\r\n");
+        QTest::newRow("append in last section") << base << "B" << "q" << "5" << QByteArray(base + "q=5\r\n");
+        QTest::newRow("new section at file end") << base << "C" << "k" << "v" << QByteArray(base + "[C]\r\nk=v\r\n");
+        QTest::newRow("delete key") << base << "A" << "y" << "<none>" << QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\nz=3\r\n");
+        QTest::newRow("delete section") << base << "A" << "<none>" << "<none>" << QByteArray("[B]\r\nz=3\r\n");
+        QTest::newRow("delete missing key keeps file") << base << "A" << "nope" << "<none>" << base;
+        QTest::newRow("Latin case ignored") << base << "a" << "X" << "7" << QByteArray("[A]\r\nX=7\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
+        QTest::newRow("blanks around names") << QByteArray("[ A ]\r\n x =1\r\n") << "A" << "x" << "2"
+                                           << QByteArray("[ A ]\r\nx=2\r\n");
+        QTest::newRow("missing file created") << QByteArray() << "S" << "k" << "v" << QByteArray("[S]\r\nk=v\r\n");
+    }
+
+    void writeSetting()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        if (!before.isEmpty())
+            writeRaw(before);
+        SettingsFile file(m_path);
+        const auto opt = [](const QString& s) { return s == "<none>" ? std::nullopt : std::optional<QString>(s); };
+        file.WriteSetting(section, opt(key), opt(value));
+        QCOMPARE(readRaw(), after);
+    }
+
+    void deleteAndAppendKeepOtherBytes()
+    {
+        // Comments, odd spacing and GBK text elsewhere in the file survive untouched.
+        const QByteArray rest = "; comment\r\n[" + gbk("设置") + "]\r\nk = \"v\" \r\n\r\n";
+        writeRaw(rest + "[" + gbk("主窗口") + "]\r\n" + gbk("组合框") + "=00\r\n");
+        SettingsFile file(m_path);
+        file.WriteSetting(QStringLiteral("主窗口"), std::nullopt, std::nullopt);
+        QCOMPARE(readRaw(), rest);
+        file.WriteSetting(QStringLiteral("设置"), QStringLiteral("新"), QStringLiteral("1"));
+        QCOMPARE(readRaw(), "; comment\r\n[" + gbk("设置") + "]\r\nk = \"v\" \r\n" + gbk("新") + "=1\r\n\r\n");
+    }
+
+    void caseOfTrailBytesMatters()
+    {
+        // 0xB0 0x41 and 0xB0 0x61 are different characters; only single-byte Latin letters fold.
+        writeRaw("[S]\r\n\xB0\x41=1\r\n");
+        SettingsFile file(m_path);
+        QCOMPARE(file.ReadSettingText("S", fromGbk("\xB0\x61"), "none"), QStringLiteral("none"));
+        QCOMPARE(file.ReadSettingText("s", fromGbk("\xB0\x41"), "none"), QStringLiteral("1"));
+    }
+
+    void readSettingInt_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("plain") << QByteArray("3780") << 3780;
+        QTest::newRow("negative") << QByteArray("-120") << -120;
+        QTest::newRow("stops at dot") << QByteArray("1234.5") << 1234;
+        QTest::newRow("letters") << QByteArray("abc") << 0;
+        QTest::newRow("leading blanks and sign") << QByteArray("  +42x") << 42;
+        QTest::newRow("empty gives default") << QByteArray("") << 77;
+        QTest::newRow("quoted") << QByteArray("\"15\"") << 15;
+    }
+
+    void readSettingInt()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, expected);
+        writeRaw("[S]\r\nk=" + stored + "\r\n");
+        SettingsFile file(m_path);
+        QCOMPARE(file.ReadSettingInt("S", "k", 77), expected);
+        QCOMPARE(file.ReadSettingInt("S", "missing", 77), 77);
+        QCOMPARE(file.ReadSettingInt("Other", "k", 77), 77);
+    }
+
+    void readSettingText_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("trimmed") << QByteArray("  a b \t") << "a b";
+        QTest::newRow("double quotes") << QByteArray("\" x \"") << " x ";
+        QTest::newRow("single quotes") << QByteArray("'y'") << "y";
+        QTest::newRow("unbalanced quote kept") << QByteArray("\"z") << "\"z";
+        QTest::newRow("mixed quotes kept") << QByteArray("\"z'") << "\"z'";
+        QTest::newRow("cut at NUL") << QByteArray("ab\0cd", 5) << "ab";
+        QTest::newRow("GBK") << gbk("关机") << "关机";
+        QTest::newRow("empty") << QByteArray() << "";
+    }
+
+    void readSettingText()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, expected);
+        writeRaw("[S]\r\nk=" + stored + "\r\n");
+        SettingsFile file(m_path);
+        QCOMPARE(file.ReadSettingText("S", "k", "def"), expected);
+        QCOMPARE(file.ReadSettingText("S", "none", "def"), QStringLiteral("def"));
+    }
+
+    void longValueCutAt1023Bytes()
+    {
+        SettingsFile file(m_path);
+        file.WriteSetting("S", "ascii", QString(2000, u'a'));
+        file.WriteSetting("S", "chinese", QString(600, QChar(0x5173))); // 关, two bytes each
+        QCOMPARE(file.ReadSettingText("S", "ascii", {}).size(), 1023);
+        QCOMPARE(file.ReadSettingText("S", "chinese", {}), QString(511, QChar(0x5173)));
+    }
+
+    void readOnlyFileIsLeftAlone()
+    {
+        writeRaw("[S]\r\nk=1\r\n");
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadUser);
+        SettingsFile file(m_path);
+        file.WriteSetting("S", "k", "2");
+        QVERIFY(!file.lastWriteOk());
+        QCOMPARE(file.ReadSettingText("S", "k", {}), QStringLiteral("1"));
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void unwritableFolderFailsQuietly()
+    {
+        SettingsFile file(QStringLiteral("/proc/tavrin-no-such/tavrin.ini"));
+        file.WriteSetting("S", "k", "1");
+        QVERIFY(!file.lastWriteOk());
+        QCOMPARE(file.ReadSettingText("S", "k", "d"), QStringLiteral("d"));
+    }
+
+    void writeLeavesNoTemporaryFiles()
+    {
+        SettingsFile file(m_path);
+        for (int i = 0; i < 3; ++i)
+            file.WriteSetting("S", QString::number(i), "v");
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"tavrin.ini"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"

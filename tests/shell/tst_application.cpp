@@ -1,0 +1,189 @@
+#include "core/Gbk.h"
+#include "core/StringTable.h"
+#include "platform/fake/FakePlatform.h"
+#include "shell/Application.h"
+#include "support/ScriptedUi.h"
+#include "tasks/TaskExecutor.h"
+#include "timing/MainWindowModel.h"
+#include "timing/frmZhu.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace tavrin;
+
+class TestApplication : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FakePlatform m_fake;
+    Platform m_platform = m_fake.platform();
+    test::ScriptedUi m_ui;
+
+    QString folder() const { return m_dir->path() + u'/'; }
+    QString iniPath() const { return folder() + QStringLiteral("tavrin.ini"); }
+    std::unique_ptr<Application> make()
+    {
+        return std::make_unique<Application>(m_platform, m_ui, folder(), QStringLiteral("tavrin.ini"));
+    }
+    SettingsFile ini() const { return SettingsFile(iniPath()); }
+    int screenWidthTwips(frmZhu& w) const { return w.twips(QGuiApplication::primaryScreen()->size().width()); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_fake.machine.calls.clear();
+        m_ui.shown.clear();
+        m_ui.answers.clear();
+    }
+
+    void firstStartUsesDefaultsAndWritesTheNotice()
+    {
+        auto app = make();
+        app->startup(QString());
+        QCOMPARE(ini().ReadSettingText("注意", "注意", {}), LoadResText(136));
+        QCOMPARE(app->model().packedCombos(), QStringLiteral("0000005900005900000000"));
+        QCOMPARE(app->model().packedTasks(), QStringLiteral("000000000000"));
+        QVERIFY(!app->model().isRunActive());
+        QVERIFY(m_ui.shown.isEmpty());
+        frmZhu& w = *app->mainWindow();
+        QVERIFY(qAbs(w.twips(w.x()) - qRound((screenWidthTwips(w) - frmZhu::WidthTwips) / 2.0)) <= 15);
+    }
+
+    void wrongLengthCombosFallBack_data()
+    {
+        QTest::addColumn<QString>("combos");
+        QTest::newRow("21") << "010101010101010101010";
+        QTest::newRow("23") << "01010101010101010101010";
+    }
+
+    void wrongLengthCombosFallBack()
+    {
+        QFETCH(QString, combos);
+        ini().WriteSetting("主窗口", "组合框", combos);
+        ini().WriteSetting("主窗口", "复选框", "000010000001");
+        auto app = make();
+        app->startup(QString());
+        QCOMPARE(app->model().packedCombos(), QStringLiteral("0000005900005900000000"));
+        QCOMPARE(app->model().packedTasks(), QStringLiteral("000010000001"));
+    }
+
+    void positionComesBackOnlyWhenWhollyOffScreen_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("expected"); // INT_MIN: screen width − window width
+        QTest::newRow("-5000 comes back") << -5000 << 0;
+        QTest::newRow("-3000 stays") << -3000 << -3000;
+        QTest::newRow("beyond the right edge") << 1000000 << INT_MIN;
+    }
+
+    void positionComesBackOnlyWhenWhollyOffScreen()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, expected);
+        ini().WriteSetting("主窗口", "左边距", QString::number(stored));
+        auto app = make();
+        app->startup(QString());
+        frmZhu& w = *app->mainWindow();
+        if (expected == INT_MIN)
+            expected = screenWidthTwips(w) - frmZhu::WidthTwips;
+        QVERIFY2(qAbs(w.twips(w.x()) - expected) <= 15, qPrintable(QString::number(w.twips(w.x()))));
+    }
+
+    void commandLineStartsACountdownThatShutsDown()
+    {
+        ini().WriteSetting("主窗口", "复选框", "000011000000");
+        auto app = make();
+        app->startup(QStringLiteral("关机 倒计时 0,0,2"));
+        QCOMPARE(app->model().packedTasks(), QStringLiteral("100000000000"));
+        QVERIFY(app->model().isRunActive());
+        for (int i = 0; i < 3; ++i)
+            app->model().tickTask();
+        QCOMPARE(m_fake.machine.calls, QStringList{"PowerOff"});
+        QVERIFY(app->isUnloaded());
+        QCOMPARE(ini().ReadSettingText("主窗口", "组合框", {}), QStringLiteral("0000000200005900000000"));
+        QCOMPARE(ini().ReadSettingText("主窗口", "复选框", {}), QStringLiteral("100000000000"));
+        QCOMPARE(ini().ReadSettingText("注意", "注意", {}), LoadResText(136));
+    }
+
+    void commandLineTaskAloneRunsAtOnce()
+    {
+        auto app = make();
+        app->startup(QStringLiteral("锁定"));
+        QCOMPARE(m_fake.machine.calls, QStringList{"Lock"});
+        QVERIFY(!app->model().isRunActive());
+        QVERIFY(!app->isUnloaded());
+    }
+
+    void commandLineTaskWithGarbageOnlySelects()
+    {
+        auto app = make();
+        app->startup(QStringLiteral("锁定 abc"));
+        QCOMPARE(app->model().packedTasks(), QStringLiteral("000010000000"));
+        QVERIFY(!app->model().isRunActive());
+        QVERIFY(m_fake.machine.calls.isEmpty());
+    }
+
+    void badFieldIsReportedAndTheRunStillStarts()
+    {
+        ini().WriteSetting("主窗口", "组合框", "0003040500005900000000");
+        auto app = make();
+        app->startup(QStringLiteral("关闭显示器 倒计时 x,70,10"));
+        QCOMPARE(m_ui.shown.size(), 2); // "x" is no number; 70 minutes do not fit the list
+        QCOMPARE(app->model().combo(1), 3);
+        QCOMPARE(app->model().combo(2), 4);
+        QCOMPARE(app->model().combo(3), 10);
+        QVERIFY(app->model().isRunActive());
+    }
+
+    void onceFieldsFillTheDayFromOne()
+    {
+        auto app = make();
+        app->startup(QStringLiteral("重启定时一次15,22,0,0"));
+        QCOMPARE(app->model().packedCombos().mid(14), QStringLiteral("14220000"));
+        QCOMPARE(app->model().method(), int(Once));
+        QCOMPARE(app->model().packedTasks(), QStringLiteral("010000000000"));
+    }
+
+    void exitWhileRunningAsksFirst()
+    {
+        auto app = make();
+        app->startup(QStringLiteral("锁定 倒计时 0,5,0"));
+        m_ui.answers = {false};
+        QVERIFY(!app->unloadMainWindow());
+        QCOMPARE(m_ui.shown.last(), LoadResText(103));
+        QVERIFY(app->model().isRunActive());
+        QVERIFY(!app->isUnloaded());
+        m_ui.answers = {true};
+        QVERIFY(app->unloadMainWindow());
+        QVERIFY(app->isUnloaded());
+        QCOMPARE(ini().ReadSettingText("主窗口", "复选框", {}), QStringLiteral("000010000000"));
+    }
+
+    void exitQuestionCanBeTurnedOff()
+    {
+        ini().WriteSetting("设置", "复选框", "00000000011000001000000");
+        auto app = make();
+        app->startup(QStringLiteral("锁定 倒计时 0,5,0"));
+        QVERIFY(app->unloadMainWindow());
+        QVERIFY(m_ui.shown.isEmpty());
+    }
+
+    void autoStartRunsWithTheRestoredSettings()
+    {
+        ini().WriteSetting("设置", "复选框", "00000000011010000000000");
+        ini().WriteSetting("主窗口", "复选框", "000010000000");
+        auto app = make();
+        app->startup(QString());
+        QVERIFY(app->model().isRunActive());
+    }
+};
+
+QTEST_MAIN(TestApplication)
+#include "tst_application.moc"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/Options.h"
+#include "core/ProgramControl.h"
+#include "platform/fake/FakePlatform.h"
+#include "support/ScriptedUi.h"
+#include "tasks/TaskExecutor.h"
+#include "timing/MainWindowModel.h"
+
+namespace tavrin::test {
+
+/// The timing run and the executor on the fake backend. Program-level requests are recorded
+/// in the same list as the machine's calls, so tests can check their order.
+class Rig final : public ProgramControl {
+public:
+    FakePlatform fake;
+    Platform platform = fake.platform();
+    Options options = Options::defaults();
+    ScriptedUi ui;
+    TaskExecutor executor{platform, options, *this, ui};
+    MainWindowModel model{fake.clock, options, executor, *this, ui};
+
+    void pressCancel() override
+    {
+        fake.machine.calls << QStringLiteral("cancel");
+        model.pressCancel();
+    }
+    bool unloadMainWindow() override
+    {
+        fake.machine.calls << QStringLiteral("unload");
+        return true;
+    }
+    void processEvents() override {}
+
+    QStringList& calls() { return fake.machine.calls; }
+
+    /// Sets the countdown lists and checks the given tasks.
+    void countdown(int h, int m, int s, std::initializer_list<int> tasks)
+    {
+        model.setCombo(0, Countdown);
+        model.setCombo(1, h);
+        model.setCombo(2, m);
+        model.setCombo(3, s);
+        for (int k : tasks)
+            model.clickTask(k, true);
+    }
+};
+
+} // namespace tavrin::test
