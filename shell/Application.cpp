@@ -104,8 +104,7 @@ void Application::startup(const QString& commandLine)
     restoreControls();
     m_options.load(m_settings, m_ui);
 
-    m_window->show();
-    m_window->startTitleTimer([this] { return m_platform.clock.uptimeMs() % 1000; });
+    showMainWindow();
 
     if (m_options.flag(OptHideAtStart))
         hideMainWindow();
@@ -218,9 +217,32 @@ bool Application::unloadMainWindow()
     m_window->hide();
     m_window->stopTitleTimer();
     saveMainWindow();
-    emit unloaded();
-    QCoreApplication::quit();
+    // The program ends once control is back in the event loop, unless the reason for the
+    // unload fell through meanwhile.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_unloaded)
+                return;
+            emit unloaded();
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
     return true;
+}
+
+void Application::reviveMainWindow()
+{
+    if (!m_unloaded)
+        return;
+    m_unloaded = false;
+    showMainWindow();
+}
+
+void Application::showMainWindow()
+{
+    m_window->show();
+    m_window->startTitleTimer([this] { return m_platform.clock.uptimeMs() % 1000; });
 }
 
 void Application::showHelp()

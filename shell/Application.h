@@ -35,6 +35,7 @@ public:
     // ProgramControl
     void pressCancel() override;
     bool unloadMainWindow() override;
+    void reviveMainWindow() override;
     void processEvents() override;
 
     /// Opens the help page in the program folder with the desktop's opener.
@@ -56,6 +57,7 @@ signals:
 
 private:
     void writeNotice();
+    void showMainWindow();
     void restorePosition();
     void restoreControls();
     void saveMainWindow();

@@ -2,6 +2,7 @@
 
 #include "core/Options.h"
 #include "core/ProgramControl.h"
+#include "core/StringTable.h"
 #include "core/Ui.h"
 #include "platform/Platform.h"
 
@@ -26,26 +27,27 @@ void TaskExecutor::RunTask(int kind)
         m_program.pressCancel();
         m_program.unloadMainWindow();
         Power& power = m_platform.power;
-        if (kind == ShutDown)
-            power.powerOff();
-        else if (kind == Restart)
-            power.reboot();
-        else
-            power.logOff();
+        const ActionResult result =
+            kind == ShutDown ? power.powerOff() : kind == Restart ? power.reboot() : power.logOff();
+        if (!result.ok) {
+            // Ending silently would look as if the machine were going down when it is not.
+            m_program.reviveMainWindow();
+            reportRefusal(kind, result);
+        }
         return;
     }
     case Standby:
-        m_platform.power.suspend();
+        reportRefusal(kind, m_platform.power.suspend());
         break;
     case Lock:
-        m_platform.power.lock();
+        reportRefusal(kind, m_platform.power.lock());
         break;
     case HangUp:
         m_program.processEvents();
         m_platform.dialup.hangUpAll();
         break;
     case Hibernate:
-        m_platform.power.hibernate();
+        reportRefusal(kind, m_platform.power.hibernate());
         break;
     case MonitorOff:
         m_platform.monitor.monitorOff();
@@ -61,6 +63,12 @@ void TaskExecutor::RunTask(int kind)
         break;
     }
     m_taskReturned = true;
+}
+
+void TaskExecutor::reportRefusal(int kind, const ActionResult& result)
+{
+    if (!result.ok)
+        m_ui.information(LoadResText(1400).arg(taskName(kind), result.error));
 }
 
 void TaskExecutor::RunTaskNow(int kind)

@@ -6,6 +6,7 @@ namespace tavrin {
 
 class ProgramControl;
 class Ui;
+struct ActionResult;
 struct Options;
 struct Platform;
 
@@ -28,6 +29,8 @@ public:
     bool TaskReturned() const { return m_taskReturned; }
 
 private:
+    void reportRefusal(int kind, const ActionResult& result);
+
     Platform& m_platform;
     const Options& m_options;
     ProgramControl& m_program;

@@ -112,6 +112,34 @@ private slots:
         QCOMPARE(ini().ReadSettingText("注意", "注意", {}), LoadResText(136));
     }
 
+    void refusedShutDownLeavesTheProgramRunningAndIdle()
+    {
+        m_fake.machine.refuse("PowerOff", "Permission denied");
+        auto app = make();
+        app->startup(QStringLiteral("关机 倒计时 0,0,0"));
+        app->model().tickTask();
+        QCoreApplication::processEvents(); // a pending end of the program would run here
+        QCOMPARE(m_fake.machine.calls, QStringList{"PowerOff"});
+        QVERIFY(!app->isUnloaded());
+        QVERIFY(app->mainWindow()->isVisible());
+        QVERIFY(!app->model().isRunActive());
+        QCOMPARE(m_ui.shown, QStringList{"系统拒绝执行“关机”：Permission denied"});
+        QCOMPARE(ini().ReadSettingText("主窗口", "复选框", {}), QStringLiteral("100000000000"));
+    }
+
+    void repeatTwiceThenTheProgramEndsWithItsStateSaved()
+    {
+        ini().WriteSetting("设置", "复选框", "00000001011000000000000");
+        ini().WriteSetting("设置", "组合框", "058000000002");
+        auto app = make();
+        app->startup(QStringLiteral("锁定 倒计时 0,0,1"));
+        for (int i = 0; i < 10 && !app->isUnloaded(); ++i)
+            app->model().tickTask();
+        QCOMPARE(m_fake.machine.calls, (QStringList{"Lock", "Lock", "Lock"}));
+        QVERIFY(app->isUnloaded());
+        QCOMPARE(ini().ReadSettingText("主窗口", "组合框", {}), QStringLiteral("0000000100005900000000"));
+    }
+
     void commandLineTaskAloneRunsAtOnce()
     {
         auto app = make();

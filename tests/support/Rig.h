@@ -30,6 +30,7 @@ public:
         fake.machine.calls << QStringLiteral("unload");
         return true;
     }
+    void reviveMainWindow() override { fake.machine.calls << QStringLiteral("revive"); }
     void processEvents() override {}
 
     QStringList& calls() { return fake.machine.calls; }

@@ -35,6 +35,25 @@ private slots:
         QCOMPARE(rig.executor.TaskReturned(), returned);
     }
 
+    void refusedShutDownKeepsTheProgram()
+    {
+        Rig rig;
+        rig.fake.machine.refuse("PowerOff", "Access denied");
+        rig.executor.RunTask(ShutDown);
+        QCOMPARE(rig.calls(), (QStringList{"cancel", "unload", "PowerOff", "revive"}));
+        QCOMPARE(rig.ui.shown, QStringList{"系统拒绝执行“关机”：Access denied"});
+        QVERIFY(!rig.executor.TaskReturned()); // no repeat, no closing after a failed shut-down
+    }
+
+    void refusedStandbyIsReportedAndReturns()
+    {
+        Rig rig;
+        rig.fake.machine.refuse("Suspend", "Interactive authentication required.");
+        rig.executor.RunTask(Standby);
+        QCOMPARE(rig.ui.shown, QStringList{"系统拒绝执行“待机”：Interactive authentication required."});
+        QVERIFY(rig.executor.TaskReturned());
+    }
+
     void runNowClosesTheProgramAfterAReturningTask()
     {
         Rig rig;
