@@ -43,7 +43,7 @@ _de_starttime() {
     { stat=$(<"/proc/$1/stat"); } 2>/dev/null || return 1
     read -r -a f <<<"${stat##*) }"
     [[ ${f[0]} != Z ]] || return 1
-    echo "${f[19]}"
+    echo "${f[19]:-}"
 }
 
 # Alive, and (given START) still the same process we started.
@@ -118,13 +118,14 @@ _de_start_x() {
     cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
     # The server takes every cookie in its file whatever the display number; clients look
     # theirs up by number, so theirs is added once the number is known.
-    xauth -q -f "$XAUTHORITY" add :0 . "$cookie" || return 1
+    : >"$XAUTHORITY" && xauth -q -f "$XAUTHORITY" add :0 . "$cookie" || return 1
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset -auth "$XAUTHORITY" \
         3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
     pid=$!
     _de_track "$pid"
     _de_wait_for "$pid" Xvfb "$dir/xvfb.log" grep -q . "$dir/display" || return 1
-    export DISPLAY=":$(head -n 1 "$dir/display")"
+    DISPLAY=":$(head -n 1 "$dir/display")"
+    export DISPLAY
     xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie" || return 1
 
     openbox >"$dir/openbox.log" 2>&1 &
@@ -157,7 +158,7 @@ _de_require_up() {
 _de_untrack() {
     local i
     for i in "${!DESKTOP_ENV_PIDS[@]}"; do
-        [[ ${DESKTOP_ENV_PIDS[i]} == "$1" ]] && unset 'DESKTOP_ENV_PIDS[i]' '_DE_STARTS[i]'
+        if [[ ${DESKTOP_ENV_PIDS[i]} == "$1" ]]; then unset 'DESKTOP_ENV_PIDS[i]' '_DE_STARTS[i]'; fi
     done
 }
 
@@ -165,7 +166,9 @@ _de_untrack() {
 _de_end() {
     local i pid start
     for i in "$@"; do
-        _de_alive "${DESKTOP_ENV_PIDS[i]}" "${_DE_STARTS[i]}" && kill -TERM "${DESKTOP_ENV_PIDS[i]}" 2>/dev/null
+        if _de_alive "${DESKTOP_ENV_PIDS[i]}" "${_DE_STARTS[i]}"; then
+            kill -TERM "${DESKTOP_ENV_PIDS[i]}" 2>/dev/null || true
+        fi
     done
     local deadline=$(($(_de_now) + 5000000))
     for i in "$@"; do
@@ -173,10 +176,10 @@ _de_end() {
         while _de_alive "$pid" "$start" && (($(_de_now) < deadline)); do sleep 0.05; done
         if _de_alive "$pid" "$start"; then
             _de_err "pid $pid ignored SIGTERM; killing it"
-            kill -KILL "$pid" 2>/dev/null
+            kill -KILL "$pid" 2>/dev/null || true
         fi
         # Reaps our children; the others are not ours to wait for.
-        wait "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null || true
     done
     return 0
 }
@@ -195,7 +198,7 @@ mock_start() {
     if [[ -n ${_DE_MOCK_PID[$name]:-} ]]; then
         pid=${_DE_MOCK_PID[$name]}
         for i in "${!DESKTOP_ENV_PIDS[@]}"; do
-            [[ ${DESKTOP_ENV_PIDS[i]} == "$pid" ]] && _de_end "$i"
+            if [[ ${DESKTOP_ENV_PIDS[i]} == "$pid" ]]; then _de_end "$i"; fi
         done
         _de_untrack "$pid"
         unset '_DE_MOCK_PID[$name]'
@@ -206,10 +209,9 @@ mock_start() {
     local log=$DESKTOP_ENV_DIR/mocks/$name.log err=$DESKTOP_ENV_DIR/mocks/$name.err
     mkdir -p "$DESKTOP_ENV_DIR/mocks"
     : >"$log"
-    # Appending, so that mock_clear can empty the log under a running mock.
-    # Another python may come first on PATH and lack the D-Bus bindings.
-    DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SYSTEM_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS \
-        /usr/bin/python3 "$DESKTOP_ENV_MOCKS_DIR/$script" >>"$log" 2>>"$err" &
+    # Another python may come first on PATH and lack the D-Bus bindings. The log is opened
+    # for appending so that mock_clear can empty it under a running mock.
+    /usr/bin/python3 "$DESKTOP_ENV_MOCKS_DIR/$script" >>"$log" 2>>"$err" &
     pid=$!
     _de_track "$pid"
     _DE_MOCK_PID[$name]=$pid
@@ -245,17 +247,20 @@ desktop_up() {
     for m in $mocks; do _de_mock_info "$m" >/dev/null || return 1; done
 
     for v in "${_DE_VARS[@]}"; do
-        if [[ -v $v ]]; then _DE_SAVED_ENV[$v]="set:${!v}"; else _DE_SAVED_ENV[$v]=unset; fi
+        if [[ -v $v ]]; then _DE_SAVED_ENV[$v]="set:${!v}"; else _DE_SAVED_ENV[$v]="unset"; fi
     done
-
-    export DESKTOP_ENV_DIR
-    DESKTOP_ENV_DIR=$(mktemp -d "${TMPDIR:-/tmp}/desktop-env.XXXXXX") || return 1
-    export XDG_RUNTIME_DIR=$DESKTOP_ENV_DIR/runtime
-    mkdir -m 0700 "$XDG_RUNTIME_DIR"
-
     _DE_UP=1
-    _de_start_bus session DBUS_SESSION_BUS_ADDRESS && _de_start_bus system DBUS_SYSTEM_BUS_ADDRESS ||
-        { desktop_down; return 1; }
+
+    local dir
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/desktop-env.XXXXXX") || { desktop_down; return 1; }
+    export DESKTOP_ENV_DIR=$dir
+    export XDG_RUNTIME_DIR=$dir/runtime
+    mkdir -m 0700 "$XDG_RUNTIME_DIR" || { desktop_down; return 1; }
+
+    if ! _de_start_bus session DBUS_SESSION_BUS_ADDRESS || ! _de_start_bus system DBUS_SYSTEM_BUS_ADDRESS; then
+        desktop_down
+        return 1
+    fi
 
     case $x in
         own) _de_start_x || { desktop_down; return 1; } ;;
@@ -313,7 +318,7 @@ desktop_track() {
 desktop_screenshot() {
     local file=$1 target=root
     if [[ -n ${2:-} ]]; then
-        target=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n 1)
+        target=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n 1) || true
         [[ -n $target ]] || { _de_err "no visible window named '$2'"; return 1; }
     fi
     import -silent -window "$target" "png:$file"

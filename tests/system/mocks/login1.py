@@ -107,7 +107,7 @@ def main():
     Manager(bus, MANAGER_PATH)
     Session(bus, SESSION_PATH)
     # Take the name only once the objects exist: whoever waits for the owner may call at once.
-    _name = dbus.service.BusName(BUS_NAME, bus, do_not_queue=True)
+    _name = dbus.service.BusName(BUS_NAME, bus, do_not_queue=True)  # dropping it gives the name up
     GLib.MainLoop().run()
 
 

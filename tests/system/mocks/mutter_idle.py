@@ -39,7 +39,7 @@ def main():
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
     IdleMonitor(bus, PATH)
-    _name = dbus.service.BusName(BUS_NAME, bus, do_not_queue=True)
+    _name = dbus.service.BusName(BUS_NAME, bus, do_not_queue=True)  # dropping it gives the name up
     GLib.MainLoop().run()
 
 
