@@ -2,7 +2,9 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialup.h"
+#include "platform/IdleSource.h"
 #include "platform/Monitor.h"
+#include "platform/OpticalDrives.h"
 #include "platform/Launcher.h"
 #include "platform/Power.h"
 
@@ -16,6 +18,8 @@ struct Platform {
     Monitor& monitor;
     Dialup& dialup;
     Launcher& launcher;
+    IdleSource& idle;
+    OpticalDrives& opticalDrives;
 };
 
 } // namespace tavrin

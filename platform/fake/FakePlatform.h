@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeIdleSource.h"
+#include "platform/fake/FakeOpticalDrives.h"
 
 #include <QHash>
 #include <QStringList>
@@ -71,8 +73,10 @@ class FakePlatform final {
 public:
     FakeClock clock;
     FakeMachine machine;
+    FakeIdleSource idle{clock};
+    FakeOpticalDrives opticalDrives;
 
-    Platform platform() { return Platform{clock, machine, machine, machine, machine}; }
+    Platform platform() { return Platform{clock, machine, machine, machine, machine, idle, opticalDrives}; }
 };
 
 } // namespace tavrin

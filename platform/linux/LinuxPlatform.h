@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/linux/IoctlOpticalDrives.h"
 #include "platform/linux/LogindPower.h"
 #include "platform/linux/NetworkManagerDialup.h"
+#include "platform/linux/X11IdleSource.h"
 #include "platform/linux/X11Monitor.h"
 
 namespace tavrin {
@@ -28,8 +30,10 @@ public:
     X11Monitor monitor;
     NetworkManagerDialup dialup;
     XdgLauncher launcher;
+    X11IdleSource idle;
+    IoctlOpticalDrives opticalDrives;
 
-    Platform platform() { return Platform{clock, power, monitor, dialup, launcher}; }
+    Platform platform() { return Platform{clock, power, monitor, dialup, launcher, idle, opticalDrives}; }
 };
 
 } // namespace tavrin

@@ -1,0 +1,175 @@
+// The cost of each probe's once-a-second reading, and of one process-list scan with 1 000 extra
+// processes running (budget: 5 ms). Run with DISPLAY set to include the idle reading.
+#include "probes/ClassGetIdleTime.h"
+#include "probes/ClassLargeMem.h"
+#include "probes/ClassNetSpeed2.h"
+#include "probes/clsOpenCD.h"
+#include "probes/CpuCounters.h"
+#include "probes/ProcessList.h"
+
+#include "platform/linux/IoctlOpticalDrives.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/X11IdleSource.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+using namespace tavrin;
+
+namespace {
+
+constexpr double ScanBudgetMs = 5.0;
+
+/// `sleep 600` children started by the benchmark, ended by their PIDs and reaped.
+class SleepingChildren final {
+public:
+    explicit SleepingChildren(int count)
+    {
+        char sleep[] = "sleep";
+        char seconds[] = "600";
+        char* argv[] = {sleep, seconds, nullptr};
+        for (int i = 0; i < count; ++i) {
+            pid_t pid = 0;
+            if (posix_spawnp(&pid, "sleep", nullptr, nullptr, argv, environ) != 0) {
+                std::fprintf(stderr, "could start only %d of %d sleeping processes\n", i, count);
+                break;
+            }
+            m_pids.push_back(pid);
+        }
+    }
+    ~SleepingChildren()
+    {
+        for (const pid_t pid : m_pids)
+            kill(pid, SIGTERM);
+        for (const pid_t pid : m_pids)
+            waitpid(pid, nullptr, 0);
+    }
+    SleepingChildren(const SleepingChildren&) = delete;
+    SleepingChildren& operator=(const SleepingChildren&) = delete;
+
+    int count() const { return int(m_pids.size()); }
+
+private:
+    std::vector<pid_t> m_pids;
+};
+
+/// Time per reading as a share of one core when read once a second.
+void perSecondShare(benchmark::State& state, std::chrono::steady_clock::duration spent)
+{
+    const double seconds = std::chrono::duration<double>(spent).count() / double(state.iterations());
+    state.counters["core_pct_at_1Hz"] = seconds * 100.0;
+}
+
+void BM_ProcessListScan(benchmark::State& state)
+{
+    const SleepingChildren children(int(state.range(0)));
+    QStringList names;
+    QList<qint32> ids;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        GetProcessList(names, ids);
+        benchmark::DoNotOptimize(names.size());
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()
+                      / double(state.iterations());
+    state.counters["processes"] = double(ids.size());
+    state.counters["x_budget_5ms"] = ms / ScanBudgetMs;
+}
+BENCHMARK(BM_ProcessListScan)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_MemoryRefresh(benchmark::State& state)
+{
+    ClassLargeMem mem;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        mem.Refresh();
+        benchmark::DoNotOptimize(mem.AvailPhys());
+    }
+    perSecondShare(state, std::chrono::steady_clock::now() - start);
+}
+BENCHMARK(BM_MemoryRefresh)->Unit(benchmark::kMicrosecond);
+
+void BM_CpuUsage(benchmark::State& state)
+{
+    CpuCounters cpu;
+    if (!cpu.InitCpuCounters()) {
+        state.SkipWithError("no processor counters");
+        return;
+    }
+    cpu.CollectCpuCounters();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cpu.GetCpuUsage());
+    perSecondShare(state, std::chrono::steady_clock::now() - start);
+}
+BENCHMARK(BM_CpuUsage)->Unit(benchmark::kMicrosecond);
+
+void BM_NetSpeed(benchmark::State& state)
+{
+    SystemClock clock;
+    ClassNetSpeed2 net(clock);
+    double up = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(net.GetSpeed(up));
+    perSecondShare(state, std::chrono::steady_clock::now() - start);
+}
+BENCHMARK(BM_NetSpeed)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleTime(benchmark::State& state)
+{
+    X11IdleSource source;
+    SystemClock clock;
+    if (!source.idleMs()) {
+        state.SkipWithError("no X display (set DISPLAY)");
+        return;
+    }
+    const ClassGetIdleTime idle(source, clock);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(idle.GetIdleTime());
+    perSecondShare(state, std::chrono::steady_clock::now() - start);
+}
+BENCHMARK(BM_IdleTime)->Unit(benchmark::kMicrosecond);
+
+void BM_OpticalDriveList(benchmark::State& state)
+{
+    IoctlOpticalDrives doors;
+    const clsOpenCD cd(doors);
+    QStringList drives;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cd.GetCDROM(drives));
+    perSecondShare(state, std::chrono::steady_clock::now() - start);
+}
+BENCHMARK(BM_OpticalDriveList)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The idle reading needs the X connection that a Qt application on xcb holds.
+    std::unique_ptr<QGuiApplication> app;
+    if (qEnvironmentVariableIsSet("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

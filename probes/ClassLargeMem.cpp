@@ -1,0 +1,133 @@
+#include "probes/ClassLargeMem.h"
+
+#include "probes/ProcFile.h"
+#include "probes/Rounding.h"
+
+#include <QByteArrayView>
+
+#include <algorithm>
+#include <bit>
+#include <optional>
+
+namespace tavrin {
+
+namespace {
+
+constexpr qint64 KB = 1024;
+
+/// The soft "Max address space" limit in bytes; nothing when unlimited or unreadable.
+std::optional<qint64> addressSpaceLimit(QByteArrayView limits)
+{
+    constexpr QByteArrayView key("Max address space");
+    const qsizetype at = limits.indexOf(key);
+    if (at < 0)
+        return std::nullopt;
+    QByteArrayView rest = limits.sliced(at + key.size()).trimmed();
+    const qsizetype end = rest.indexOf(' ');
+    bool ok = false;
+    const qint64 soft = rest.first(end < 0 ? rest.size() : end).toLongLong(&ok);
+    return ok ? std::optional<qint64>(soft) : std::nullopt;
+}
+
+/// The size of the user address space, found as the power of two just above the highest user
+/// mapping: the kernel puts the stack right below the top of that space. Mappings in the
+/// upper half (x86's vsyscall page) belong to the kernel and are skipped.
+std::optional<qint64> userAddressSpace(QByteArrayView maps)
+{
+    quint64 highest = 0;
+    qsizetype from = 0;
+    while (from < maps.size()) {
+        qsizetype end = maps.indexOf('\n', from);
+        if (end < 0)
+            end = maps.size();
+        const QByteArrayView line = maps.sliced(from, end - from);
+        const qsizetype dash = line.indexOf('-');
+        const qsizetype space = line.indexOf(' ');
+        if (dash > 0 && space > dash) {
+            bool ok = false;
+            const quint64 top = line.sliced(dash + 1, space - dash - 1).toULongLong(&ok, 16);
+            if (ok && top < (quint64(1) << 63))
+                highest = std::max(highest, top);
+        }
+        from = end + 1;
+    }
+    if (highest == 0)
+        return std::nullopt;
+    return qint64(std::bit_ceil(highest));
+}
+
+} // namespace
+
+ClassLargeMem::ClassLargeMem(QString root) : m_root(std::move(root)) {}
+
+void ClassLargeMem::Refresh()
+{
+    // A failed reading leaves zeros, never the previous snapshot's values.
+    m_memoryLoad = 0;
+    m_totalPhys = m_availPhys = m_totalVirtual = m_availVirtual = 0;
+    m_lastError.clear();
+
+    const auto meminfo = readWholeFile(underRoot(m_root, QStringLiteral("proc/meminfo")));
+    const auto total = meminfo ? keyedNumber(*meminfo, "MemTotal") : std::nullopt;
+    const auto available = meminfo ? keyedNumber(*meminfo, "MemAvailable") : std::nullopt;
+    if (total)
+        m_totalPhys = *total * KB;
+    if (available)
+        m_availPhys = *available * KB;
+    if (total && available && *total > 0) {
+        const qint64 used = std::clamp(*total - *available, qint64(0), *total);
+        m_memoryLoad = int(divideRoundHalfEven(used * 100, *total));
+    } else {
+        noteFailure(QStringLiteral("无法读取物理内存的大小（/proc/meminfo）"));
+    }
+
+    // The size of the address space is fixed for the process's life; the maps that reveal it
+    // are long in a GUI program, so they are read only until it is known.
+    if (!m_addressSpace) {
+        if (const auto maps = readWholeFile(underRoot(m_root, QStringLiteral("proc/self/maps"))))
+            m_addressSpace = userAddressSpace(*maps);
+    }
+    const auto status = readWholeFile(underRoot(m_root, QStringLiteral("proc/self/status")));
+    const auto limits = readWholeFile(underRoot(m_root, QStringLiteral("proc/self/limits")));
+    const auto space = m_addressSpace;
+    const auto limit = limits ? addressSpaceLimit(*limits) : std::nullopt;
+    const auto mapped = status ? keyedNumber(*status, "VmSize") : std::nullopt;
+    if (space && mapped) {
+        m_totalVirtual = limit ? std::min(*limit, *space) : *space;
+        m_availVirtual = std::max(qint64(0), m_totalVirtual - *mapped * KB);
+    } else {
+        noteFailure(QStringLiteral("无法读取本程序的地址空间（/proc/self）"));
+    }
+}
+
+void ClassLargeMem::noteFailure(const QString& text)
+{
+    m_lastError += (m_lastError.isEmpty() ? QString() : QStringLiteral("\n")) + text;
+}
+
+int ClassLargeMem::MemoryLoad() const
+{
+    return m_memoryLoad;
+}
+
+qint64 ClassLargeMem::TotalPhys() const
+{
+    return divideRoundHalfEven(m_totalPhys, KB);
+}
+
+qint64 ClassLargeMem::AvailPhys() const
+{
+    return divideRoundHalfEven(m_availPhys, KB);
+}
+
+qint64 ClassLargeMem::TotalVirtual() const
+{
+    return divideRoundHalfEven(m_totalVirtual, KB);
+}
+
+qint64 ClassLargeMem::AvailVirtual() const
+{
+    return divideRoundHalfEven(m_availVirtual, KB);
+}
+
+} // namespace tavrin

@@ -1,0 +1,107 @@
+#include "probes/ClassNetSpeed2.h"
+
+#include "probes/ProcFile.h"
+#include "probes/Rounding.h"
+
+#include <QByteArrayView>
+#include <QHash>
+
+#include <utility>
+
+namespace tavrin {
+
+namespace {
+
+struct DevLine {
+    qint64 received = 0;
+    qint64 sent = 0;
+};
+
+/// The "name: rx_bytes rx_packets ... tx_bytes ..." lines after the two header lines.
+QList<std::pair<QString, DevLine>> parseNetDev(QByteArrayView text)
+{
+    QList<std::pair<QString, DevLine>> lines;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype end = text.indexOf('\n', from);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView line = text.sliced(from, end - from);
+        from = end + 1;
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArrayView name = line.first(colon).trimmed();
+        if (name.isEmpty() || name.contains('|'))
+            continue;
+        // Old kernels wrote the first number right after the colon.
+        const QList<QByteArray> fields = line.sliced(colon + 1).toByteArray().simplified().split(' ');
+        if (fields.size() < 9)
+            continue;
+        bool okReceived = false;
+        bool okSent = false;
+        DevLine counters{fields[0].toLongLong(&okReceived), fields[8].toLongLong(&okSent)};
+        if (okReceived && okSent)
+            lines.append({QString::fromLatin1(name), counters});
+    }
+    return lines;
+}
+
+} // namespace
+
+ClassNetSpeed2::ClassNetSpeed2(const Clock& clock, QString root)
+    : m_devPath(underRoot(root, QStringLiteral("proc/net/dev"))), m_clock(clock)
+{
+    const auto dev = readWholeFile(m_devPath);
+    if (!dev)
+        return;
+    m_listed = true;
+    for (const auto& [name, counters] : parseNetDev(*dev)) {
+        // Loopback traffic never leaves the machine.
+        if (name != QLatin1String("lo"))
+            m_names.append(name);
+    }
+    m_previous.resize(m_names.size());
+}
+
+double ClassNetSpeed2::GetSpeed(double& upload)
+{
+    upload = 0;
+    m_lastError.clear();
+    const auto dev = m_listed ? readWholeFile(m_devPath) : std::nullopt;
+    if (!dev) {
+        m_lastError = QStringLiteral("无法读取网络接口的计数（/proc/net/dev）");
+        return 0;
+    }
+    QHash<QString, DevLine> now;
+    for (const auto& [name, counters] : parseNetDev(*dev))
+        now.insert(name, counters);
+
+    const qint64 nowMs = m_clock.uptimeMs();
+    qint64 received = 0;
+    qint64 sent = 0;
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        Counters& previous = m_previous[i];
+        const auto it = now.constFind(m_names[i]);
+        if (it == now.cend()) {
+            previous = {};
+            continue;
+        }
+        // A counter that went back was reset (interface re-created); that interval is lost.
+        if (previous.valid && it->received >= previous.received && it->sent >= previous.sent) {
+            received += it->received - previous.received;
+            sent += it->sent - previous.sent;
+        }
+        previous = {it->received, it->sent, true};
+    }
+
+    const qint64 elapsedMs = m_previousMs ? nowMs - *m_previousMs : 0;
+    m_previousMs = nowMs;
+    if (elapsedMs <= 0)
+        return 0;
+    // bytes * 1000 / ms is bytes per second; a further / 1024 is KB/s.
+    upload = double(divideRoundHalfEven(sent * 1000, elapsedMs * 1024));
+    return double(divideRoundHalfEven(received * 1000, elapsedMs * 1024));
+}
+
+} // namespace tavrin

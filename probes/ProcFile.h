@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace tavrin {
+
+/// \a relative (such as "proc/meminfo") inside the root folder the probes read from; the root
+/// is "/" on a real machine and a fixture tree in tests.
+QString underRoot(const QString& root, const QString& relative);
+
+/// The whole content of a small file such as a /proc entry, or nothing when it cannot be
+/// read. Pseudo files report size 0, so this reads until the end instead of trusting stat.
+std::optional<QByteArray> readWholeFile(const QString& path);
+
+/// The number after "\a key:" on a "Key:   value unit" line, as in /proc/meminfo and
+/// /proc/PID/status; nothing when the key or its number is missing.
+std::optional<qint64> keyedNumber(QByteArrayView text, QByteArrayView key);
+
+} // namespace tavrin
