@@ -9,6 +9,19 @@ namespace tavrin {
 class Ui {
 public:
     enum class Icon { Information, Question };
+    /// Windows that a question's Yes (or a button) opens modally.
+    enum class Window {
+        ClosePrograms,
+        OpenFiles,
+        TextReminder,
+        TimeSync,
+        RegularSchedule,
+        AdvancedSchedule,
+        MemoryMonitor,
+        CpuMonitor,
+        NetworkMonitor,
+        ProgramMonitor,
+    };
 
     virtual ~Ui() = default;
 
@@ -18,6 +31,8 @@ public:
     virtual bool askYesNo(const QString& text, Icon icon = Icon::Information) = 0;
     /// A question with OK and Cancel and the question icon; true for OK.
     virtual bool askOkCancel(const QString& text) = 0;
+    /// Opens one of the program's windows modally; returns once it closed.
+    virtual void openWindow(Window window) = 0;
 };
 
 } // namespace tavrin

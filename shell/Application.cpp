@@ -34,7 +34,8 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     , m_programFolder(std::move(programFolder))
     , m_settings(m_programFolder + settingsName)
     , m_options(Options::defaults())
-    , m_executor(std::make_unique<TaskExecutor>(platform, m_options, *this, ui))
+    , m_lists{m_programFolder, {}, false, false}
+    , m_executor(std::make_unique<TaskExecutor>(platform, m_options, *this, ui, m_lists))
     , m_model(std::make_unique<MainWindowModel>(platform.clock, m_options, *m_executor, *this, ui))
     , m_window(std::make_unique<frmZhu>(*m_model))
 {

@@ -3,6 +3,7 @@
 #include "core/Options.h"
 #include "core/ProgramControl.h"
 #include "core/SettingsFile.h"
+#include "lists/ListContext.h"
 #include "shell/CommandLine.h"
 
 #include <QObject>
@@ -46,6 +47,7 @@ public:
     const QString& programFolder() const { return m_programFolder; }
     SettingsFile& settings() { return m_settings; }
     const Options& options() const { return m_options; }
+    ListContext& lists() { return m_lists; }
     MainWindowModel& model() { return *m_model; }
     TaskExecutor& executor() { return *m_executor; }
     frmZhu* mainWindow() { return m_window.get(); }
@@ -68,6 +70,7 @@ private:
     QString m_programFolder;
     SettingsFile m_settings;
     Options m_options;
+    ListContext m_lists;
     std::unique_ptr<TaskExecutor> m_executor;
     std::unique_ptr<MainWindowModel> m_model;
     std::unique_ptr<frmZhu> m_window;

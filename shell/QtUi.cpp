@@ -26,4 +26,10 @@ bool QtUi::askOkCancel(const QString& text)
     return box.exec() == QMessageBox::Ok;
 }
 
+void QtUi::openWindow(Window window)
+{
+    if (opener)
+        opener(window);
+}
+
 } // namespace tavrin

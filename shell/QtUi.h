@@ -2,6 +2,8 @@
 
 #include "core/Ui.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace tavrin {
@@ -12,6 +14,10 @@ public:
     void information(const QString& text) override;
     bool askYesNo(const QString& text, Icon icon) override;
     bool askOkCancel(const QString& text) override;
+    void openWindow(Window window) override;
+
+    /// Builds and shows the named window modally; set by the shell once the windows exist.
+    std::function<void(Window)> opener;
 
     /// The window the boxes are centred on, if any.
     void setOwner(QWidget* owner) { m_owner = owner; }

@@ -8,11 +8,13 @@
 
 namespace tavrin {
 
-TaskExecutor::TaskExecutor(Platform& platform, const Options& options, ProgramControl& program, Ui& ui)
+TaskExecutor::TaskExecutor(Platform& platform, const Options& options, ProgramControl& program, Ui& ui,
+                           ListContext& lists)
     : m_platform(platform)
     , m_options(options)
     , m_program(program)
     , m_ui(ui)
+    , m_lists(lists)
 {
 }
 

@@ -6,6 +6,7 @@ namespace tavrin {
 
 class ProgramControl;
 class Ui;
+struct ListContext;
 struct ActionResult;
 struct Options;
 struct Platform;
@@ -14,7 +15,8 @@ struct Platform;
 /// the hotkeys and the command line go through.
 class TaskExecutor final {
 public:
-    TaskExecutor(Platform& platform, const Options& options, ProgramControl& program, Ui& ui);
+    TaskExecutor(Platform& platform, const Options& options, ProgramControl& program, Ui& ui,
+                 ListContext& lists);
     TaskExecutor(const TaskExecutor&) = delete;
     TaskExecutor& operator=(const TaskExecutor&) = delete;
 
@@ -35,6 +37,7 @@ private:
     const Options& m_options;
     ProgramControl& m_program;
     Ui& m_ui;
+    ListContext& m_lists;
     bool m_taskReturned = false;
 };
 

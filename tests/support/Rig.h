@@ -2,10 +2,13 @@
 
 #include "core/Options.h"
 #include "core/ProgramControl.h"
+#include "lists/ListContext.h"
 #include "platform/fake/FakePlatform.h"
 #include "support/ScriptedUi.h"
 #include "tasks/TaskExecutor.h"
 #include "timing/MainWindowModel.h"
+
+#include <QDir>
 
 namespace tavrin::test {
 
@@ -17,7 +20,8 @@ public:
     Platform platform = fake.platform();
     Options options = Options::defaults();
     ScriptedUi ui;
-    TaskExecutor executor{platform, options, *this, ui};
+    ListContext lists{QDir::tempPath() + QStringLiteral("/tavrin-rig-no-lists/"), {}, false, false};
+    TaskExecutor executor{platform, options, *this, ui, lists};
     MainWindowModel model{fake.clock, options, executor, *this, ui};
 
     void pressCancel() override

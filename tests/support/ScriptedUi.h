@@ -13,9 +13,11 @@ public:
     void information(const QString& text) override { shown << text; }
     bool askYesNo(const QString& text, Icon) override { return answer(text); }
     bool askOkCancel(const QString& text) override { return answer(text); }
+    void openWindow(Window window) override { opened << window; }
 
     QList<bool> answers;
     QStringList shown;
+    QList<Window> opened;
 
 private:
     bool answer(const QString& text)
