@@ -6,6 +6,8 @@
 #include "core/Ui.h"
 #include "platform/Platform.h"
 #include "tasks/TaskExecutor.h"
+#include "timing/ConditionSettings.h"
+#include "timing/ConditionWindow.h"
 #include "timing/MainWindowModel.h"
 #include "timing/frmZhu.h"
 
@@ -35,13 +37,23 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     , m_settings(m_programFolder + settingsName)
     , m_options(Options::defaults())
     , m_lists{m_programFolder, {}, false, false}
+    , m_probes(std::make_unique<SystemProbes>(platform.idle, platform.clock, m_cpu, nullptr))
     , m_executor(std::make_unique<TaskExecutor>(platform, m_options, *this, ui, m_lists))
-    , m_model(std::make_unique<MainWindowModel>(platform.clock, m_options, *m_executor, *this, ui))
+    , m_model(std::make_unique<MainWindowModel>(platform.clock, m_options, *m_executor, *this, ui, *m_probes,
+                                                m_settings))
     , m_window(std::make_unique<frmZhu>(*m_model))
 {
     connect(m_window.get(), &frmZhu::exitRequested, this, [this] { unloadMainWindow(); });
     connect(m_window.get(), &frmZhu::helpRequested, this, &Application::showHelp);
     connect(m_window.get(), &frmZhu::hideRequested, this, &Application::hideMainWindow);
+    connect(m_window.get(), &frmZhu::conditionRequested, this, [this](int method) {
+        static constexpr std::array<Ui::Window, TimingMethodCount> windows = {
+            Ui::Window::RegularSchedule, Ui::Window::RegularSchedule, Ui::Window::RegularSchedule,
+            Ui::Window::RegularSchedule, Ui::Window::AdvancedSchedule, Ui::Window::MemoryMonitor,
+            Ui::Window::CpuMonitor,      Ui::Window::NetworkMonitor,  Ui::Window::ProgramMonitor};
+        if (method >= RegularSchedule && method < TimingMethodCount)
+            m_ui.openWindow(windows[method]);
+    });
 }
 
 Application::~Application() = default;
@@ -98,6 +110,8 @@ void Application::restoreControls()
 
 void Application::startup(const QString& commandLine)
 {
+    if (m_cpu.InitCpuCounters())
+        m_cpu.CollectCpuCounters();
     // The platform is of the family that needs no extra rights step; the settings folder
     // stands for the program folder.
     writeNotice();
@@ -132,8 +146,10 @@ void Application::fillMethodFields(int method, const QStringList& fields)
         first = 7;
         count = 4;
     }
-    if (first < 0)
-        return; // the other methods fill condition windows of their own
+    if (first < 0) {
+        fillConditionFields(method, fields);
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const int k = first + i;
         if (i >= fields.size()) {
@@ -150,6 +166,63 @@ void Application::fillMethodFields(int method, const QStringList& fields)
         else
             m_ui.information(ok ? invalidValueText(fields[i]) : failure);
     }
+}
+
+void Application::fillConditionFields(int method, const QStringList& fields)
+{
+    if (method < MemoryMonitor)
+        return; // the advanced schedule runs as saved; the regular one has a window of its own
+    ConditionSettings s = ConditionSettings::load(method, m_settings, m_ui);
+    const auto field = [&](int i) { return i < fields.size() ? fields[i].trimmed() : QString(); };
+    const auto position = [&](int i, int co) {
+        if (i >= fields.size()) {
+            m_ui.information(QStringLiteral("命令行缺少参数：第 %1 项").arg(i + 1));
+            return;
+        }
+        QString failure;
+        if (const auto pos = fieldPosition(field(i), ConditionSettings::listCounts(method)[co], &failure))
+            s.co[co] = *pos;
+        else
+            m_ui.information(failure);
+    };
+    const auto isBelow = [&](int i) { return field(i) == QStringLiteral("大于") ? 0 : 1; };
+    switch (method) {
+    case MemoryMonitor:
+        s.co[3] = isBelow(0);
+        s.number = field(1);
+        position(2, 0);
+        position(3, 1);
+        position(4, 2);
+        break;
+    case CpuMonitor:
+        s.co[3] = isBelow(0);
+        position(1, 4);
+        position(2, 0);
+        position(3, 1);
+        position(4, 2);
+        break;
+    case NetworkMonitor:
+        s.co[3] = field(0) == QStringLiteral("下载时") ? 0 : 1;
+        s.co[4] = isBelow(1);
+        s.number = field(2);
+        position(3, 0);
+        position(4, 1);
+        position(5, 2);
+        break;
+    case ProgramMonitor:
+        s.co[3] = field(0) == QStringLiteral("运行时") ? 0 : 1;
+        position(1, 0);
+        position(2, 1);
+        position(3, 2);
+        s.program = field(4);
+        break;
+    default:
+        return;
+    }
+    // As the window's 确定 would: check the typed number, then store.
+    if (!ConditionSettings::historySection(method).isEmpty())
+        ValidateNumberCombo(s.number, s.history, m_ui);
+    s.save(m_settings);
 }
 
 void Application::applyCommand(const Command& command)
@@ -218,6 +291,7 @@ bool Application::unloadMainWindow()
     m_window->hide();
     m_window->stopTitleTimer();
     saveMainWindow();
+    m_cpu.CloseCpuCounters();
     // The program ends once control is back in the event loop, unless the reason for the
     // unload fell through meanwhile.
     QMetaObject::invokeMethod(
@@ -244,6 +318,30 @@ void Application::showMainWindow()
 {
     m_window->show();
     m_window->startTitleTimer([this] { return m_platform.clock.uptimeMs() % 1000; });
+}
+
+void Application::openWindow(Ui::Window window)
+{
+    std::unique_ptr<ConditionWindow> dialog;
+    switch (window) {
+    case Ui::Window::MemoryMonitor:
+        dialog = std::make_unique<FrmNcjc>(m_settings, m_ui, m_window.get());
+        break;
+    case Ui::Window::CpuMonitor:
+        dialog = std::make_unique<FrmCPUjc>(m_settings, m_ui, m_window.get());
+        break;
+    case Ui::Window::NetworkMonitor:
+        dialog = std::make_unique<FrmWljc>(m_settings, m_ui, m_window.get());
+        break;
+    case Ui::Window::ProgramMonitor:
+        dialog = std::make_unique<FrmCxjc>(m_settings, m_ui, nullptr, m_window.get());
+        break;
+    default:
+        return; // the other windows are not part of the program yet
+    }
+    ModalOpen = true;
+    dialog->exec();
+    ModalOpen = false;
 }
 
 void Application::showHelp()

@@ -3,7 +3,10 @@
 #include "core/Options.h"
 #include "core/ProgramControl.h"
 #include "core/SettingsFile.h"
+#include "core/Ui.h"
 #include "lists/ListContext.h"
+#include "probes/CpuCounters.h"
+#include "probes/SystemProbes.h"
 #include "shell/CommandLine.h"
 
 #include <QObject>
@@ -43,6 +46,11 @@ public:
     void showHelp();
     /// Hides the main window (minimises it when nothing else could bring it back).
     void hideMainWindow();
+    /// Opens one of the program's windows modally, with ModalOpen set meanwhile.
+    void openWindow(Ui::Window window);
+
+    /// True while a modal window of the program is open.
+    bool ModalOpen = false;
 
     const QString& programFolder() const { return m_programFolder; }
     SettingsFile& settings() { return m_settings; }
@@ -64,6 +72,7 @@ private:
     void restoreControls();
     void saveMainWindow();
     void fillMethodFields(int method, const QStringList& fields);
+    void fillConditionFields(int method, const QStringList& fields);
 
     Platform& m_platform;
     Ui& m_ui;
@@ -71,6 +80,8 @@ private:
     SettingsFile m_settings;
     Options m_options;
     ListContext m_lists;
+    CpuCounters m_cpu;
+    std::unique_ptr<SystemProbes> m_probes;
     std::unique_ptr<TaskExecutor> m_executor;
     std::unique_ptr<MainWindowModel> m_model;
     std::unique_ptr<frmZhu> m_window;

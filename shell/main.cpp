@@ -20,6 +20,7 @@ int main(int argc, char* argv[])
     tavrin::Application program(platform, ui, tavrin::resolveProgramFolder(executable),
                                 tavrin::settingsFileName(executable));
     ui.setOwner(program.mainWindow());
+    ui.opener = [&program](tavrin::Ui::Window window) { program.openWindow(window); };
 
     // The command line is one command, as typed after the program's name.
     program.startup(QCoreApplication::arguments().mid(1).join(u' '));

@@ -1,12 +1,15 @@
 #include "timing/MainWindowModel.h"
 
 #include "core/Options.h"
+#include "core/SettingsFile.h"
 #include "core/ProgramControl.h"
 #include "core/SecondTimer.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
 #include "platform/Clock.h"
 #include "tasks/TaskExecutor.h"
+#include "timing/ConditionSettings.h"
+#include "timing/MethodProbes.h"
 
 namespace tavrin {
 
@@ -26,7 +29,35 @@ enum Slot : int {
     RemainingMinutes = 7,
     RemainingSeconds = 8,
     RemainingTotal = 9,
+    DelayHours = 10,
+    DelayMinutes = 11,
+    DelaySeconds = 12,
+    Choice = 13,
+    Threshold = 14,
+    NetThreshold = 15,
 };
+
+// Thousands grouped by commas; 0 shows as nothing.
+QString grouped(qint64 value)
+{
+    if (value == 0)
+        return {};
+    QString digits = QString::number(value < 0 ? -value : value);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, u',');
+    return value < 0 ? u'-' + digits : digits;
+}
+
+bool hasLiveReadings(int method)
+{
+    return method == Idle || method == MemoryMonitor || method == CpuMonitor || method == NetworkMonitor;
+}
+
+// The day of the month rolls into the next month as the calendar does (31 April is 1 May).
+QDateTime onceTarget(int year, int month, int day, const QTime& time)
+{
+    return QDateTime(QDate(year, month, 1).addDays(day - 1), time);
+}
 
 const QString ElapsedTimeLabel = QStringLiteral("已过时间：");
 const QString ElapsedSecondsLabel = QStringLiteral("已过秒数：");
@@ -41,16 +72,21 @@ constexpr std::array<int, 5> SystemOrder = {ShutDown, Restart, LogOff, Standby, 
 } // namespace
 
 MainWindowModel::MainWindowModel(const Clock& clock, const Options& options, TaskExecutor& executor,
-                                 ProgramControl& program, Ui& ui, QObject* parent)
+                                 ProgramControl& program, Ui& ui, MethodProbes& probes,
+                                 const SettingsFile& settings, QObject* parent)
     : QObject(parent)
     , m_clock(clock)
     , m_options(options)
     , m_executor(executor)
     , m_program(program)
     , m_ui(ui)
+    , m_probes(probes)
+    , m_settings(settings)
     , m_TmrTask(new SecondTimer([&clock] { return clock.now().time().msec(); }, this))
+    , m_TmrStat(new SecondTimer([&clock] { return clock.now().time().msec(); }, this))
 {
     connect(m_TmrTask, &SecondTimer::timeout, this, &MainWindowModel::tickTask);
+    connect(m_TmrStat, &SecondTimer::timeout, this, &MainWindowModel::tickStat);
     const QString defaults = defaultPackedCombos();
     for (int k = 0; k < ComboCount; ++k)
         m_cbo[k] = defaults.mid(k * 2, 2).toInt();
@@ -110,6 +146,76 @@ void MainWindowModel::clickMethod()
     setStatusLine(1, ElapsedSecondsLabel);
     setStatusLine(2, RemainingTimeLabel);
     setStatusLine(3, RemainingSecondsLabel);
+
+    if (m_Method == Idle)
+        m_probes.startIdleTracking();
+    else
+        m_probes.stopIdleTracking();
+    restartStat();
+}
+
+void MainWindowModel::restartStat()
+{
+    if (hasLiveReadings(m_Method)) {
+        tickStat();
+        m_TmrStat->start();
+    } else {
+        m_TmrStat->stop();
+    }
+}
+
+bool MainWindowModel::isStatTimerActive() const
+{
+    return m_TmrStat->isActive();
+}
+
+void MainWindowModel::tickStat()
+{
+    switch (m_Method) {
+    case Idle: {
+        const std::optional<int> seconds = m_probes.idleSeconds();
+        if (!seconds) {
+            setStatusLine(0, QStringLiteral("空闲时间：") + LoadResText(1402));
+            setStatusLine(1, QStringLiteral("空闲秒数：") + LoadResText(1402));
+            break;
+        }
+        const int n = *seconds;
+        const int r = n % 86400;
+        setStatusLine(0, QStringLiteral("空闲时间：%1天,%2小时,%3分,%4秒")
+                             .arg(n / 86400)
+                             .arg(r / 3600)
+                             .arg(r % 3600 / 60)
+                             .arg(r % 60));
+        setStatusLine(1, QStringLiteral("空闲秒数：%1秒").arg(n));
+        break;
+    }
+    case MemoryMonitor: {
+        const MemoryReading m = m_probes.memory();
+        const std::array<qint64, 4> values = {m.totalPhys, m.availPhys, m.totalVirtual, m.availVirtual};
+        const std::array<const char*, 4> labels = {"全部物理内存：", "可用物理内存：", "全部虚拟内存：",
+                                                   "可用虚拟内存："};
+        for (int i = 0; i < 4; ++i) {
+            QString line = QString::fromUtf8(labels[i]) + grouped(values[i]) +
+                           QStringLiteral(" KB(%1 MB)").arg(values[i] / 1024);
+            if (i == 1)
+                line += QStringLiteral("(%1%)").arg(100 - m.load);
+            setStatusLine(i, line);
+        }
+        break;
+    }
+    case CpuMonitor:
+        setStatusLine(0, QStringLiteral("CPU 占用率：%1%").arg(m_probes.cpuUsage()));
+        break;
+    case NetworkMonitor: {
+        const NetReading r = m_probes.netSpeed();
+        setStatusLine(0, QStringLiteral("下载流量(KB/s)：%1").arg(r.download));
+        setStatusLine(1, QStringLiteral("上传流量(KB/s)：%1").arg(r.upload));
+        break;
+    }
+    default:
+        return;
+    }
+    emit changed();
 }
 
 void MainWindowModel::clickTask(int kind, bool checked)
@@ -150,6 +256,68 @@ bool MainWindowModel::isTaskTimerActive() const
     return m_TmrTask->isActive();
 }
 
+bool MainWindowModel::captureMethod()
+{
+    auto& c = m_Counters;
+    switch (m_Method) {
+    case Countdown:
+        c.assign(10, 0);
+        c[RemainingHours] = m_cbo[1];
+        c[RemainingMinutes] = m_cbo[2];
+        c[RemainingSeconds] = m_cbo[3];
+        return true;
+    case Idle:
+        if (!m_probes.idleAvailable()) {
+            m_ui.information(LoadResText(1401));
+            return false;
+        }
+        c.assign(13, 0);
+        c[DelayHours] = m_cbo[4];
+        c[DelayMinutes] = m_cbo[5];
+        c[DelaySeconds] = m_cbo[6];
+        break;
+    case Once:
+        c.assign(10, 0);
+        m_previousTick = m_clock.now();
+        return true;
+    case MemoryMonitor:
+    case CpuMonitor:
+    case NetworkMonitor:
+    case ProgramMonitor: {
+        const ConditionSettings s = ConditionSettings::load(m_Method, m_settings, m_ui);
+        if (m_Method == ProgramMonitor) {
+            m_MonitoredProgram = s.program.trimmed();
+            if (m_MonitoredProgram.isEmpty()) {
+                if (m_ui.askYesNo(LoadResText(112)))
+                    m_ui.openWindow(Ui::Window::ProgramMonitor);
+                return false;
+            }
+        }
+        c.assign(m_Method == NetworkMonitor ? 16 : m_Method == ProgramMonitor ? 14 : 15, 0);
+        c[DelayHours] = s.co[0];
+        c[DelayMinutes] = s.co[1];
+        c[DelaySeconds] = s.co[2];
+        c[Choice] = s.co[3];
+        // A threshold that is not a whole number counts as 0.
+        if (m_Method == MemoryMonitor)
+            c[Threshold] = s.number.trimmed().toInt();
+        else if (m_Method == CpuMonitor)
+            c[Threshold] = s.co[4];
+        else if (m_Method == NetworkMonitor) {
+            c[Threshold] = s.co[4];
+            c[NetThreshold] = s.number.trimmed().toInt();
+        }
+        break;
+    }
+    default:
+        return false;
+    }
+    c[RemainingHours] = c[DelayHours];
+    c[RemainingMinutes] = c[DelayMinutes];
+    c[RemainingSeconds] = c[DelaySeconds];
+    return true;
+}
+
 bool MainWindowModel::isRunActive() const
 {
     return isTaskTimerActive();
@@ -159,10 +327,10 @@ bool MainWindowModel::pressStart()
 {
     if (isRunActive())
         return false;
-    if (m_Method != Countdown) {
-        // The other methods need their condition windows and probes, which are not part of
-        // the program yet; refusing is better than a run that never fires.
-        m_ui.information(QStringLiteral("计时方式“%1”暂不可用，请选择“倒计时”。").arg(methodName(m_Method)));
+    if (m_Method == RegularSchedule || m_Method == AdvancedSchedule) {
+        // The schedules need windows of their own, which are not part of the program yet;
+        // refusing is better than a run that never fires.
+        m_ui.information(QStringLiteral("计时方式“%1”暂不可用，请选择其他计时方式。").arg(methodName(m_Method)));
         return false;
     }
     if (std::all_of(m_selection.begin(), m_selection.end(), [](auto f) { return f == 0; })) {
@@ -170,11 +338,13 @@ bool MainWindowModel::pressStart()
         return false;
     }
 
-    m_Counters.assign(10, 0);
-    m_Counters[RemainingHours] = m_cbo[1];
-    m_Counters[RemainingMinutes] = m_cbo[2];
-    m_Counters[RemainingSeconds] = m_cbo[3];
+    if (!captureMethod()) {
+        m_Counters.clear();
+        m_MonitoredProgram.clear();
+        return false;
+    }
 
+    m_TmrStat->stop();
     if (m_RepeatState == 0) {
         m_RepeatState = 1;
         m_RepeatLeft = m_options.OptionChoices[ChoiceRepeatCount];
@@ -190,9 +360,12 @@ bool MainWindowModel::pressStart()
 void MainWindowModel::pressCancel()
 {
     m_TmrTask->stop();
+    if (hasLiveReadings(m_Method))
+        restartStat();
     if (m_RepeatState == 1)
         m_RepeatState = 0;
     m_Counters.clear();
+    m_MonitoredProgram.clear();
     emit changed();
 }
 
@@ -218,15 +391,31 @@ void MainWindowModel::tickTask()
         return;
     m_inTick = true;
     auto& c = m_Counters;
+    QString firstSuffix;
+    QString secondSuffix;
+    const bool holds = stepAndTest(firstSuffix, secondSuffix);
     const QString dhms = QStringLiteral("%1天,%2小时,%3分,%4秒");
     setStatusLine(0, ElapsedTimeLabel +
-                         dhms.arg(c[ElapsedDays]).arg(c[ElapsedHours]).arg(c[ElapsedMinutes]).arg(c[ElapsedSeconds]));
-    setStatusLine(1, ElapsedSecondsLabel + QString::number(c[ElapsedTotal]) + QStringLiteral("秒"));
+                         dhms.arg(c[ElapsedDays]).arg(c[ElapsedHours]).arg(c[ElapsedMinutes]).arg(c[ElapsedSeconds]) +
+                         firstSuffix);
+    setStatusLine(1, ElapsedSecondsLabel + QString::number(c[ElapsedTotal]) + QStringLiteral("秒") + secondSuffix);
     setStatusLine(2, RemainingTimeLabel + dhms.arg(c[RemainingDays])
                                               .arg(c[RemainingHours])
                                               .arg(c[RemainingMinutes])
                                               .arg(c[RemainingSeconds]));
     setStatusLine(3, RemainingSecondsLabel + QString::number(c[RemainingTotal]) + QStringLiteral("秒"));
+
+    if (!holds) {
+        for (int slot = ElapsedDays; slot <= ElapsedTotal; ++slot)
+            c[slot] = 0;
+        c[RemainingHours] = c[DelayHours];
+        c[RemainingMinutes] = c[DelayMinutes];
+        c[RemainingSeconds] = c[DelaySeconds];
+        c[RemainingTotal] = 3600 * c[RemainingHours] + 60 * c[RemainingMinutes] + c[RemainingSeconds];
+        m_inTick = false;
+        emit changed();
+        return;
+    }
 
     if (c[RemainingTotal] != 0) {
         if (++c[ElapsedSeconds] == 60) {
@@ -260,6 +449,78 @@ void MainWindowModel::tickTask()
     FireTasks();
     afterStep();
     m_inTick = false;
+}
+
+bool MainWindowModel::stepAndTest(QString& firstSuffix, QString& secondSuffix)
+{
+    auto& c = m_Counters;
+    const auto compare = [](qint64 reading, int below, qint64 threshold) {
+        return below == 0 ? reading > threshold : reading < threshold;
+    };
+    switch (m_Method) {
+    case Once:
+        ComputeOnceRemaining();
+        return true;
+    case Idle: {
+        // A reading that cannot be had counts as input: never shut down under a working user.
+        const std::optional<int> seconds = m_probes.idleSeconds();
+        return seconds && *seconds >= 1;
+    }
+    case MemoryMonitor: {
+        const MemoryReading shown = m_probes.memory();
+        firstSuffix = QStringLiteral("(%1 KB)").arg(grouped(shown.availPhys));
+        secondSuffix = QStringLiteral("(%1 MB)(%2%)").arg(grouped(shown.availPhys / 1024)).arg(100 - shown.load);
+        return compare(m_probes.memory().availPhys, c[Choice], c[Threshold]);
+    }
+    case CpuMonitor: {
+        const int load = m_probes.cpuUsage();
+        secondSuffix = QStringLiteral("(CPU 占用率：%1%)").arg(load);
+        return compare(load, c[Choice], c[Threshold]);
+    }
+    case NetworkMonitor: {
+        const NetReading r = m_probes.netSpeed();
+        firstSuffix = QStringLiteral("(下载流量(KB/s)：%1)").arg(r.download);
+        secondSuffix = QStringLiteral("(上传流量(KB/s)：%1)").arg(r.upload);
+        return compare(c[Choice] == 0 ? r.download : r.upload, c[Threshold], c[NetThreshold]);
+    }
+    case ProgramMonitor: {
+        const bool present = m_probes.programPresent(m_MonitoredProgram);
+        return c[Choice] == 0 ? present : !present;
+    }
+    default:
+        return true;
+    }
+}
+
+void MainWindowModel::ComputeOnceRemaining()
+{
+    auto& c = m_Counters;
+    QDateTime now = m_clock.now();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    const QTime time(m_cbo[8], m_cbo[9], m_cbo[10]);
+    const int day = m_cbo[7] + 1;
+    QDateTime target = onceTarget(now.date().year(), now.date().month(), day, time);
+    qint64 remaining = now.secsTo(target);
+    if (remaining < 0) {
+        // A target second that fell between two ticks (a busy or suspended moment) is due now;
+        // one already past before this run started waits for next month.
+        QDateTime previous = m_previousTick;
+        previous.setTime(QTime(previous.time().hour(), previous.time().minute(), previous.time().second()));
+        if (m_previousTick.isValid() && target > previous) {
+            remaining = 0;
+        } else {
+            const QDate next = QDate(now.date().year(), now.date().month(), 1).addMonths(1);
+            target = onceTarget(next.year(), next.month(), day, time);
+            remaining = now.secsTo(target);
+        }
+    }
+    m_previousTick = m_clock.now();
+    c[RemainingTotal] = qint32(remaining);
+    c[RemainingDays] = qint32(remaining / 86400);
+    const qint64 r = remaining % 86400;
+    c[RemainingHours] = qint32(r / 3600);
+    c[RemainingMinutes] = qint32(r % 3600 / 60);
+    c[RemainingSeconds] = qint32(r % 60);
 }
 
 bool MainWindowModel::FireTasks()

@@ -2,6 +2,7 @@
 
 #include "core/Types.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -11,7 +12,9 @@
 namespace tavrin {
 
 class Clock;
+class MethodProbes;
 class ProgramControl;
+class SettingsFile;
 class SecondTimer;
 class TaskExecutor;
 class Ui;
@@ -26,8 +29,11 @@ public:
     static constexpr int ComboCount = 11;
     static constexpr int StatusLineCount = 5;
 
+    /// \a settings is where the condition windows keep their values; \a probes gives the
+    /// readings of the idle and monitor methods.
     MainWindowModel(const Clock& clock, const Options& options, TaskExecutor& executor,
-                    ProgramControl& program, Ui& ui, QObject* parent = nullptr);
+                    ProgramControl& program, Ui& ui, MethodProbes& probes, const SettingsFile& settings,
+                    QObject* parent = nullptr);
     ~MainWindowModel() override;
 
     /// Number of entries in list Cbo(k).
@@ -71,6 +77,9 @@ public:
 
     /// One tick of TmrTask.
     void tickTask();
+    /// One tick of TmrStat: the live readings of the chosen method while no run is active.
+    void tickStat();
+    bool isStatTimerActive() const;
     /// Runs the selected tasks in their fixed order. Returns false when nothing ran.
     bool FireTasks();
 
@@ -79,6 +88,7 @@ public:
 
     // Run state, readable for the floating window, tray and tests.
     const std::vector<qint32>& counters() const { return m_Counters; }
+    const QString& monitoredProgram() const { return m_MonitoredProgram; }
     int repeatLeft() const { return m_RepeatLeft; }
     int repeatState() const { return m_RepeatState; }
     bool isTaskTimerActive() const;
@@ -90,6 +100,11 @@ signals:
 private:
     void clickMethod();
     void afterStep();
+    bool captureMethod();
+    void restartStat();
+    void ComputeOnceRemaining();
+    /// The method's readings before display; answers whether the condition still holds.
+    bool stepAndTest(QString& firstSuffix, QString& secondSuffix);
     void setStatusLine(int i, const QString& text);
 
     const Clock& m_clock;
@@ -97,6 +112,8 @@ private:
     TaskExecutor& m_executor;
     ProgramControl& m_program;
     Ui& m_ui;
+    MethodProbes& m_probes;
+    const SettingsFile& m_settings;
 
     std::array<int, ComboCount> m_cbo{};
     TaskSelection m_selection{};
@@ -106,9 +123,12 @@ private:
     std::vector<qint32> m_Counters;
     int m_RepeatLeft = 0;
     int m_RepeatState = 0;
+    QString m_MonitoredProgram;
+    QDateTime m_previousTick;
     bool m_inTick = false;
 
     SecondTimer* m_TmrTask;
+    SecondTimer* m_TmrStat;
 };
 
 } // namespace tavrin

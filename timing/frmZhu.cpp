@@ -164,6 +164,7 @@ void frmZhu::build()
     connect(cb[3], &QPushButton::clicked, this, &frmZhu::helpRequested);
     connect(cb[6], &QPushButton::clicked, this, &frmZhu::hideRequested);
     connect(cb[9], &QPushButton::clicked, &m_model, &MainWindowModel::pressPresentDate);
+    connect(cb[10], &QPushButton::clicked, this, [this] { emit conditionRequested(m_model.method()); });
 }
 
 void frmZhu::setText(QLineEdit* box, const QString& text)

@@ -53,6 +53,8 @@ signals:
     void exitRequested();
     void helpRequested();
     void hideRequested();
+    /// CB(10): the chosen method's condition window.
+    void conditionRequested(int method);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

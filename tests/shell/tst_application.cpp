@@ -179,6 +179,41 @@ private slots:
         QCOMPARE(app->model().packedTasks(), QStringLiteral("010000000000"));
     }
 
+    void commandLineFillsConditionWindows_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("packed");
+        QTest::addColumn<QString>("extraKey");   // in the history section or the program key
+        QTest::addColumn<QString>("extraValue");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("memory") << "休眠 内存监测 小于,20000,0,0,30" << "内存监测" << "00003001" << "0" << "20000" << 0;
+        QTest::newRow("cpu") << "关机 CPU 监测 大于,50,0,0,10" << "CPU 监测" << "000000010000050" << "" << "" << 0;
+        QTest::newRow("network, bad number") << "锁定 网络监测 上传时,小于,abc,0,0,5" << "网络监测" << "0000050101"
+                                             << "0" << "0" << 1;
+        QTest::newRow("program with commas") << "锁定 程序监测 关闭后,0,0,2,a,b" << "程序监测" << "00000201"
+                                             << "文本框" << "a,b" << 0;
+    }
+
+    void commandLineFillsConditionWindows()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, section);
+        QFETCH(QString, packed);
+        QFETCH(QString, extraKey);
+        QFETCH(QString, extraValue);
+        QFETCH(int, messages);
+        auto app = make();
+        app->startup(line);
+        QCOMPARE(ini().ReadSettingText(section, "组合框", {}), packed);
+        if (extraKey == "0")
+            QCOMPARE(ini().ReadSettingText(section + "历史纪录", extraKey, {}), extraValue);
+        else if (!extraKey.isEmpty())
+            QCOMPARE(ini().ReadSettingText(section, extraKey, {}), extraValue);
+        QCOMPARE(m_ui.shown.size(), messages);
+        QVERIFY(app->model().isRunActive());
+    }
+
     void exitWhileRunningAsksFirst()
     {
         auto app = make();

@@ -4,11 +4,14 @@
 #include "core/ProgramControl.h"
 #include "lists/ListContext.h"
 #include "platform/fake/FakePlatform.h"
+#include "core/SettingsFile.h"
+#include "support/FakeProbes.h"
 #include "support/ScriptedUi.h"
 #include "tasks/TaskExecutor.h"
 #include "timing/MainWindowModel.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 namespace tavrin::test {
 
@@ -22,7 +25,10 @@ public:
     ScriptedUi ui;
     ListContext lists{QDir::tempPath() + QStringLiteral("/tavrin-rig-no-lists/"), {}, false, false};
     TaskExecutor executor{platform, options, *this, ui, lists};
-    MainWindowModel model{fake.clock, options, executor, *this, ui};
+    FakeProbes probes;
+    QTemporaryDir folder;
+    SettingsFile settings{folder.filePath(QStringLiteral("tavrin.ini"))};
+    MainWindowModel model{fake.clock, options, executor, *this, ui, probes, settings};
 
     void pressCancel() override
     {

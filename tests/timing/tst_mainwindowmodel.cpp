@@ -142,7 +142,7 @@ private slots:
     void startRefusesMethodsThatCannotRunYet()
     {
         Rig rig;
-        rig.model.setCombo(0, MemoryMonitor);
+        rig.model.setCombo(0, RegularSchedule);
         rig.model.clickTask(Lock, true);
         QVERIFY(!rig.model.pressStart());
         QCOMPARE(rig.ui.shown.size(), 1);

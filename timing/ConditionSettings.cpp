@@ -1,0 +1,124 @@
+#include "timing/ConditionSettings.h"
+
+#include "core/PackedValue.h"
+#include "core/SettingsFile.h"
+#include "core/StringTable.h"
+#include "core/Types.h"
+#include "core/Ui.h"
+
+namespace tavrin {
+
+namespace {
+constexpr int HistoryLimit = 19;
+}
+
+std::vector<int> ConditionSettings::listCounts(int method)
+{
+    switch (method) {
+    case MemoryMonitor:
+        return {100, 60, 60, 2};
+    case CpuMonitor:
+        return {100, 60, 60, 2, 101};
+    case NetworkMonitor:
+        return {100, 60, 60, 2, 2};
+    case ProgramMonitor:
+        return {100, 100, 100, 2};
+    default:
+        return {};
+    }
+}
+
+QString ConditionSettings::defaultPacked(int method)
+{
+    switch (method) {
+    case MemoryMonitor:
+    case ProgramMonitor:
+        return QStringLiteral("00005900");
+    case CpuMonitor:
+        return QStringLiteral("000000059000000");
+    case NetworkMonitor:
+        return QStringLiteral("0000590000");
+    default:
+        return {};
+    }
+}
+
+int ConditionSettings::fieldWidth(int method)
+{
+    return method == CpuMonitor ? 3 : 2;
+}
+
+QString ConditionSettings::historySection(int method)
+{
+    if (method == MemoryMonitor)
+        return LoadResText(487);
+    if (method == NetworkMonitor)
+        return LoadResText(488);
+    return {};
+}
+
+ConditionSettings ConditionSettings::load(int method, const SettingsFile& file, Ui& ui)
+{
+    ConditionSettings s;
+    s.method = method;
+    const std::vector<int> counts = listCounts(method);
+    const QString section = methodName(method);
+    const QStringList fields =
+        splitFields(readFixedLength(file, section, LoadResText(125), defaultPacked(method)), fieldWidth(method));
+    const QStringList defaults = splitFields(defaultPacked(method), fieldWidth(method));
+    for (size_t k = 0; k < counts.size(); ++k) {
+        QString failure;
+        const auto pos = fieldPosition(fields[int(k)], counts[k], &failure);
+        if (!pos)
+            ui.information(failure);
+        s.co.push_back(pos ? *pos : defaults[int(k)].toInt());
+    }
+    if (const QString section = historySection(method); !section.isEmpty()) {
+        for (int key = 1; key <= HistoryLimit; ++key) {
+            const QString entry = file.ReadSettingText(section, QString::number(key), QString());
+            if (!entry.isEmpty())
+                s.history << entry;
+        }
+        s.number = file.ReadSettingText(section, QStringLiteral("0"), QStringLiteral("0"));
+    }
+    if (method == ProgramMonitor)
+        s.program = file.ReadSettingText(section, LoadResText(126), QString()).trimmed();
+    return s;
+}
+
+void ConditionSettings::save(SettingsFile& file) const
+{
+    if (const QString section = historySection(method); !section.isEmpty()) {
+        file.WriteSetting(section, QStringLiteral("0"), number);
+        for (int i = 0; i < history.size(); ++i)
+            file.WriteSetting(section, QString::number(i + 1), history[i]);
+    }
+    const QString section = methodName(method);
+    if (method == ProgramMonitor)
+        file.WriteSetting(section, LoadResText(126), program.trimmed());
+    QString packed;
+    for (int pos : co)
+        packed += PadNumber(pos, fieldWidth(method));
+    file.WriteSetting(section, LoadResText(125), packed);
+}
+
+bool ValidateNumberCombo(QString& text, QStringList& history, Ui& ui)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        text = QStringLiteral("0");
+        return true;
+    }
+    const bool digitsOnly = std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!digitsOnly || t.size() > 10 || t.toLongLong() > 2147483647LL) {
+        text = QStringLiteral("0");
+        ui.information(LoadResText(137));
+        return false;
+    }
+    text = t;
+    if (history.size() < HistoryLimit && !history.contains(t))
+        history.prepend(t);
+    return true;
+}
+
+} // namespace tavrin

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "timing/ConditionSettings.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace tavrin {
+
+class SettingsFile;
+class Ui;
+class WindowSystem;
+
+/// The condition window of one monitor method: a sentence of labels and lists, read from
+/// and written to its section of the settings file.
+class ConditionWindow : public QDialog {
+    Q_OBJECT
+public:
+    /// Loads the window of \a method (5 to 8) from \a file. \a windows serves the program
+    /// monitor's title capture and may be null elsewhere.
+    ConditionWindow(int method, SettingsFile& file, Ui& ui, WindowSystem* windows, QWidget* parent = nullptr);
+    ~ConditionWindow() override;
+
+    /// What the controls hold now.
+    ConditionSettings current() const;
+    /// Replaces what the controls hold (the command line fills them this way).
+    void setCurrent(const ConditionSettings& settings);
+
+    /// 确定: checks the typed number, writes the section and closes.
+    void confirm();
+    /// 应用: checks the typed number and writes the section.
+    void apply();
+
+    /// Opens the process picker for the program monitor; set by the shell.
+    std::function<void(ConditionWindow&)> pickProcess;
+
+    std::array<QComboBox*, 6> Co{};
+    std::array<QLabel*, 6> la{};
+    std::array<QPushButton*, 6> cb{};
+    QLineEdit* te = nullptr;
+    QTimer* ti = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildSentence();
+    void toggleCapture();
+    void captureTick();
+    QComboBox* numberCombo() const;
+    void validateNumber();
+
+    int m_method;
+    SettingsFile& m_file;
+    Ui& m_ui;
+    WindowSystem* m_windows;
+    QStringList m_history;
+};
+
+/// Memory monitor window.
+class FrmNcjc final : public ConditionWindow {
+public:
+    FrmNcjc(SettingsFile& file, Ui& ui, QWidget* parent = nullptr);
+};
+
+/// Processor monitor window.
+class FrmCPUjc final : public ConditionWindow {
+public:
+    FrmCPUjc(SettingsFile& file, Ui& ui, QWidget* parent = nullptr);
+};
+
+/// Network monitor window.
+class FrmWljc final : public ConditionWindow {
+public:
+    FrmWljc(SettingsFile& file, Ui& ui, QWidget* parent = nullptr);
+};
+
+/// Program monitor window.
+class FrmCxjc final : public ConditionWindow {
+public:
+    FrmCxjc(SettingsFile& file, Ui& ui, WindowSystem* windows, QWidget* parent = nullptr);
+};
+
+} // namespace tavrin
