@@ -4,7 +4,7 @@
 #include "platform/linux/IoctlOpticalDrives.h"
 #include "platform/linux/LogindPower.h"
 #include "platform/linux/NetworkManagerDialup.h"
-#include "platform/linux/X11IdleSource.h"
+#include "platform/linux/SessionIdleSource.h"
 #include "platform/linux/X11Monitor.h"
 
 namespace tavrin {
@@ -30,7 +30,7 @@ public:
     X11Monitor monitor;
     NetworkManagerDialup dialup;
     XdgLauncher launcher;
-    X11IdleSource idle;
+    SessionIdleSource idle;
     IoctlOpticalDrives opticalDrives;
 
     Platform platform() { return Platform{clock, power, monitor, dialup, launcher, idle, opticalDrives}; }

@@ -1,0 +1,47 @@
+#include "platform/linux/SessionIdleSource.h"
+
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+
+namespace tavrin {
+
+namespace {
+// The reading is taken every second on the window's thread: a compositor that does not answer
+// must not freeze the program.
+constexpr int CallTimeoutMs = 250;
+} // namespace
+
+SessionIdleSource::SessionIdleSource()
+    : m_wayland(qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+                !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+{
+}
+
+std::optional<qint64> SessionIdleSource::idleMs() const
+{
+    return m_wayland ? compositorIdleMs() : m_x11.idleMs();
+}
+
+std::optional<qint64> SessionIdleSource::compositorIdleMs() const
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    {
+        QDBusInterface mutter(QStringLiteral("org.gnome.Mutter.IdleMonitor"),
+                              QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"),
+                              QStringLiteral("org.gnome.Mutter.IdleMonitor"), bus);
+        mutter.setTimeout(CallTimeoutMs);
+        const QDBusReply<quint64> ms = mutter.call(QStringLiteral("GetIdletime"));
+        if (ms.isValid())
+            return qint64(ms.value());
+    }
+    QDBusInterface saver(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+                         QStringLiteral("org.freedesktop.ScreenSaver"), bus);
+    saver.setTimeout(CallTimeoutMs);
+    const QDBusReply<quint32> seconds = saver.call(QStringLiteral("GetSessionIdleTime"));
+    if (seconds.isValid())
+        return qint64(seconds.value()) * 1000;
+    return std::nullopt;
+}
+
+} // namespace tavrin
