@@ -12,6 +12,8 @@
 #include "timing/frmZhu.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QMenu>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -30,14 +32,17 @@ const QString HelpFileName = QStringLiteral("help.html");
 
 } // namespace
 
-Application::Application(Platform& platform, Ui& ui, QString programFolder, const QString& settingsName)
+Application::Application(Platform& platform, Ui& ui, QString programFolder, const QString& settingsName,
+                         const QString& probeRoot)
     : m_platform(platform)
     , m_ui(ui)
     , m_programFolder(std::move(programFolder))
     , m_settings(m_programFolder + settingsName)
     , m_options(Options::defaults())
     , m_lists{m_programFolder, {}, false, false}
-    , m_probes(std::make_unique<SystemProbes>(platform.idle, platform.clock, m_cpu, nullptr))
+    , m_cpu(probeRoot)
+    , m_drives(platform.opticalDrives, probeRoot)
+    , m_probes(std::make_unique<SystemProbes>(platform.idle, platform.clock, m_cpu, nullptr, probeRoot))
     , m_executor(std::make_unique<TaskExecutor>(platform, m_options, *this, ui, m_lists))
     , m_model(std::make_unique<MainWindowModel>(platform.clock, m_options, *m_executor, *this, ui, *m_probes,
                                                 m_settings))
@@ -46,6 +51,7 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     connect(m_window.get(), &frmZhu::exitRequested, this, [this] { unloadMainWindow(); });
     connect(m_window.get(), &frmZhu::helpRequested, this, &Application::showHelp);
     connect(m_window.get(), &frmZhu::hideRequested, this, &Application::hideMainWindow);
+    connect(m_window.get(), &frmZhu::doorMenuRequested, this, &Application::showDoorMenu);
     connect(m_window.get(), &frmZhu::conditionRequested, this, [this](int method) {
         static constexpr std::array<Ui::Window, TimingMethodCount> windows = {
             Ui::Window::RegularSchedule, Ui::Window::RegularSchedule, Ui::Window::RegularSchedule,
@@ -120,6 +126,7 @@ void Application::startup(const QString& commandLine)
     m_options.load(m_settings, m_ui);
 
     showMainWindow();
+    listDrives();
 
     if (m_options.flag(OptHideAtStart))
         hideMainWindow();
@@ -249,11 +256,47 @@ void Application::applyCommand(const Command& command)
         return;
     case Command::Kind::OpenAllDoors:
     case Command::Kind::CloseAllDoors:
+        moveDoors(m_driveNames, command.kind == Command::Kind::OpenAllDoors);
+        return;
     case Command::Kind::OpenDoors:
-    case Command::Kind::CloseDoors:
-        // No optical drive is known to the program yet: the door commands do nothing.
+    case Command::Kind::CloseDoors: {
+        // Each character names the drives whose name begins with it, compared in capitals.
+        QStringList chosen;
+        for (QChar letter : command.letters) {
+            for (const QString& drive : m_driveNames) {
+                if (!letter.isSpace() && drive.front().toUpper() == letter.toUpper())
+                    chosen << drive;
+            }
+        }
+        moveDoors(chosen, command.kind == Command::Kind::OpenDoors);
         return;
     }
+    }
+}
+
+void Application::listDrives()
+{
+    m_driveNames.clear();
+    m_drives.GetCDROM(m_driveNames);
+    m_window->setDriveButtonsEnabled(!m_driveNames.isEmpty());
+}
+
+void Application::moveDoors(const QStringList& drives, bool open)
+{
+    for (const QString& drive : drives)
+        m_drives.OpenCDROM(drive, open);
+}
+
+void Application::showDoorMenu(bool open)
+{
+    if (m_driveNames.isEmpty())
+        return;
+    QMenu menu(m_window.get());
+    menu.addAction(QStringLiteral("全部"), [this, open] { moveDoors(m_driveNames, open); });
+    menu.addSeparator();
+    for (const QString& drive : m_driveNames)
+        menu.addAction(drive, [this, drive, open] { moveDoors({drive}, open); });
+    menu.exec(QCursor::pos());
 }
 
 void Application::pressCancel()

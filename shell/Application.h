@@ -6,6 +6,7 @@
 #include "core/Ui.h"
 #include "lists/ListContext.h"
 #include "probes/CpuCounters.h"
+#include "probes/clsOpenCD.h"
 #include "probes/SystemProbes.h"
 #include "shell/CommandLine.h"
 
@@ -25,8 +26,10 @@ struct Platform;
 class Application final : public QObject, public ProgramControl {
     Q_OBJECT
 public:
-    /// \a programFolder ends in "/"; \a settingsName is the settings file's name in it.
-    Application(Platform& platform, Ui& ui, QString programFolder, const QString& settingsName);
+    /// \a programFolder ends in "/"; \a settingsName is the settings file's name in it;
+    /// the system readings come from below \a probeRoot ("/" on a real machine).
+    Application(Platform& platform, Ui& ui, QString programFolder, const QString& settingsName,
+                const QString& probeRoot = QStringLiteral("/"));
     ~Application() override;
 
     /// Start-up: restores the main window from the settings file, shows it and acts on the
@@ -46,6 +49,8 @@ public:
     void showHelp();
     /// Hides the main window (minimises it when nothing else could bring it back).
     void hideMainWindow();
+    /// The optical drives found at start-up ("sr0", ...).
+    const QStringList& driveNames() const { return m_driveNames; }
     /// Opens one of the program's windows modally, with ModalOpen set meanwhile.
     void openWindow(Ui::Window window);
 
@@ -73,6 +78,9 @@ private:
     void saveMainWindow();
     void fillMethodFields(int method, const QStringList& fields);
     void fillConditionFields(int method, const QStringList& fields);
+    void listDrives();
+    void moveDoors(const QStringList& drives, bool open);
+    void showDoorMenu(bool open);
 
     Platform& m_platform;
     Ui& m_ui;
@@ -81,6 +89,8 @@ private:
     Options m_options;
     ListContext m_lists;
     CpuCounters m_cpu;
+    clsOpenCD m_drives;
+    QStringList m_driveNames;
     std::unique_ptr<SystemProbes> m_probes;
     std::unique_ptr<TaskExecutor> m_executor;
     std::unique_ptr<MainWindowModel> m_model;

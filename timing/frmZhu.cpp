@@ -163,6 +163,8 @@ void frmZhu::build()
     connect(cb[2], &QPushButton::clicked, this, &frmZhu::exitRequested);
     connect(cb[3], &QPushButton::clicked, this, &frmZhu::helpRequested);
     connect(cb[6], &QPushButton::clicked, this, &frmZhu::hideRequested);
+    connect(cb[4], &QPushButton::clicked, this, [this] { emit doorMenuRequested(true); });
+    connect(cb[5], &QPushButton::clicked, this, [this] { emit doorMenuRequested(false); });
     connect(cb[9], &QPushButton::clicked, &m_model, &MainWindowModel::pressPresentDate);
     connect(cb[10], &QPushButton::clicked, this, [this] { emit conditionRequested(m_model.method()); });
 }

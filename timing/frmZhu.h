@@ -55,6 +55,8 @@ signals:
     void hideRequested();
     /// CB(10): the chosen method's condition window.
     void conditionRequested(int method);
+    /// CB(4) (\a open true) and CB(5): the drive-door menu.
+    void doorMenuRequested(bool open);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -8,6 +8,7 @@
 #include "timing/frmZhu.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -212,6 +213,33 @@ private slots:
             QCOMPARE(ini().ReadSettingText(section, extraKey, {}), extraValue);
         QCOMPARE(m_ui.shown.size(), messages);
         QVERIFY(app->model().isRunActive());
+    }
+
+    void doorCommands_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<bool>("buttons");
+        QTest::newRow("open all") << "proc-two-cdroms" << "打开" << QStringList{"Eject sr0", "Eject sr1"} << true;
+        QTest::newRow("close by letter") << "proc-one-cdrom" << "关闭 s" << QStringList{"Close sr0"} << true;
+        QTest::newRow("letters without a drive") << "proc-one-cdrom" << "打开EF" << QStringList{} << true;
+        QTest::newRow("no drive") << "proc-2gb" << "打开" << QStringList{} << false;
+    }
+
+    void doorCommands()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, line);
+        QFETCH(QStringList, calls);
+        QFETCH(bool, buttons);
+        m_fake.opticalDrives.calls.clear();
+        m_fake.opticalDrives.present = {"sr0", "sr1"};
+        Application app(m_platform, m_ui, folder(), QStringLiteral("tavrin.ini"),
+                        qEnvironmentVariable("TAVRIN_TEST_FIXTURES") + u'/' + fixture);
+        app.startup(line);
+        QCOMPARE(m_fake.opticalDrives.calls, calls);
+        QCOMPARE(app.mainWindow()->cb[4]->isEnabled(), buttons);
     }
 
     void exitWhileRunningAsksFirst()
