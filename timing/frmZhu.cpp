@@ -131,8 +131,8 @@ void frmZhu::build()
     for (int k = 0; k < 12; ++k) {
         chk[k] = new QCheckBox(QString::fromUtf8(TaskCaptions[k]), fr[2]);
         name(chk[k], QStringLiteral("chk%1").arg(k));
-        static constexpr int columnX[3] = {100, 1600, 2920};
-        static constexpr int columnW[3] = {1480, 1300, 1320};
+        static constexpr int columnX[3] = {60, 1640, 2960};
+        static constexpr int columnW[3] = {1580, 1320, 1300};
         place(chk[k], columnX[k % 3], 250 + (k / 3) * 260, columnW[k % 3], 260);
         chk[k]->setToolTip(LoadResText(320 + k));
         connect(chk[k], &QCheckBox::clicked, this, [this, k](bool checked) { m_model.clickTask(k, checked); });
