@@ -10,7 +10,7 @@ source "$here/../../scripts/desktop-env.sh"
 # shellcheck source=SCRIPTDIR/testlib.sh
 source "$here/testlib.sh"
 
-desktop_up --mocks login1
+MOCK_NM_ACTIVE=pppoe,802-3-ethernet desktop_up --mocks "login1 nm"
 log=$(mock_log login1)
 
 start_tavrin() {
@@ -45,7 +45,20 @@ shown() { xdotool search --onlyvisible --name '^Tavrin$' >/dev/null 2>&1; }
 check "its main window is shown" wait_until 10 shown
 kill "$pid" && wait "$pid" 2>/dev/null || true
 
-# 3. A refused shut-down is reported and the program keeps running with its state saved.
+# 3. Hang up deactivates the dial-up connection only; monitor off without DPMS does no harm.
+start_tavrin hangup 挂断连接
+nm_log=$(mock_log nm)
+check "the PPPoE connection is deactivated" \
+    wait_for_line "$nm_log" '^DeactivateConnection /org/freedesktop/NetworkManager/ActiveConnection/1$' 10
+never_deactivated_2() { ! wait_for_line "$nm_log" '^DeactivateConnection .*/ActiveConnection/2$' 1 2>/dev/null; }
+check "the Ethernet connection is left alone" never_deactivated_2
+kill "$pid" && wait "$pid" 2>/dev/null || true
+start_tavrin monitoroff 关闭显示器
+check "monitor off on a server without DPMS keeps the program running" wait_until 10 shown
+check "  and still alive" kill -0 "$pid"
+kill "$pid" && wait "$pid" 2>/dev/null || true
+
+# 4. A refused shut-down is reported and the program keeps running with its state saved.
 MOCK_LOGIN1_REFUSE=PowerOff mock_start login1
 start_tavrin refused 关机 倒计时 0,0,1
 check "the refused PowerOff was asked" wait_for_line "$log" '^PowerOff false REFUSED$' 10
