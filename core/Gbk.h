@@ -9,7 +9,5 @@ namespace tavrin {
 QByteArray toGbk(const QString& text);
 /// Decodes GBK; bytes that are not GBK become U+FFFD.
 QString fromGbk(const QByteArray& bytes);
-/// Length of \a text in GBK bytes.
-qsizetype gbkLength(const QString& text);
 
 } // namespace tavrin
