@@ -67,5 +67,13 @@ check "a message box stands beside the main window" wait_until 10 two_windows
 desktop_screenshot "$DESKTOP_ENV_DIR/refused.png" >/dev/null 2>&1 || true
 check "the program is still running" kill -0 "$pid"
 check "its state was saved" grep -q '^复选框=100000000000' <(settings_text "$ini")
+kill "$pid" && wait "$pid" 2>/dev/null || true
+
+# 5. The single-task command line reports a refusal the same way.
+mock_clear login1
+start_tavrin refusednow 关机
+check "the refused PowerOff of the single task was asked" wait_for_line "$log" '^PowerOff false REFUSED$' 10
+check "  and reported in a box beside the main window" wait_until 10 two_windows
+check "  and the program keeps running" kill -0 "$pid"
 
 testlib_done
