@@ -35,12 +35,7 @@ std::optional<qint64> addressSpaceLimit(QByteArrayView limits)
 std::optional<qint64> userAddressSpace(QByteArrayView maps)
 {
     quint64 highest = 0;
-    qsizetype from = 0;
-    while (from < maps.size()) {
-        qsizetype end = maps.indexOf('\n', from);
-        if (end < 0)
-            end = maps.size();
-        const QByteArrayView line = maps.sliced(from, end - from);
+    for (const QByteArrayView line : splitLines(maps)) {
         const qsizetype dash = line.indexOf('-');
         const qsizetype space = line.indexOf(' ');
         if (dash > 0 && space > dash) {
@@ -49,7 +44,6 @@ std::optional<qint64> userAddressSpace(QByteArrayView maps)
             if (ok && top < (quint64(1) << 63))
                 highest = std::max(highest, top);
         }
-        from = end + 1;
     }
     if (highest == 0)
         return std::nullopt;

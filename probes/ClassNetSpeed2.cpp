@@ -21,13 +21,7 @@ struct DevLine {
 QList<std::pair<QString, DevLine>> parseNetDev(QByteArrayView text)
 {
     QList<std::pair<QString, DevLine>> lines;
-    qsizetype from = 0;
-    while (from < text.size()) {
-        qsizetype end = text.indexOf('\n', from);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView line = text.sliced(from, end - from);
-        from = end + 1;
+    for (const QByteArrayView line : splitLines(text)) {
         const qsizetype colon = line.indexOf(':');
         if (colon < 0)
             continue;

@@ -24,13 +24,7 @@ struct CpuLine {
 QList<CpuLine> parseStat(QByteArrayView text)
 {
     QList<CpuLine> lines;
-    qsizetype from = 0;
-    while (from < text.size()) {
-        qsizetype end = text.indexOf('\n', from);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView line = text.sliced(from, end - from);
-        from = end + 1;
+    for (const QByteArrayView line : splitLines(text)) {
         if (!line.startsWith("cpu") || line.size() < 4 || line[3] < '0' || line[3] > '9')
             continue;
         CpuLine cpu;

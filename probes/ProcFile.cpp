@@ -34,14 +34,23 @@ std::optional<QByteArray> readWholeFile(const QString& path)
     return content;
 }
 
-std::optional<qint64> keyedNumber(QByteArrayView text, QByteArrayView key)
+QList<QByteArrayView> splitLines(QByteArrayView text)
 {
+    QList<QByteArrayView> lines;
     qsizetype from = 0;
     while (from < text.size()) {
         qsizetype end = text.indexOf('\n', from);
         if (end < 0)
             end = text.size();
-        const QByteArrayView line = text.sliced(from, end - from);
+        lines.append(text.sliced(from, end - from));
+        from = end + 1;
+    }
+    return lines;
+}
+
+std::optional<qint64> keyedNumber(QByteArrayView text, QByteArrayView key)
+{
+    for (const QByteArrayView line : splitLines(text)) {
         if (line.startsWith(key) && line.size() > key.size() && line[key.size()] == ':') {
             const QByteArrayView rest = line.sliced(key.size() + 1).trimmed();
             qsizetype digits = 0;
@@ -53,7 +62,6 @@ std::optional<qint64> keyedNumber(QByteArrayView text, QByteArrayView key)
                 return std::nullopt;
             return value;
         }
-        from = end + 1;
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -15,6 +16,9 @@ QString underRoot(const QString& root, const QString& relative);
 /// The whole content of a small file such as a /proc entry, or nothing when it cannot be
 /// read. Pseudo files report size 0, so this reads until the end instead of trusting stat.
 std::optional<QByteArray> readWholeFile(const QString& path);
+
+/// The lines of \a text without their line feeds; views into \a text.
+QList<QByteArrayView> splitLines(QByteArrayView text);
 
 /// The number after "\a key:" on a "Key:   value unit" line, as in /proc/meminfo and
 /// /proc/PID/status; nothing when the key or its number is missing.

@@ -193,34 +193,31 @@ void Application::fillConditionFields(int method, const QStringList& fields)
             m_ui.information(failure);
     };
     const auto isBelow = [&](int i) { return field(i) == QStringLiteral("大于") ? 0 : 1; };
+    // Hours, minutes and seconds of the delay, from field \a first on.
+    const auto delay = [&](int first) {
+        for (int k = 0; k < 3; ++k)
+            position(first + k, k);
+    };
     switch (method) {
     case MemoryMonitor:
         s.co[3] = isBelow(0);
         s.number = field(1);
-        position(2, 0);
-        position(3, 1);
-        position(4, 2);
+        delay(2);
         break;
     case CpuMonitor:
         s.co[3] = isBelow(0);
         position(1, 4);
-        position(2, 0);
-        position(3, 1);
-        position(4, 2);
+        delay(2);
         break;
     case NetworkMonitor:
         s.co[3] = field(0) == QStringLiteral("下载时") ? 0 : 1;
         s.co[4] = isBelow(1);
         s.number = field(2);
-        position(3, 0);
-        position(4, 1);
-        position(5, 2);
+        delay(3);
         break;
     case ProgramMonitor:
         s.co[3] = field(0) == QStringLiteral("运行时") ? 0 : 1;
-        position(1, 0);
-        position(2, 1);
-        position(3, 2);
+        delay(1);
         s.program = field(4);
         break;
     default:
