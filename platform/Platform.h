@@ -7,6 +7,7 @@
 #include "platform/OpticalDrives.h"
 #include "platform/Launcher.h"
 #include "platform/Power.h"
+#include "platform/Windows.h"
 
 namespace tavrin {
 
@@ -20,6 +21,8 @@ struct Platform {
     Launcher& launcher;
     IdleSource& idle;
     OpticalDrives& opticalDrives;
+    WindowSystem& windows;
+    ProcessControl& processes;
 };
 
 } // namespace tavrin

@@ -4,7 +4,11 @@
 #include "core/ProgramControl.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
+#include "lists/FileUtils.h"
+#include "lists/ListContext.h"
+#include "lists/ListWindowModel.h"
 #include "platform/Platform.h"
+#include "tasks/ClosePrograms.h"
 
 namespace tavrin {
 
@@ -55,7 +59,15 @@ void TaskExecutor::RunTask(int kind)
         m_platform.monitor.monitorOff();
         break;
     case ClosePrograms:
+        m_program.processEvents();
+        CloseProgramEntries(checkedTexts(LoadListEntries(ListKind::ClosePrograms, m_lists)), m_platform.windows,
+                            m_platform.processes, m_options.flag(OptForceClose), m_processRoot,
+                            [this] { m_program.processEvents(); });
+        break;
     case OpenFiles:
+        m_program.processEvents();
+        openFiles(checkedTexts(LoadListEntries(ListKind::OpenFiles, m_lists)));
+        break;
     case TextReminder:
     case TimeSync:
         // These tasks take their input from windows of their own, which are not part of the
@@ -67,6 +79,31 @@ void TaskExecutor::RunTask(int kind)
     m_taskReturned = true;
 }
 
+QStringList TaskExecutor::checkedTexts(const QList<ListEntry>& entries)
+{
+    QStringList texts;
+    for (const ListEntry& entry : entries) {
+        if (entry.checked)
+            texts << entry.text;
+    }
+    return texts;
+}
+
+void TaskExecutor::openFiles(const QStringList& paths)
+{
+    for (const QString& listed : paths) {
+        m_program.processEvents();
+        // Here a launcher counts only with the exact ending ".desktop"; a link always does.
+        const QString path = ShortcutTargetIfAsked(listed, m_options.flag(OptResolveShortcuts), Qt::CaseSensitive);
+        const qsizetype slash = path.lastIndexOf(u'/');
+        if (slash < 0) {
+            m_ui.information(QStringLiteral("无法打开“%1”：这不是一个完整的文件路径").arg(path));
+            continue;
+        }
+        m_platform.launcher.openFile(path, slash == 0 ? QStringLiteral("/") : path.left(slash));
+    }
+}
+
 void TaskExecutor::reportRefusal(int kind, const ActionResult& result)
 {
     if (!result.ok)
@@ -76,6 +113,10 @@ void TaskExecutor::reportRefusal(int kind, const ActionResult& result)
 void TaskExecutor::RunTaskNow(int kind)
 {
     if (kind < 0 || kind >= TaskKindCount)
+        return;
+    if (kind == ClosePrograms && !CheckClosePrograms(m_lists, m_ui))
+        return;
+    if (kind == OpenFiles && !CheckOpenFiles(m_lists, m_ui))
         return;
     RunTask(kind);
     if (m_taskReturned && m_options.flag(OptExitAfterTasks))

@@ -2,11 +2,16 @@
 
 #include "core/Types.h"
 
+#include <QList>
+#include <QString>
+#include <QStringList>
+
 namespace tavrin {
 
 class ProgramControl;
 class Ui;
 struct ListContext;
+struct ListEntry;
 struct ActionResult;
 struct Options;
 struct Platform;
@@ -30,8 +35,14 @@ public:
     /// False from the moment RunTask is entered; true once it returned normally.
     bool TaskReturned() const { return m_taskReturned; }
 
+    /// Where the close-programs task reads the process table: "/" unless a test gives a
+    /// made-up tree.
+    void setProcessRoot(const QString& root) { m_processRoot = root; }
+
 private:
     void reportRefusal(int kind, const ActionResult& result);
+    static QStringList checkedTexts(const QList<ListEntry>& entries);
+    void openFiles(const QStringList& paths);
 
     Platform& m_platform;
     const Options& m_options;
@@ -39,6 +50,7 @@ private:
     Ui& m_ui;
     ListContext& m_lists;
     bool m_taskReturned = false;
+    QString m_processRoot = QStringLiteral("/");
 };
 
 } // namespace tavrin

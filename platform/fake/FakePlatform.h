@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/fake/FakeIdleSource.h"
 #include "platform/fake/FakeOpticalDrives.h"
+#include "platform/fake/FakeWindows.h"
 
 #include <QHash>
 #include <QStringList>
@@ -75,8 +76,13 @@ public:
     FakeMachine machine;
     FakeIdleSource idle{clock};
     FakeOpticalDrives opticalDrives;
+    FakeWindowSystem windows{machine.calls};
+    FakeProcessControl processes{machine.calls};
 
-    Platform platform() { return Platform{clock, machine, machine, machine, machine, idle, opticalDrives}; }
+    Platform platform()
+    {
+        return Platform{clock, machine, machine, machine, machine, idle, opticalDrives, windows, processes};
+    }
 };
 
 } // namespace tavrin

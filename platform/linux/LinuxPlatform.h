@@ -2,10 +2,12 @@
 
 #include "platform/Platform.h"
 #include "platform/linux/IoctlOpticalDrives.h"
+#include "platform/linux/LinuxProcessControl.h"
 #include "platform/linux/LogindPower.h"
 #include "platform/linux/NetworkManagerDialup.h"
 #include "platform/linux/SessionIdleSource.h"
 #include "platform/linux/X11Monitor.h"
+#include "platform/linux/X11Windows.h"
 
 namespace tavrin {
 
@@ -32,8 +34,13 @@ public:
     XdgLauncher launcher;
     SessionIdleSource idle;
     IoctlOpticalDrives opticalDrives;
+    X11Windows windows;
+    LinuxProcessControl processes;
 
-    Platform platform() { return Platform{clock, power, monitor, dialup, launcher, idle, opticalDrives}; }
+    Platform platform()
+    {
+        return Platform{clock, power, monitor, dialup, launcher, idle, opticalDrives, windows, processes};
+    }
 };
 
 } // namespace tavrin

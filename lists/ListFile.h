@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tavrin {
+
+class Ui;
+
+/// One entry of a list window: its text and whether its checkbox is checked.
+struct ListEntry {
+    QString text;
+    bool checked = true;
+
+    friend bool operator==(const ListEntry&, const ListEntry&) = default;
+};
+
+/// The flag character of a stored entry: "0" unchecked, any other digit checked, anything
+/// that is not a digit unchecked.
+bool ReadFlag(QChar flag);
+
+/// \a text without leading and trailing blanks (spaces; tabs stay part of the text).
+QString TrimBlanks(const QString& text);
+
+/// One line of a list file; nothing when, trimmed, it is shorter than 3 characters.
+std::optional<ListEntry> ParseListLine(const QString& line);
+
+/// One item of the in-memory EntryList (flag, then the text as it is); nothing when empty.
+std::optional<ListEntry> ParseEntryItem(const QString& item);
+/// The EntryList item of an entry: "1" or "0" followed by its text.
+QString FormatEntryItem(const ListEntry& entry);
+
+/// The entries of a list file's content (GBK; lines ended by CR LF, LF or CR).
+QList<ListEntry> ParseListFile(const QByteArray& content);
+/// A list file's content: GBK, one line per entry ended by CR LF, each text trimmed; an
+/// empty list is one empty line.
+QByteArray FormatListFile(const QList<ListEntry>& entries);
+
+/// How reading a list file went.
+enum class ListFileRead {
+    Read,    ///< the file's entries were appended
+    Missing, ///< no file of that name (a folder does not count): nothing appended
+    Failed,  ///< the file exists but could not be read: nothing appended
+};
+
+/// Appends the entries of the list file at \a path to \a entries.
+ListFileRead LoadListFile(const QString& path, QList<ListEntry>& entries);
+
+/// How storing a list file went.
+enum class ListFileStore {
+    Stored,
+    Declined, ///< the file is read-only and the user chose not to write it
+    Failed,   ///< the file could not be written; \a error says why
+};
+
+/// Stores \a entries into the list file at \a path. A read-only file is only written when
+/// the user agrees (question 113), and is read-only again afterwards. The old content stays
+/// whole until the new one is complete.
+ListFileStore StoreListFile(const QString& path, const QList<ListEntry>& entries, Ui& ui,
+                            QString* error = nullptr);
+
+/// Writes \a entries to \a path as a list file without touching its permissions (export).
+bool WriteListFile(const QString& path, const QList<ListEntry>& entries, QString* error = nullptr);
+
+/// The description shown when a list could not be written to \a path.
+QString listWriteFailedText(const QString& path, const QString& reason);
+
+} // namespace tavrin

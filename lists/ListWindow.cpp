@@ -1,0 +1,260 @@
+#include "lists/ListWindow.h"
+
+#include "core/StringTable.h"
+#include "lists/ListContext.h"
+
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+/// Gives every row the width the window measured, so the list's sideways scrolling reaches
+/// exactly that far.
+class ExtentDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (m_extent > 0)
+            size.setWidth(m_extent);
+        return size;
+    }
+
+    void setExtent(int extent)
+    {
+        if (extent == m_extent)
+            return;
+        m_extent = extent;
+        emit sizeHintChanged(QModelIndex());
+    }
+
+private:
+    int m_extent = 0;
+};
+
+namespace {
+
+QString withoutMnemonic(QString text)
+{
+    text.remove(u'&');
+    if (text.endsWith(u'：'))
+        text.chop(1);
+    return text;
+}
+
+/// The local files a drop carries; empty for anything else.
+QStringList droppedFiles(const QMimeData* mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+} // namespace
+
+QString GetItemAtPoint(const QListView* list, const QPoint& point)
+{
+    const QModelIndex index = list->indexAt(point);
+    return index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
+}
+
+ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options, Ui& ui, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
+    , m_picker(this, options)
+    , m_model(kind, lists, options, ui, m_picker)
+{
+    const ListKindInfo& info = listKindInfo(kind);
+    setObjectName(QString::fromLatin1(info.windowName));
+    setWindowTitle(QString::fromUtf8(info.caption));
+
+    La[0] = new QLabel(QString::fromUtf8(info.label), this);
+    La[0]->setObjectName(QStringLiteral("La0"));
+    ls = new QListView(this);
+    ls->setObjectName(QStringLiteral("ls"));
+    ls->setAccessibleName(withoutMnemonic(La[0]->text()));
+    ls->setModel(&m_model.list());
+    ls->setSelectionMode(QAbstractItemView::SingleSelection);
+    ls->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ls->setUniformItemSizes(true);
+    ls->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ls->setMinimumSize(360, 260);
+    m_delegate = new ExtentDelegate(ls);
+    ls->setItemDelegate(m_delegate);
+    La[0]->setBuddy(ls);
+    ls->viewport()->setMouseTracking(true);
+    ls->viewport()->installEventFilter(this);
+    if (info.acceptsDrops)
+        ls->viewport()->setAcceptDrops(true);
+
+    m_listColumn = new QVBoxLayout;
+    m_listColumn->addWidget(La[0]);
+    m_listColumn->addWidget(ls, 1);
+
+    auto* buttons = new QVBoxLayout;
+    for (int k = 0; k < 12; ++k) {
+        Btn[k] = new QPushButton(QString::fromUtf8(info.buttons[k]), this);
+        Btn[k]->setObjectName(QStringLiteral("Btn%1").arg(k));
+        Btn[k]->setAutoDefault(false);
+        buttons->addWidget(Btn[k]);
+        if (k == 2)
+            buttons->addSpacing(12);
+    }
+    buttons->addStretch();
+    Btn[0]->setDefault(true);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(m_listColumn, 1);
+    layout->addLayout(buttons);
+
+    m_toolTip.Create(this, true);
+    for (int k = 0; k < 12; ++k)
+        m_toolTip.Add(Btn[k], LoadResText(440 + k), false);
+
+    connect(Btn[0], &QPushButton::clicked, this, &ListWindow::confirm);
+    connect(Btn[1], &QPushButton::clicked, this, &ListWindow::apply);
+    connect(Btn[2], &QPushButton::clicked, this, &QDialog::reject);
+    if (kind != ListKind::ClosePrograms) {
+        connect(Btn[3], &QPushButton::clicked, &m_model, &ListWindowModel::add);
+        connect(Btn[4], &QPushButton::clicked, &m_model, &ListWindowModel::replace);
+    }
+    connect(Btn[5], &QPushButton::clicked, &m_model, &ListWindowModel::deleteUnchecked);
+    connect(Btn[6], &QPushButton::clicked, &m_model, &ListWindowModel::deleteChecked);
+    connect(Btn[7], &QPushButton::clicked, &m_model, &ListWindowModel::clearList);
+    connect(Btn[8], &QPushButton::clicked, &m_model, &ListWindowModel::exportList);
+    connect(Btn[9], &QPushButton::clicked, &m_model, &ListWindowModel::importList);
+    connect(Btn[10], &QPushButton::clicked, &m_model, [this] { m_model.checkAll(true); });
+    connect(Btn[11], &QPushButton::clicked, &m_model, [this] { m_model.checkAll(false); });
+
+    connect(&m_model, &ListWindowModel::extentNeeded, this, &ListWindow::SetHorizontalExtent);
+    connect(ls->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { m_model.setCurrent(current.isValid() ? current.row() : -1); });
+
+    m_model.load();
+}
+
+ListWindow::~ListWindow()
+{
+    // The view goes before the model it shows, which is a member and would go first.
+    m_toolTip.Destroy();
+    delete ls;
+    ls = nullptr;
+}
+
+void ListWindow::confirm()
+{
+    m_model.store();
+    accept();
+}
+
+void ListWindow::apply()
+{
+    m_model.store();
+}
+
+void ListWindow::SetHorizontalExtent()
+{
+    const QFontMetrics metrics = ls->fontMetrics();
+    int widest = 0;
+    for (const ListEntry& entry : m_model.list().entries())
+        widest = std::max(widest, metrics.horizontalAdvance(entry.text));
+    // Room for the checkbox in front of the text, and a margin behind it.
+    const int checkbox = ls->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, ls);
+    m_delegate->setExtent(widest > 0 ? widest + checkbox + 30 : 0);
+}
+
+bool ListWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!ls || watched != ls->viewport())
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        // The full text of a long entry shows in the hint of whatever lies under the pointer.
+        m_toolTip.Add(ls->viewport(), GetItemAtPoint(ls, static_cast<QMouseEvent*>(event)->position().toPoint()));
+        return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (droppedFiles(drag->mimeData()).isEmpty())
+            drag->ignore();
+        else
+            drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList paths = droppedFiles(drop->mimeData());
+        if (paths.isEmpty())
+            return true;
+        drop->acceptProposedAction();
+        m_model.dropFiles(paths);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void ListWindow::showEvent(QShowEvent* event)
+{
+    if (!m_sized) {
+        m_sized = true;
+        setFixedSize(sizeHint());
+    }
+    QDialog::showEvent(event);
+}
+
+FrmDkwj::FrmDkwj(ListContext& lists, const Options& options, Ui& ui, QWidget* parent)
+    : ListWindow(ListKind::OpenFiles, lists, options, ui, parent)
+{
+}
+
+FrmBjyy::FrmBjyy(ListContext& lists, const Options& options, Ui& ui, QWidget* parent)
+    : ListWindow(ListKind::BackgroundMusic, lists, options, ui, parent)
+{
+}
+
+FrmSdtp::FrmSdtp(ListContext& lists, const Options& options, Ui& ui, QWidget* parent)
+    : ListWindow(ListKind::LockPictures, lists, options, ui, parent)
+{
+    La[1] = new QLabel(QStringLiteral("间隔"), this);
+    La[2] = new QLabel(QStringLiteral("(&K)秒"), this);
+    La[3] = new QLabel(QStringLiteral("更换一次图片"), this);
+    Cbo = new QComboBox(this);
+    Cbo->setObjectName(QStringLiteral("Cbo"));
+    for (int i = 1; i <= 60; ++i)
+        Cbo->addItem(QString::number(i));
+    Cbo->setCurrentIndex(model().interval());
+    Cbo->setAccessibleName(QStringLiteral("间隔秒数"));
+    La[2]->setBuddy(Cbo);
+    for (int k = 1; k <= 3; ++k)
+        La[k]->setObjectName(QStringLiteral("La%1").arg(k));
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(La[1]);
+    row->addWidget(Cbo);
+    row->addWidget(La[2]);
+    row->addStretch();
+    listColumn()->addLayout(row);
+    listColumn()->addWidget(La[3]);
+    connect(Cbo, &QComboBox::currentIndexChanged, this, [this](int index) { model().setInterval(index); });
+}
+
+} // namespace tavrin

@@ -1,0 +1,267 @@
+#include "lists/ListWindowModel.h"
+
+#include "core/Options.h"
+#include "core/StringTable.h"
+#include "core/Ui.h"
+#include "lists/FilePicker.h"
+#include "lists/FileUtils.h"
+#include "lists/ListContext.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int AnyFileFilter = 115;
+constexpr int IntervalCount = 60;
+
+bool usesEntryList(ListKind kind, const ListContext& lists)
+{
+    return lists.EntryListMode && listKindInfo(kind).hasEntryMode;
+}
+
+/// The entries of EntryList; the lock-pictures window's last item is its interval instead.
+QList<ListEntry> entriesOf(ListKind kind, const ListContext& lists, int* interval)
+{
+    QStringList items = lists.EntryList;
+    if (kind == ListKind::LockPictures && !items.isEmpty()) {
+        bool number = false;
+        const int index = items.takeLast().trimmed().toInt(&number);
+        if (interval)
+            *interval = number && index >= 0 && index < IntervalCount ? index : 0;
+    }
+    QList<ListEntry> entries;
+    for (const QString& item : std::as_const(items)) {
+        if (auto entry = ParseEntryItem(item))
+            entries << *entry;
+    }
+    return entries;
+}
+
+bool checkList(ListKind kind, const ListContext& lists, Ui& ui, int emptyQuestion, int uncheckedQuestion,
+               Ui::Window window)
+{
+    const QList<ListEntry> entries = LoadListEntries(kind, lists);
+    const bool anyChecked =
+        std::any_of(entries.cbegin(), entries.cend(), [](const ListEntry& e) { return e.checked; });
+    if (entries.isEmpty() || !anyChecked) {
+        if (ui.askYesNo(LoadResText(entries.isEmpty() ? emptyQuestion : uncheckedQuestion)))
+            ui.openWindow(window);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QList<ListEntry> LoadListEntries(ListKind kind, const ListContext& lists, ListFileRead* outcome)
+{
+    if (usesEntryList(kind, lists)) {
+        if (outcome)
+            *outcome = ListFileRead::Read;
+        return entriesOf(kind, lists, nullptr);
+    }
+    QList<ListEntry> entries;
+    const ListFileRead read = LoadListFile(lists.programFolder + listFileName(kind), entries);
+    if (outcome)
+        *outcome = read;
+    return entries;
+}
+
+bool CheckClosePrograms(const ListContext& lists, Ui& ui)
+{
+    return checkList(ListKind::ClosePrograms, lists, ui, 104, 105, Ui::Window::ClosePrograms);
+}
+
+bool CheckOpenFiles(const ListContext& lists, Ui& ui)
+{
+    return checkList(ListKind::OpenFiles, lists, ui, 110, 111, Ui::Window::OpenFiles);
+}
+
+ListWindowModel::ListWindowModel(ListKind kind, ListContext& lists, const Options& options, Ui& ui,
+                                 FilePicker& picker, QObject* parent)
+    : QObject(parent)
+    , m_kind(kind)
+    , m_lists(lists)
+    , m_options(options)
+    , m_ui(ui)
+    , m_picker(picker)
+{
+}
+
+QString ListWindowModel::listFilePath() const
+{
+    return m_lists.programFolder + listFileName(m_kind);
+}
+
+bool ListWindowModel::inEntryMode() const
+{
+    return usesEntryList(m_kind, m_lists);
+}
+
+void ListWindowModel::load()
+{
+    m_list.clear();
+    m_current = -1;
+    m_fileUnreadable = false;
+    if (inEntryMode()) {
+        m_list.append(entriesOf(m_kind, m_lists, &m_interval));
+    } else {
+        ListFileRead read = ListFileRead::Read;
+        m_list.append(LoadListEntries(m_kind, m_lists, &read));
+        m_fileUnreadable = read == ListFileRead::Failed;
+    }
+    emit extentNeeded();
+}
+
+bool ListWindowModel::store()
+{
+    if (!inEntryMode())
+        return storeToFile();
+    // An empty list leaves the schedule entry's previous list in place.
+    if (m_list.rowCount() == 0)
+        return false;
+    QStringList items;
+    for (const ListEntry& entry : m_list.entries())
+        items << FormatEntryItem(entry);
+    if (m_kind == ListKind::LockPictures)
+        items << QString::number(m_interval);
+    m_lists.EntryList = items;
+    m_lists.EntryListSaved = true;
+    return true;
+}
+
+bool ListWindowModel::storeToFile()
+{
+    const QString path = listFilePath();
+    // What could not be read was never shown, so writing the list would throw it away.
+    if (m_fileUnreadable && QFileInfo(path).isFile()) {
+        m_ui.information(listWriteFailedText(path, QStringLiteral("文件原有的内容无法读取，为免丢失，列表没有保存")));
+        return false;
+    }
+    QString error;
+    switch (StoreListFile(path, m_list.entries(), m_ui, &error)) {
+    case ListFileStore::Stored:
+        return true;
+    case ListFileStore::Declined:
+        return false;
+    case ListFileStore::Failed:
+        m_ui.information(listWriteFailedText(path, error));
+        return false;
+    }
+    return false;
+}
+
+void ListWindowModel::add()
+{
+    QStringList paths;
+    if (!m_picker.pickFiles(FileDialogMode::OpenSeveral, listKindInfo(m_kind).filterId, paths))
+        return;
+    for (const QString& path : std::as_const(paths))
+        m_list.append(ListEntry{path, true});
+    emit extentNeeded();
+}
+
+void ListWindowModel::replace()
+{
+    if (m_current < 0 || m_current >= m_list.rowCount())
+        return;
+    QStringList paths;
+    if (!m_picker.pickFiles(FileDialogMode::OpenOne, listKindInfo(m_kind).filterId, paths) || paths.isEmpty())
+        return;
+    m_list.setText(m_current, paths.front());
+    emit extentNeeded();
+}
+
+void ListWindowModel::addText(const QString& text)
+{
+    const QString name = text.trimmed();
+    if (name.isEmpty())
+        return;
+    m_list.append(ListEntry{name, true});
+    emit extentNeeded();
+}
+
+void ListWindowModel::replaceText(const QString& text)
+{
+    const QString name = text.trimmed();
+    if (name.isEmpty() || m_current < 0 || m_current >= m_list.rowCount())
+        return;
+    m_list.setText(m_current, name);
+    emit extentNeeded();
+}
+
+void ListWindowModel::deleteUnchecked()
+{
+    m_list.removeWhere(false);
+}
+
+void ListWindowModel::deleteChecked()
+{
+    m_list.removeWhere(true);
+}
+
+void ListWindowModel::clearList()
+{
+    m_list.clear();
+    emit extentNeeded();
+}
+
+void ListWindowModel::exportList()
+{
+    if (m_list.rowCount() == 0) {
+        m_ui.information(LoadResText(121));
+        return;
+    }
+    QStringList paths;
+    if (!m_picker.pickFiles(FileDialogMode::Save, AnyFileFilter, paths) || paths.isEmpty())
+        return;
+    const QString target = paths.front();
+    // The user confirmed replacing it; a read-only one goes as well.
+    if (QFileInfo(target).isFile())
+        FileOperation(FoDelete, target);
+    QString error;
+    if (!WriteListFile(target, m_list.entries(), &error))
+        m_ui.information(listWriteFailedText(target, error));
+}
+
+void ListWindowModel::importList()
+{
+    QStringList paths;
+    if (!m_picker.pickFiles(FileDialogMode::OpenOne, AnyFileFilter, paths) || paths.isEmpty())
+        return;
+    QList<ListEntry> entries;
+    LoadListFile(paths.front(), entries);
+    m_list.append(entries);
+    emit extentNeeded();
+}
+
+void ListWindowModel::checkAll(bool checked)
+{
+    m_list.setAllChecked(checked);
+}
+
+int ListWindowModel::dropFiles(const QStringList& paths)
+{
+    const ListKindInfo& info = listKindInfo(m_kind);
+    if (!info.acceptsDrops)
+        return 0;
+    int added = 0;
+    for (const QString& dropped : paths) {
+        const QString path =
+            ShortcutTargetIfAsked(dropped, m_options.flag(OptResolveShortcuts), Qt::CaseInsensitive);
+        if (!AcceptsDroppedPath(m_kind, path)) {
+            if (info.dropMessageId)
+                m_ui.information(LoadResText(info.dropMessageId));
+            break;
+        }
+        m_list.append(ListEntry{path, true});
+        ++added;
+        emit extentNeeded();
+    }
+    return added;
+}
+
+} // namespace tavrin

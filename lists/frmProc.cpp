@@ -1,0 +1,96 @@
+#include "lists/frmProc.h"
+
+#include "core/StringTable.h"
+#include "probes/ProcessList.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+frmProc::frmProc(int ProcPickMode, QWidget* parent, QString processRoot)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
+    , m_mode(ProcPickMode == 1 ? 1 : 2)
+    , m_processRoot(std::move(processRoot))
+{
+    setObjectName(QStringLiteral("frmProc"));
+    setWindowTitle(QStringLiteral("添加进程"));
+
+    la[0] = new QLabel(LoadResText(720 - m_mode), this);
+    ls = new QListWidget(this);
+    ls->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ls->setAccessibleName(QStringLiteral("进程列表"));
+    la[0]->setBuddy(ls);
+    la[1] = new QLabel(QStringLiteral("从此窗口添加到“关闭程序”窗口列表中的进程，在关闭它们时会强制关闭。即使它们还有未保存的文件。"),
+                       this);
+    la[1]->setWordWrap(true);
+    la[1]->setStyleSheet(QStringLiteral("color: red;"));
+    // Only the close-programs window ends what it is given by force; the monitor only watches.
+    la[1]->setVisible(m_mode == 2);
+    ls->setFixedSize(300, m_mode == 2 ? 238 : 280);
+
+    const char* const captions[3] = {"刷新(&B)", "添加(&C)", "关闭(&D)"};
+    auto* buttons = new QVBoxLayout;
+    for (int k = 0; k < 3; ++k) {
+        cb[k] = new QPushButton(QString::fromUtf8(captions[k]), this);
+        cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
+        cb[k]->setAutoDefault(false);
+        buttons->addWidget(cb[k]);
+    }
+    buttons->addStretch();
+    cb[1]->setDefault(true);
+    ls->setObjectName(QStringLiteral("ls"));
+    la[0]->setObjectName(QStringLiteral("la0"));
+    la[1]->setObjectName(QStringLiteral("la1"));
+
+    auto* column = new QVBoxLayout;
+    column->addWidget(la[0]);
+    column->addWidget(ls);
+    column->addWidget(la[1]);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(column);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cb[0], &QPushButton::clicked, this, &frmProc::refresh);
+    connect(cb[1], &QPushButton::clicked, this, &frmProc::add);
+    connect(cb[2], &QPushButton::clicked, this, &QDialog::reject);
+    refresh();
+}
+
+void frmProc::refresh()
+{
+    ls->clear();
+    QStringList names;
+    QList<qint32> ids;
+    GetProcessList(names, ids, m_processRoot);
+    for (const QString& name : std::as_const(names)) {
+        // An unreadable process table gives one nameless entry, which names nothing.
+        if (!name.isEmpty())
+            ls->addItem(name);
+    }
+}
+
+void frmProc::add()
+{
+    if (ls->count() == 0)
+        return;
+    if (m_mode == 1) {
+        if (const QListWidgetItem* item = ls->currentItem())
+            emit namePicked(item->text());
+        return;
+    }
+    QStringList names;
+    for (int row = 0; row < ls->count(); ++row) {
+        if (ls->item(row)->isSelected())
+            names << ls->item(row)->text();
+    }
+    if (!names.isEmpty())
+        emit namesAdded(names);
+}
+
+} // namespace tavrin

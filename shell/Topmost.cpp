@@ -1,0 +1,26 @@
+#include "shell/Topmost.h"
+
+#include <QWidget>
+#include <QWindow>
+
+namespace tavrin {
+
+void SetTopmost(bool on, QWidget* window)
+{
+    if (!window)
+        return;
+    window = window->window();
+    window->raise();
+    window->activateWindow();
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    if (flags == window->windowFlags())
+        return;
+    // setWindowFlags() would recreate the window, which hides it (and ends a modal loop);
+    // the window handle passes the change on to the window manager in place.
+    window->overrideWindowFlags(flags);
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlags(flags);
+}
+
+} // namespace tavrin

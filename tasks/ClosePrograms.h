@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Windows.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace tavrin {
+
+/// The title of the window in front, unless it is \a own (the asking window itself) or has
+/// no title: then 0 and \a title is left alone. Otherwise \a title takes the title (at most
+/// 254 characters) and the result is its length.
+int GetForegroundTitle(const WindowSystem& windows, WindowSystem::WindowId own, QString& title);
+
+/// Closes what each entry names, in order: the first top-level window titled exactly like the
+/// entry is asked to close (or, with \a force, its program is ended), and every process whose
+/// executable name equals the entry, case included, is ended. \a processRoot is where the
+/// process table is read ("/" on a real machine). \a betweenEntries runs before each entry so
+/// that the windows stay responsive. An empty entry names nothing.
+void CloseProgramEntries(const QStringList& entries, WindowSystem& windows, ProcessControl& processes,
+                         bool force, const QString& processRoot,
+                         const std::function<void()>& betweenEntries = {});
+
+} // namespace tavrin
