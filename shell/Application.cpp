@@ -7,6 +7,9 @@
 #include "platform/Platform.h"
 #include "tasks/TaskExecutor.h"
 #include "timing/ConditionSettings.h"
+#include "lists/FrmGbcx.h"
+#include "lists/ListWindow.h"
+#include "lists/frmProc.h"
 #include "timing/ConditionWindow.h"
 #include "timing/MainWindowModel.h"
 #include "timing/frmZhu.h"
@@ -15,6 +18,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QFile>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -42,10 +46,10 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     , m_lists{m_programFolder, {}, false, false}
     , m_cpu(probeRoot)
     , m_drives(platform.opticalDrives, probeRoot)
-    , m_probes(std::make_unique<SystemProbes>(platform.idle, platform.clock, m_cpu, nullptr, probeRoot))
+    , m_probes(std::make_unique<SystemProbes>(platform.idle, platform.clock, m_cpu, &platform.windows, probeRoot))
     , m_executor(std::make_unique<TaskExecutor>(platform, m_options, *this, ui, m_lists))
     , m_model(std::make_unique<MainWindowModel>(platform.clock, m_options, *m_executor, *this, ui, *m_probes,
-                                                m_settings))
+                                                m_settings, m_lists))
     , m_window(std::make_unique<frmZhu>(*m_model))
 {
     connect(m_window.get(), &frmZhu::exitRequested, this, [this] { unloadMainWindow(); });
@@ -362,8 +366,14 @@ void Application::showMainWindow()
 
 void Application::openWindow(Ui::Window window)
 {
-    std::unique_ptr<ConditionWindow> dialog;
+    std::unique_ptr<QDialog> dialog;
     switch (window) {
+    case Ui::Window::ClosePrograms:
+        dialog = std::make_unique<FrmGbcx>(m_lists, m_options, m_ui, m_platform.windows, m_window.get());
+        break;
+    case Ui::Window::OpenFiles:
+        dialog = std::make_unique<FrmDkwj>(m_lists, m_options, m_ui, m_window.get());
+        break;
     case Ui::Window::MemoryMonitor:
         dialog = std::make_unique<FrmNcjc>(m_settings, m_ui, m_window.get());
         break;
@@ -374,8 +384,16 @@ void Application::openWindow(Ui::Window window)
         dialog = std::make_unique<FrmWljc>(m_settings, m_ui, m_window.get());
         break;
     case Ui::Window::ProgramMonitor:
-        dialog = std::make_unique<FrmCxjc>(m_settings, m_ui, nullptr, m_window.get());
+    {
+        auto program = std::make_unique<FrmCxjc>(m_settings, m_ui, &m_platform.windows, m_window.get());
+        program->pickProcess = [](ConditionWindow& owner) {
+            frmProc picker(1, &owner);
+            QObject::connect(&picker, &frmProc::namePicked, owner.te, &QLineEdit::setText);
+            picker.exec();
+        };
+        dialog = std::move(program);
         break;
+    }
     default:
         return; // the other windows are not part of the program yet
     }

@@ -4,6 +4,7 @@
 #include "core/Types.h"
 #include "core/Ui.h"
 #include "platform/Windows.h"
+#include "tasks/ClosePrograms.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -262,11 +263,8 @@ void ConditionWindow::captureTick()
     if (!m_windows)
         return;
     // Never our own window: clicking back into it keeps the title caught last.
-    const WindowSystem::WindowId front = m_windows->foregroundWindow();
-    if (front == 0 || front == WindowSystem::WindowId(winId()))
-        return;
-    const QString title = m_windows->windowTitle(front).left(254);
-    if (!title.isEmpty())
+    QString title;
+    if (GetForegroundTitle(*m_windows, WindowSystem::WindowId(winId()), title) > 0)
         te->setText(title);
 }
 

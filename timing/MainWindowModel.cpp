@@ -7,6 +7,7 @@
 #include "core/StringTable.h"
 #include "core/Ui.h"
 #include "platform/Clock.h"
+#include "lists/ListWindowModel.h"
 #include "tasks/TaskExecutor.h"
 #include "timing/ConditionSettings.h"
 #include "timing/MethodProbes.h"
@@ -73,7 +74,7 @@ constexpr std::array<int, 5> SystemOrder = {ShutDown, Restart, LogOff, Standby, 
 
 MainWindowModel::MainWindowModel(const Clock& clock, const Options& options, TaskExecutor& executor,
                                  ProgramControl& program, Ui& ui, MethodProbes& probes,
-                                 const SettingsFile& settings, QObject* parent)
+                                 const SettingsFile& settings, const ListContext& lists, QObject* parent)
     : QObject(parent)
     , m_clock(clock)
     , m_options(options)
@@ -82,6 +83,7 @@ MainWindowModel::MainWindowModel(const Clock& clock, const Options& options, Tas
     , m_ui(ui)
     , m_probes(probes)
     , m_settings(settings)
+    , m_lists(lists)
     , m_TmrTask(new SecondTimer([&clock] { return clock.now().time().msec(); }, this))
     , m_TmrStat(new SecondTimer([&clock] { return clock.now().time().msec(); }, this))
 {
@@ -240,6 +242,18 @@ void MainWindowModel::clickTask(int kind, bool checked)
     emit changed();
 }
 
+void MainWindowModel::rightClickTask(int kind)
+{
+    if (kind == ClosePrograms)
+        m_ui.openWindow(Ui::Window::ClosePrograms);
+    else if (kind == OpenFiles)
+        m_ui.openWindow(Ui::Window::OpenFiles);
+    else if (kind == TextReminder)
+        m_ui.openWindow(Ui::Window::TextReminder);
+    else if (kind == TimeSync)
+        m_ui.openWindow(Ui::Window::TimeSync);
+}
+
 bool MainWindowModel::isComboVisible(int k) const
 {
     if (k == 0)
@@ -337,6 +351,10 @@ bool MainWindowModel::pressStart()
         m_ui.information(LoadResText(119));
         return false;
     }
+    if (m_selection[ClosePrograms] && !CheckClosePrograms(m_lists, m_ui))
+        return false;
+    if (m_selection[OpenFiles] && !CheckOpenFiles(m_lists, m_ui))
+        return false;
 
     if (!captureMethod()) {
         m_Counters.clear();

@@ -15,6 +15,7 @@ class Clock;
 class MethodProbes;
 class ProgramControl;
 class SettingsFile;
+struct ListContext;
 class SecondTimer;
 class TaskExecutor;
 class Ui;
@@ -33,7 +34,7 @@ public:
     /// readings of the idle and monitor methods.
     MainWindowModel(const Clock& clock, const Options& options, TaskExecutor& executor,
                     ProgramControl& program, Ui& ui, MethodProbes& probes, const SettingsFile& settings,
-                    QObject* parent = nullptr);
+                    const ListContext& lists, QObject* parent = nullptr);
     ~MainWindowModel() override;
 
     /// Number of entries in list Cbo(k).
@@ -55,6 +56,8 @@ public:
     const TaskSelection& selection() const { return m_selection; }
     /// A click on Chk(k) that leaves it \a checked; clears the boxes it excludes.
     void clickTask(int kind, bool checked);
+    /// The right mouse button released over Chk(k): the task's list or settings window.
+    void rightClickTask(int kind);
     const QString& statusLine(int i) const { return m_te[i]; }
     int method() const { return m_Method; }
 
@@ -114,6 +117,7 @@ private:
     Ui& m_ui;
     MethodProbes& m_probes;
     const SettingsFile& m_settings;
+    const ListContext& m_lists;
 
     std::array<int, ComboCount> m_cbo{};
     TaskSelection m_selection{};

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -136,6 +137,7 @@ void frmZhu::build()
         place(chk[k], columnX[k % 3], 250 + (k / 3) * 260, columnW[k % 3], 260);
         chk[k]->setToolTip(LoadResText(320 + k));
         connect(chk[k], &QCheckBox::clicked, this, [this, k](bool checked) { m_model.clickTask(k, checked); });
+        chk[k]->installEventFilter(this);
     }
 
     // Two rows of five buttons below the task frame.
@@ -229,6 +231,20 @@ void frmZhu::stopTitleTimer()
 {
     if (m_TmrTitle)
         m_TmrTitle->stop();
+}
+
+bool frmZhu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        for (int k = 0; k < 12; ++k) {
+            if (watched == chk[k]) {
+                m_model.rightClickTask(k);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmZhu::closeEvent(QCloseEvent* event)

@@ -8,6 +8,7 @@
 #include "timing/frmZhu.h"
 
 #include <QFile>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QGuiApplication>
 #include <QScreen>
@@ -240,6 +241,18 @@ private slots:
         app.startup(line);
         QCOMPARE(m_fake.opticalDrives.calls, calls);
         QCOMPARE(app.mainWindow()->cb[4]->isEnabled(), buttons);
+    }
+
+    void rightButtonOnATaskCheckbox()
+    {
+        auto app = make();
+        app->startup(QString());
+        m_ui.opened.clear();
+        QTest::mouseClick(app->mainWindow()->chk[4], Qt::RightButton);
+        QVERIFY(m_ui.opened.isEmpty()); // 锁定 has no window of its own here
+        QTest::mouseClick(app->mainWindow()->chk[5], Qt::RightButton);
+        QCOMPARE(m_ui.opened, QList<Ui::Window>{Ui::Window::ClosePrograms});
+        QVERIFY(!app->mainWindow()->chk[5]->isChecked()); // the right button does not check
     }
 
     void exitWhileRunningAsksFirst()

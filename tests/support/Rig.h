@@ -28,7 +28,7 @@ public:
     FakeProbes probes;
     QTemporaryDir folder;
     SettingsFile settings{folder.filePath(QStringLiteral("tavrin.ini"))};
-    MainWindowModel model{fake.clock, options, executor, *this, ui, probes, settings};
+    MainWindowModel model{fake.clock, options, executor, *this, ui, probes, settings, lists};
 
     void pressCancel() override
     {

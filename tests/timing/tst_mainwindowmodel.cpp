@@ -1,6 +1,8 @@
 #include "core/StringTable.h"
 #include "support/Rig.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tavrin;
@@ -147,6 +149,47 @@ private slots:
         QVERIFY(!rig.model.pressStart());
         QCOMPARE(rig.ui.shown.size(), 1);
         QVERIFY(!rig.model.isRunActive());
+    }
+
+    void startChecksTheLists()
+    {
+        Rig rig;
+        QTemporaryDir folder;
+        rig.lists.programFolder = folder.path() + u'/';
+        rig.countdown(0, 0, 5, {ClosePrograms, OpenFiles});
+        rig.ui.answers = {false};
+        QVERIFY(!rig.model.pressStart());
+        QCOMPARE(rig.ui.shown, QStringList{LoadResText(104)});
+        QVERIFY(rig.ui.opened.isEmpty());
+        QVERIFY(!rig.model.isRunActive());
+
+        // A list with entries but none checked asks the second question; Yes opens the window.
+        QFile file(folder.filePath("关闭程序.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("0gedit\r\n");
+        file.close();
+        rig.ui.shown.clear();
+        QVERIFY(!rig.model.pressStart());
+        QCOMPARE(rig.ui.shown, QStringList{LoadResText(105)});
+        QCOMPARE(rig.ui.opened, QList<Ui::Window>{Ui::Window::ClosePrograms});
+
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1gedit\r\n");
+        file.close();
+        QFile files(folder.filePath("打开文件.txt"));
+        QVERIFY(files.open(QIODevice::WriteOnly));
+        files.write("1/tmp/a.txt\r\n");
+        files.close();
+        QVERIFY(rig.model.pressStart());
+    }
+
+    void rightClicksOpenTheTasksWindows()
+    {
+        Rig rig;
+        for (int k = 0; k < TaskKindCount; ++k)
+            rig.model.rightClickTask(k);
+        QCOMPARE(rig.ui.opened, (QList<Ui::Window>{Ui::Window::ClosePrograms, Ui::Window::OpenFiles,
+                                                   Ui::Window::TextReminder, Ui::Window::TimeSync}));
     }
 
     void cancelKeepsTheStatusLines()
