@@ -160,9 +160,10 @@ void ConditionWindow::buildSentence()
     const auto& caption = captions[program ? 1 : 0];
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    m_toolTip.Create(this, true);
     for (int k : {0, 2, 1}) {
         cb[k] = new QPushButton(QString::fromUtf8(caption[k]), this);
-        cb[k]->setToolTip(LoadResText(440 + k));
+        m_toolTip.Add(cb[k], LoadResText(440 + k));
         buttons->addWidget(cb[k]);
     }
     for (int k = 0; k < 6; ++k) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/ToolTip.h"
 #include "timing/ConditionSettings.h"
 
 #include <QDialog>
@@ -60,6 +61,7 @@ private:
     void validateNumber();
 
     int m_method;
+    ToolTip m_toolTip;
     SettingsFile& m_file;
     Ui& m_ui;
     WindowSystem* m_windows;

@@ -75,6 +75,7 @@ void frmZhu::build()
     };
     const auto name = [](QWidget* w, const QString& objectName) { w->setObjectName(objectName); };
 
+    m_toolTip.Create(this, true);
     // Client area: the outer size less the frame the window was measured with.
     setFixedSize(pixels(WidthTwips - 90), pixels(HeightTwips - 450));
 
@@ -135,7 +136,7 @@ void frmZhu::build()
         static constexpr int columnX[3] = {60, 1640, 2960};
         static constexpr int columnW[3] = {1580, 1320, 1300};
         place(chk[k], columnX[k % 3], 250 + (k / 3) * 260, columnW[k % 3], 260);
-        chk[k]->setToolTip(LoadResText(320 + k));
+        m_toolTip.Add(chk[k], LoadResText(320 + k));
         connect(chk[k], &QCheckBox::clicked, this, [this, k](bool checked) { m_model.clickTask(k, checked); });
         chk[k]->installEventFilter(this);
     }
@@ -147,8 +148,8 @@ void frmZhu::build()
             place(cb[rowButtons[row][i]], 120 + i * 862, 3090 + row * 380, 810, 340);
     }
     for (int k = 0; k <= 7; ++k)
-        cb[k]->setToolTip(LoadResText(350 + k));
-    cb[11]->setToolTip(LoadResText(1250));
+        m_toolTip.Add(cb[k], LoadResText(350 + k));
+    m_toolTip.Add(cb[11], LoadResText(1250));
 
     for (int i = 0; i < 5; ++i) {
         te[i] = new QLineEdit(this);

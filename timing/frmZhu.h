@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ToolTip.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -68,6 +70,7 @@ private:
     void setText(QLineEdit* box, const QString& text);
 
     MainWindowModel& m_model;
+    ToolTip m_toolTip;
     SecondTimer* m_TmrTitle = nullptr;
     bool m_drivesEnabled = true;
 };

@@ -56,6 +56,9 @@ private slots:
         QVERIFY(m_ui.shown.isEmpty());
         frmZhu& w = *app->mainWindow();
         QVERIFY(qAbs(w.twips(w.x()) - qRound((screenWidthTwips(w) - frmZhu::WidthTwips) / 2.0)) <= 15);
+        QCOMPARE(w.chk[4]->toolTip(), LoadResText(324));
+        QCOMPARE(w.cb[0]->toolTip(), QStringLiteral("开始进入计时状态"));
+        QCOMPARE(w.cb[11]->toolTip(), QStringLiteral("显示或隐藏悬浮窗"));
     }
 
     void wrongLengthCombosFallBack_data()
