@@ -37,8 +37,9 @@ measure() {
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 
 declare -A ms rss
-for name in bare tavrin; do
+for name in bare text tavrin; do
     cmd=("$build/bench/bench_bare_window")
+    [[ $name == text ]] && cmd+=(--text)
     [[ $name == tavrin ]] && cmd=("$build/tavrin")
     : >"$DESKTOP_ENV_DIR/$name"
     for _ in $(seq "$runs"); do measure "${cmd[@]}" >>"$DESKTOP_ENV_DIR/$name"; done
@@ -48,6 +49,7 @@ done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 echo "start-up to window shown: tavrin ${ms[tavrin]} ms, bare ${ms[bare]} ms, ratio $(ratio "${ms[tavrin]}" "${ms[bare]}") (budget 1.3)"
 echo "resident memory after 2 s: tavrin ${rss[tavrin]} KB, bare ${rss[bare]} KB, ratio $(ratio "${rss[tavrin]}" "${rss[bare]}") (budget 1.3)"
+echo "  against a bare window showing one line of Chinese text (${rss[text]} KB): ratio $(ratio "${rss[tavrin]}" "${rss[text]}")"
 
 # A countdown that runs for the whole measurement.
 seconds=${SECONDS_MEASURED:-30}

@@ -361,7 +361,8 @@ void Application::reviveMainWindow()
 void Application::showMainWindow()
 {
     m_window->show();
-    m_window->startTitleTimer([this] { return m_platform.clock.uptimeMs() % 1000; });
+    // On the same second boundary as the run's timers, so that one repaint serves both.
+    m_window->startTitleTimer([this] { return m_platform.clock.now().time().msec(); });
 }
 
 void Application::openWindow(Ui::Window window)

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,14 +152,22 @@ void frmZhu::build()
         m_toolTip.Add(cb[k], LoadResText(350 + k));
     m_toolTip.Add(cb[11], LoadResText(1250));
 
+    // The status lines are redrawn every second during a run. Drawn frameless on one sunken
+    // panel they cost a fraction of five styled frames, which the style strokes antialiased.
+    auto* panel = new QFrame(this);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(1);
+    place(panel, 120, 3860, 4260, 5 * 270 + 30);
     for (int i = 0; i < 5; ++i) {
         te[i] = new QLineEdit(this);
         name(te[i], QStringLiteral("te%1").arg(i));
+        te[i]->setFrame(false);
+        te[i]->setAttribute(Qt::WA_OpaquePaintEvent);
         te[i]->setReadOnly(true);
         te[i]->setAlignment(Qt::AlignCenter);
         te[i]->setFocusPolicy(Qt::NoFocus);
         te[i]->setAccessibleName(QStringLiteral("状态%1").arg(i));
-        place(te[i], 120, 3870 + i * 270, 4260, 270);
+        place(te[i], 140, 3875 + i * 270, 4220, 255);
     }
 
     connect(cb[0], &QPushButton::clicked, &m_model, &MainWindowModel::pressStart);
