@@ -12,28 +12,8 @@ mkdir -p "$out"
 # shellcheck source=SCRIPTDIR/../../scripts/desktop-env.sh
 source "$here/../../scripts/desktop-env.sh"
 
-passed=0 failed=0 summary=""
-finish() {
-    desktop_down
-    if [[ -z $summary ]]; then
-        echo "$passed passed, $((failed + 1)) failed"
-        exit 1
-    fi
-}
-trap finish EXIT
-trap 'echo "FAIL - aborted at line $LINENO: $BASH_COMMAND"' ERR
-
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-        echo "ok - $what"
-    else
-        failed=$((failed + 1))
-        echo "FAIL - $what"
-    fi
-}
+# shellcheck source=SCRIPTDIR/testlib.sh
+source "$here/testlib.sh"
 
 login1() { dbus-send --system --print-reply=literal --dest=org.freedesktop.login1 "$@"; }
 nm() { dbus-send --system --print-reply=literal --dest=org.freedesktop.NetworkManager "$@"; }
@@ -154,6 +134,4 @@ check "the mock answers" login1 /org/freedesktop/login1 org.freedesktop.login1.M
 check "and logs" logged login1 "Hibernate false"
 desktop_down
 
-summary="$passed passed, $failed failed"
-echo "$summary"
-((failed == 0))
+testlib_done
