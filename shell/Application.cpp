@@ -329,6 +329,7 @@ bool Application::unloadMainWindow()
     }
     m_unloaded = true;
     m_model->pressCancel();
+    m_model->stopTimers();
     if (m_window->isMinimized())
         m_window->showNormal();
     writeNotice();
@@ -355,6 +356,7 @@ void Application::reviveMainWindow()
     if (!m_unloaded)
         return;
     m_unloaded = false;
+    m_model->pressCancel(); // the live readings of the chosen method come back
     showMainWindow();
 }
 

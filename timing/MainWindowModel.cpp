@@ -387,6 +387,12 @@ void MainWindowModel::pressCancel()
     emit changed();
 }
 
+void MainWindowModel::stopTimers()
+{
+    m_TmrTask->stop();
+    m_TmrStat->stop();
+}
+
 void MainWindowModel::pressPresentDate()
 {
     const QDateTime now = m_clock.now();

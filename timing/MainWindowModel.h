@@ -75,6 +75,8 @@ public:
     bool pressStart();
     /// Cancel: ends the run; the status lines keep their last texts.
     void pressCancel();
+    /// Stops every timer of the run and of the live readings (the window unloads).
+    void stopTimers();
     /// CB(9): the present day and time into the once method's lists.
     void pressPresentDate();
 

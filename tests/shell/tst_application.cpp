@@ -270,7 +270,18 @@ private slots:
         m_ui.answers = {true};
         QVERIFY(app->unloadMainWindow());
         QVERIFY(app->isUnloaded());
+        QVERIFY(!app->model().isTaskTimerActive() && !app->model().isStatTimerActive());
         QCOMPARE(ini().ReadSettingText("主窗口", "复选框", {}), QStringLiteral("000010000000"));
+    }
+
+    void unloadStopsTheLiveReadings()
+    {
+        ini().WriteSetting("主窗口", "组合框", "0500005900005900000000");
+        auto app = make();
+        app->startup(QString());
+        QVERIFY(app->model().isStatTimerActive());
+        QVERIFY(app->unloadMainWindow());
+        QVERIFY(!app->model().isStatTimerActive());
     }
 
     void exitQuestionCanBeTurnedOff()
