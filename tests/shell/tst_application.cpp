@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QGuiApplication>
 #include <QScreen>
@@ -256,6 +257,20 @@ private slots:
         QTest::mouseClick(app->mainWindow()->chk[5], Qt::RightButton);
         QCOMPARE(m_ui.opened, QList<Ui::Window>{Ui::Window::ClosePrograms});
         QVERIFY(!app->mainWindow()->chk[5]->isChecked()); // the right button does not check
+    }
+
+    void conditionButtonOpensTheMethodsWindow()
+    {
+        auto app = make();
+        app->startup(QString());
+        frmZhu& w = *app->mainWindow();
+        QVERIFY(!w.cb[10]->isVisibleTo(&w)); // the countdown has no condition window
+        w.cbo[0]->setCurrentIndex(NetworkMonitor);
+        emit w.cbo[0]->activated(NetworkMonitor);
+        QVERIFY(w.cb[10]->isVisibleTo(&w));
+        m_ui.opened.clear();
+        w.cb[10]->click();
+        QCOMPARE(m_ui.opened, QList<Ui::Window>{Ui::Window::NetworkMonitor});
     }
 
     void exitWhileRunningAsksFirst()
