@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxPlatform.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 #include <time.h>
@@ -20,7 +21,8 @@ qint64 SystemClock::uptimeMs() const
 
 bool XdgLauncher::openFile(const QString& path, const QString& folder)
 {
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {path}, folder);
+    // An absolute path never begins with "-", so the opener cannot take it for an option.
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {QFileInfo(path).absoluteFilePath()}, folder);
 }
 
 } // namespace tavrin
