@@ -12,9 +12,14 @@ ClassGetIdleTime::ClassGetIdleTime(const IdleSource& source, const Clock& clock)
 
 int ClassGetIdleTime::GetIdleTime() const
 {
+    return ReadIdleTime().value_or(0);
+}
+
+std::optional<int> ClassGetIdleTime::ReadIdleTime() const
+{
     const std::optional<qint64> idle = m_source.idleMs();
     if (!idle)
-        return 0;
+        return std::nullopt;
     // Input since creation makes the source's count the smaller one; without input the time
     // since creation is. Comparing lengths rather than last-input instants keeps the display
     // server's clock and ours from having to agree to the millisecond.

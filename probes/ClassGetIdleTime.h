@@ -3,6 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/IdleSource.h"
 
+#include <optional>
+
 namespace tavrin {
 
 /// Keyboard and mouse idleness as the idle timing method sees it: counted from the last input,
@@ -19,6 +21,8 @@ public:
     /// Whole seconds without keyboard or mouse input (the remainder dropped); 0 when the
     /// idle time cannot be read.
     int GetIdleTime() const;
+    /// The same, or nothing when the idle time cannot be read.
+    std::optional<int> ReadIdleTime() const;
 
 private:
     const IdleSource& m_source;

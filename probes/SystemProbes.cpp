@@ -36,9 +36,7 @@ std::optional<int> SystemProbes::idleSeconds()
 {
     if (!m_clsGetIdleTime)
         startIdleTracking();
-    if (!m_idle.idleMs())
-        return std::nullopt;
-    return m_clsGetIdleTime->GetIdleTime();
+    return m_clsGetIdleTime->ReadIdleTime();
 }
 
 MemoryReading SystemProbes::memory()

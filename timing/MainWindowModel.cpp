@@ -368,8 +368,7 @@ bool MainWindowModel::pressStart()
         m_RepeatLeft = m_options.OptionChoices[ChoiceRepeatCount];
     }
     if (m_Method != Once)
-        m_Counters[RemainingTotal] =
-            3600 * m_Counters[RemainingHours] + 60 * m_Counters[RemainingMinutes] + m_Counters[RemainingSeconds];
+        recomputeRemainingTotal();
     m_TmrTask->start();
     emit changed();
     return true;
@@ -385,6 +384,12 @@ void MainWindowModel::pressCancel()
     m_Counters.clear();
     m_MonitoredProgram.clear();
     emit changed();
+}
+
+void MainWindowModel::recomputeRemainingTotal()
+{
+    auto& c = m_Counters;
+    c[RemainingTotal] = 3600 * c[RemainingHours] + 60 * c[RemainingMinutes] + c[RemainingSeconds];
 }
 
 void MainWindowModel::stopTimers()
@@ -435,7 +440,7 @@ void MainWindowModel::tickTask()
         c[RemainingHours] = c[DelayHours];
         c[RemainingMinutes] = c[DelayMinutes];
         c[RemainingSeconds] = c[DelaySeconds];
-        c[RemainingTotal] = 3600 * c[RemainingHours] + 60 * c[RemainingMinutes] + c[RemainingSeconds];
+        recomputeRemainingTotal();
         m_inTick = false;
         emit changed();
         return;

@@ -108,6 +108,7 @@ private:
     bool captureMethod();
     void restartStat();
     void ComputeOnceRemaining();
+    void recomputeRemainingTotal();
     /// The method's readings before display; answers whether the condition still holds.
     bool stepAndTest(QString& firstSuffix, QString& secondSuffix);
     void setStatusLine(int i, const QString& text);
