@@ -2,6 +2,7 @@
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "platform/fake/FakePlatform.h"
+#include "support/Rig.h"
 #include "support/ScriptedUi.h"
 #include "tasks/TaskExecutor.h"
 #include "timesync/TimeSyncSettings.h"
@@ -185,6 +186,17 @@ private slots:
                  QDateTime(QDate(2026, 1, 31), QTime(20, 30, 0), QTimeZone::utc()));
         QVERIFY(!m_fake.clockSetter.requests.first().interactive);
         QVERIFY(m_ui.shown.isEmpty());
+    }
+
+    void executorStartsTheTimeSyncTask()
+    {
+        test::Rig rig;
+        int started = 0;
+        rig.executor.setTimeSync([&] { ++started; });
+        rig.executor.RunTask(TimeSync);
+        QCOMPARE(started, 1);
+        QVERIFY(rig.executor.TaskReturned());
+        QVERIFY(rig.calls().isEmpty());
     }
 
     void defaultServerWhenNoneWasSaved()
