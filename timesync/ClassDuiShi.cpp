@@ -23,10 +23,7 @@ constexpr qint64 EraSeconds = 4294967296LL;
 } // namespace
 
 ClassDuiShi::ClassDuiShi(const Clock& clock, ClockSetter& setter, bool interactive, QObject* parent)
-    : QObject(parent)
-    , m_clock(clock)
-    , m_setter(setter)
-    , m_interactive(interactive)
+    : QObject(parent), m_clock(clock), m_setter(setter), m_interactive(interactive)
 {
     m_guard.setSingleShot(true);
     connect(&m_guard, &QTimer::timeout, this, &ClassDuiShi::checkAnswerDeadline);

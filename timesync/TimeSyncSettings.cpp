@@ -7,9 +7,18 @@ namespace tavrin::TimeSyncSettings {
 
 namespace {
 
-QString section() { return LoadResText(181); }
-QString addressKey() { return LoadResText(1360); }
-QString indexKey() { return LoadResText(1361); }
+QString section()
+{
+    return LoadResText(181);
+}
+QString addressKey()
+{
+    return LoadResText(1360);
+}
+QString indexKey()
+{
+    return LoadResText(1361);
+}
 
 } // namespace
 
@@ -17,9 +26,9 @@ const QStringList& ServerHosts()
 {
     // NIST's servers answer the Time Protocol besides NTP; the first is the default (147).
     static const QStringList hosts = {
-        QStringLiteral("time.nist.gov"),      QStringLiteral("time-a-g.nist.gov"),
-        QStringLiteral("time-b-g.nist.gov"),  QStringLiteral("time-c-g.nist.gov"),
-        QStringLiteral("time-d-g.nist.gov"),  QStringLiteral("time-a-wwv.nist.gov"),
+        QStringLiteral("time.nist.gov"),       QStringLiteral("time-a-g.nist.gov"),
+        QStringLiteral("time-b-g.nist.gov"),   QStringLiteral("time-c-g.nist.gov"),
+        QStringLiteral("time-d-g.nist.gov"),   QStringLiteral("time-a-wwv.nist.gov"),
         QStringLiteral("time-b-wwv.nist.gov"), QStringLiteral("utcnist.colorado.edu"),
     };
     return hosts;

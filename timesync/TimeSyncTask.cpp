@@ -5,8 +5,7 @@
 namespace tavrin {
 
 TimeSyncTask::TimeSyncTask(const Clock& clock, ClockSetter& setter, const SettingsFile& settings)
-    : m_settings(settings)
-    , m_DuiShi_FrmZhu(clock, setter, false)
+    : m_settings(settings), m_DuiShi_FrmZhu(clock, setter, false)
 {
 }
 

@@ -20,11 +20,8 @@ namespace tavrin {
 
 frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
-    , m_clsDuiShi(clock, setter, true)
-    , m_file(file)
-    , m_ui(ui)
-    , m_clock(clock)
+                          Qt::WindowCloseButtonHint),
+      m_clsDuiShi(clock, setter, true), m_file(file), m_ui(ui), m_clock(clock)
 {
     setObjectName(QStringLiteral("frmDs"));
     setWindowTitle(LoadResText(181));
@@ -46,11 +43,13 @@ frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter
         te[k]->setReadOnly(true);
         te[k]->setAccessibleName(fr[k + 1]->title().remove(u'&'));
         // Room for the longest texts shown, a date or a failure with its reason.
-        te[k]->setMinimumWidth(te[k]->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) * 2);
+        te[k]->setMinimumWidth(te[k]->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) *
+                               2);
     }
     (new QVBoxLayout(fr[1]))->addWidget(te[0]);
 
-    const char* const captions[5] = {"确定(&F)", "应用(&H)", "取消(&G)", "获取服务器时间(&D)", "与服务器时间同步(&E)"};
+    const char* const captions[5] = {"确定(&F)", "应用(&H)", "取消(&G)", "获取服务器时间(&D)",
+                                     "与服务器时间同步(&E)"};
     for (int k = 0; k < 5; ++k) {
         cb[k] = new QPushButton(QString::fromUtf8(captions[k]), k >= 3 ? static_cast<QWidget*>(fr[2]) : this);
         cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));

@@ -17,7 +17,8 @@ public:
     void setTime(const QDateTime& utc, bool interactive, Done done) override
     {
         requests.append({utc.toUTC(), interactive});
-        const ActionResult result = refusal.isEmpty() ? ActionResult::success() : ActionResult::failure(refusal);
+        const ActionResult result =
+            refusal.isEmpty() ? ActionResult::success() : ActionResult::failure(refusal);
         if (answerLater)
             pending = [done = std::move(done), result] { done(result); };
         else

@@ -89,13 +89,14 @@ void TimedateClockSetter::askTimedated(qint64 offsetUs, bool interactive, Done d
         done(ActionResult::failure(reasonText(bus.lastError())));
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(Service, ObjectPath, Service, QStringLiteral("SetTime"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(Service, ObjectPath, Service, QStringLiteral("SetTime"));
     // Relative: the step is right however long the user takes to authorise it.
     call << offsetUs << true << interactive;
     call.setInteractiveAuthorizationAllowed(interactive);
     // Asynchronous, so the window stays alive while polkit asks for a password.
-    auto* watcher = new QDBusPendingCallWatcher(
-        bus.asyncCall(call, interactive ? InteractiveTimeoutMs : QuietTimeoutMs));
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus.asyncCall(call, interactive ? InteractiveTimeoutMs : QuietTimeoutMs));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [done = std::move(done)](QDBusPendingCallWatcher* finished) {
                          const QDBusPendingReply<> reply = *finished;

@@ -37,17 +37,22 @@ private slots:
         QSignalSpy read(&client, &ClassDuiShi::SocketRead);
         QVERIFY(ask(client, QStringLiteral("time-a-g.nist.gov"), false));
         const QDateTime local = read.first().at(0).toDateTime();
-        QVERIFY2(qAbs(local.secsTo(QDateTime::currentDateTime())) <= 2, qPrintable(local.toString(Qt::ISODate)));
+        QVERIFY2(qAbs(local.secsTo(QDateTime::currentDateTime())) <= 2,
+                 qPrintable(local.toString(Qt::ISODate)));
     }
 
     void failures_data()
     {
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("error");
-        QTest::newRow("closes without data") << QStringLiteral("time-b-g.nist.gov") << QStringLiteral("无法获取服务器时间");
-        QTest::newRow("sends 00 00 00 00") << QStringLiteral("time-c-g.nist.gov") << QStringLiteral("无法获取服务器时间");
-        QTest::newRow("nothing listens") << QStringLiteral("time-d-g.nist.gov") << QStringLiteral("服务器拒绝连接");
-        QTest::newRow("unresolvable name") << QStringLiteral("no-such-host.invalid") << QStringLiteral("IP错误");
+        QTest::newRow("closes without data")
+            << QStringLiteral("time-b-g.nist.gov") << QStringLiteral("无法获取服务器时间");
+        QTest::newRow("sends 00 00 00 00")
+            << QStringLiteral("time-c-g.nist.gov") << QStringLiteral("无法获取服务器时间");
+        QTest::newRow("nothing listens")
+            << QStringLiteral("time-d-g.nist.gov") << QStringLiteral("服务器拒绝连接");
+        QTest::newRow("unresolvable name")
+            << QStringLiteral("no-such-host.invalid") << QStringLiteral("IP错误");
     }
     void failures()
     {

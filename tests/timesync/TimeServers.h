@@ -12,8 +12,7 @@ namespace tavrin::test {
 class LoopbackTimeServer final : public QTcpServer {
 public:
     explicit LoopbackTimeServer(QByteArray answer, bool silent = false)
-        : m_answer(std::move(answer))
-        , m_silent(silent)
+        : m_answer(std::move(answer)), m_silent(silent)
     {
         listen(QHostAddress::LocalHost, 0);
         connect(this, &QTcpServer::newConnection, this, [this] {

@@ -30,12 +30,16 @@ class TestClassDuiShi : public QObject {
         QSignalSpy error{&client, &ClassDuiShi::SocketError};
 
         explicit Rig(const QTimeZone& zone = QTimeZone::utc()) { client.setTimeZone(zone); }
-        void ask(const QTcpServer& server, bool setClock = false, const QString& host = QStringLiteral("127.0.0.1"))
+        void ask(const QTcpServer& server, bool setClock = false,
+                 const QString& host = QStringLiteral("127.0.0.1"))
         {
             client.setPort(server.serverPort());
             client.GetLocalDateTime(host, setClock);
         }
-        bool outcome() { return QTest::qWaitFor([this] { return read.size() + error.size() > 0; }, 5000); }
+        bool outcome()
+        {
+            return QTest::qWaitFor([this] { return read.size() + error.size() > 0; }, 5000);
+        }
         QDateTime local() const { return read.first().at(0).toDateTime(); }
     };
 
@@ -46,20 +50,21 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QString>("local");
-        QTest::newRow("UTC+8 carries into the next month") << QByteArray::fromHex("ED28E4C8") << QByteArray("Asia/Shanghai")
-                                                         << QStringLiteral("2026-02-01 04:30:00");
+        QTest::newRow("UTC+8 carries into the next month")
+            << QByteArray::fromHex("ED28E4C8") << QByteArray("Asia/Shanghai")
+            << QStringLiteral("2026-02-01 04:30:00");
         QTest::newRow("UTC+5:30") << QByteArray::fromHex("ED28E4C8") << QByteArray("Asia/Kolkata")
                                   << QStringLiteral("2026-02-01 02:00:00");
         QTest::newRow("UTC+5:45") << QByteArray::fromHex("ED28E4C8") << QByteArray("Asia/Kathmandu")
                                   << QStringLiteral("2026-02-01 02:15:00");
         QTest::newRow("UTC-3:30") << QByteArray::fromHex("ED28E4C8") << QByteArray("America/St_Johns")
-                                                 << QStringLiteral("2026-01-31 17:00:00");
-        QTest::newRow("next era after the wrap") << QByteArray::fromHex("00000001") << QByteArray("UTC")
-                                                 << QStringLiteral("2036-02-07 06:28:17");
-        QTest::newRow("last second of the first era") << QByteArray::fromHex("FFFFFFFF") << QByteArray("UTC")
-                                                      << QStringLiteral("2036-02-07 06:28:15");
-        QTest::newRow("top bit set is the first era") << QByteArray::fromHex("80000000") << QByteArray("UTC")
-                                                      << QStringLiteral("1968-01-20 03:14:08");
+                                  << QStringLiteral("2026-01-31 17:00:00");
+        QTest::newRow("next era after the wrap")
+            << QByteArray::fromHex("00000001") << QByteArray("UTC") << QStringLiteral("2036-02-07 06:28:17");
+        QTest::newRow("last second of the first era")
+            << QByteArray::fromHex("FFFFFFFF") << QByteArray("UTC") << QStringLiteral("2036-02-07 06:28:15");
+        QTest::newRow("top bit set is the first era")
+            << QByteArray::fromHex("80000000") << QByteArray("UTC") << QStringLiteral("1968-01-20 03:14:08");
     }
     void answers()
     {

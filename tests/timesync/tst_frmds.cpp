@@ -34,7 +34,10 @@ class TestFrmDs : public QObject {
     {
         return std::make_unique<frmDs>(*m_file, m_ui, m_fake.clock, m_fake.clockSetter);
     }
-    QString saved(int key) const { return m_file->ReadSettingText(LoadResText(181), LoadResText(key), QStringLiteral("-")); }
+    QString saved(int key) const
+    {
+        return m_file->ReadSettingText(LoadResText(181), LoadResText(key), QStringLiteral("-"));
+    }
 
     /// Points the window's list at a server on this machine.
     static void useServer(frmDs& w, const QTcpServer& server)
@@ -153,7 +156,8 @@ private slots:
 
         m_fake.clockSetter.refusal = QStringLiteral("拒绝");
         w->cb[4]->click();
-        QVERIFY(QTest::qWaitFor([&] { return w->te[1]->text().startsWith(QStringLiteral("设置系统时间错误")); }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return w->te[1]->text().startsWith(QStringLiteral("设置系统时间错误")); }, 5000));
         QCOMPARE(w->te[1]->text(), QStringLiteral("设置系统时间错误：拒绝"));
     }
 
