@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/ClockSetter.h"
 #include "platform/Dialup.h"
 #include "platform/IdleSource.h"
 #include "platform/Monitor.h"
@@ -23,6 +24,7 @@ struct Platform {
     OpticalDrives& opticalDrives;
     WindowSystem& windows;
     ProcessControl& processes;
+    ClockSetter& clockSetter;
 };
 
 } // namespace tavrin

@@ -142,8 +142,9 @@ _de_mock_info() {
         login1) echo "login1.py system org.freedesktop.login1" ;;
         nm) echo "networkmanager.py system org.freedesktop.NetworkManager" ;;
         mutter) echo "mutter_idle.py session org.gnome.Mutter.IdleMonitor" ;;
+        timedate1) echo "timedate1.py system org.freedesktop.timedate1" ;;
         *)
-            _de_err "unknown mock '$1' (known: login1 nm mutter)"
+            _de_err "unknown mock '$1' (known: login1 nm mutter timedate1)"
             return 1
             ;;
     esac

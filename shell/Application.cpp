@@ -13,6 +13,8 @@
 #include "timing/ConditionWindow.h"
 #include "timing/MainWindowModel.h"
 #include "timing/frmZhu.h"
+#include "timesync/TimeSyncTask.h"
+#include "timesync/frmDs.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -48,10 +50,12 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     , m_drives(platform.opticalDrives, probeRoot)
     , m_probes(std::make_unique<SystemProbes>(platform.idle, platform.clock, m_cpu, &platform.windows, probeRoot))
     , m_executor(std::make_unique<TaskExecutor>(platform, m_options, *this, ui, m_lists))
+    , m_timeSync(std::make_unique<TimeSyncTask>(platform.clock, platform.clockSetter, m_settings))
     , m_model(std::make_unique<MainWindowModel>(platform.clock, m_options, *m_executor, *this, ui, *m_probes,
                                                 m_settings, m_lists))
     , m_window(std::make_unique<frmZhu>(*m_model))
 {
+    m_executor->setTimeSync([this] { m_timeSync->FrmZhu_DuiShi(); });
     connect(m_window.get(), &frmZhu::exitRequested, this, [this] { unloadMainWindow(); });
     connect(m_window.get(), &frmZhu::helpRequested, this, &Application::showHelp);
     connect(m_window.get(), &frmZhu::hideRequested, this, &Application::hideMainWindow);
@@ -397,6 +401,9 @@ void Application::openWindow(Ui::Window window)
         dialog = std::move(program);
         break;
     }
+    case Ui::Window::TimeSync:
+        dialog = std::make_unique<frmDs>(m_settings, m_ui, m_platform.clock, m_platform.clockSetter, m_window.get());
+        break;
     default:
         return; // the other windows are not part of the program yet
     }

@@ -18,6 +18,7 @@ namespace tavrin {
 
 class MainWindowModel;
 class TaskExecutor;
+class TimeSyncTask;
 class Ui;
 class frmZhu;
 struct Platform;
@@ -63,6 +64,7 @@ public:
     ListContext& lists() { return m_lists; }
     MainWindowModel& model() { return *m_model; }
     TaskExecutor& executor() { return *m_executor; }
+    TimeSyncTask& timeSync() { return *m_timeSync; }
     frmZhu* mainWindow() { return m_window.get(); }
     bool isUnloaded() const { return m_unloaded; }
 
@@ -93,6 +95,7 @@ private:
     QStringList m_driveNames;
     std::unique_ptr<SystemProbes> m_probes;
     std::unique_ptr<TaskExecutor> m_executor;
+    std::unique_ptr<TimeSyncTask> m_timeSync;
     std::unique_ptr<MainWindowModel> m_model;
     std::unique_ptr<frmZhu> m_window;
     bool m_unloaded = false;

@@ -69,9 +69,13 @@ void TaskExecutor::RunTask(int kind)
         openFiles(checkedTexts(LoadListEntries(ListKind::OpenFiles, m_lists)));
         break;
     case TextReminder:
-    case TimeSync:
-        // These tasks take their input from windows of their own, which are not part of the
+        // This task takes its input from a window of its own, which is not part of the
         // program yet: nothing to do.
+        break;
+    case TimeSync:
+        // The answer comes later and sets the clock; nobody is told of the outcome.
+        if (m_timeSync)
+            m_timeSync();
         break;
     default:
         break;

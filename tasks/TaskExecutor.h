@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tavrin {
 
 class ProgramControl;
@@ -39,6 +41,9 @@ public:
     /// made-up tree.
     void setProcessRoot(const QString& root) { m_processRoot = root; }
 
+    /// What the time-sync task starts (the main window's FrmZhu_DuiShi); nothing until set.
+    void setTimeSync(std::function<void()> start) { m_timeSync = std::move(start); }
+
 private:
     void reportRefusal(int kind, const ActionResult& result);
     static QStringList checkedTexts(const QList<ListEntry>& entries);
@@ -51,6 +56,7 @@ private:
     ListContext& m_lists;
     bool m_taskReturned = false;
     QString m_processRoot = QStringLiteral("/");
+    std::function<void()> m_timeSync;
 };
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeClockSetter.h"
 #include "platform/fake/FakeIdleSource.h"
 #include "platform/fake/FakeOpticalDrives.h"
 #include "platform/fake/FakeWindows.h"
@@ -78,10 +79,12 @@ public:
     FakeOpticalDrives opticalDrives;
     FakeWindowSystem windows{machine.calls};
     FakeProcessControl processes{machine.calls};
+    FakeClockSetter clockSetter;
 
     Platform platform()
     {
-        return Platform{clock, machine, machine, machine, machine, idle, opticalDrives, windows, processes};
+        return Platform{clock, machine, machine, machine, machine, idle, opticalDrives, windows, processes,
+                        clockSetter};
     }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/linux/LogindPower.h"
 #include "platform/linux/NetworkManagerDialup.h"
 #include "platform/linux/SessionIdleSource.h"
+#include "platform/linux/TimedateClockSetter.h"
 #include "platform/linux/X11Monitor.h"
 #include "platform/linux/X11Windows.h"
 
@@ -36,10 +37,12 @@ public:
     IoctlOpticalDrives opticalDrives;
     X11Windows windows;
     LinuxProcessControl processes;
+    TimedateClockSetter clockSetter;
 
     Platform platform()
     {
-        return Platform{clock, power, monitor, dialup, launcher, idle, opticalDrives, windows, processes};
+        return Platform{clock, power, monitor, dialup, launcher, idle, opticalDrives, windows, processes,
+                        clockSetter};
     }
 };
 

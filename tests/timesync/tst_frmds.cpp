@@ -1,0 +1,214 @@
+#include "TimeServers.h"
+#include "core/SettingsFile.h"
+#include "core/StringTable.h"
+#include "platform/fake/FakePlatform.h"
+#include "support/Rig.h"
+#include "support/ScriptedUi.h"
+#include "tasks/TaskExecutor.h"
+#include "timesync/TimeSyncSettings.h"
+#include "timesync/TimeSyncTask.h"
+#include "timesync/frmDs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace tavrin;
+using tavrin::test::LoopbackTimeServer;
+using tavrin::test::ScriptedUi;
+
+class TestFrmDs : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<SettingsFile> m_file;
+    FakePlatform m_fake;
+    ScriptedUi m_ui;
+
+    std::unique_ptr<frmDs> open()
+    {
+        return std::make_unique<frmDs>(*m_file, m_ui, m_fake.clock, m_fake.clockSetter);
+    }
+    QString saved(int key) const
+    {
+        return m_file->ReadSettingText(LoadResText(181), LoadResText(key), QStringLiteral("-"));
+    }
+
+    /// Points the window's list at a server on this machine.
+    static void useServer(frmDs& w, const QTcpServer& server)
+    {
+        w.co->addItem(QStringLiteral("127.0.0.1"));
+        w.co->setCurrentIndex(w.co->count() - 1);
+        w.m_clsDuiShi.setPort(server.serverPort());
+        w.m_clsDuiShi.setTimeZone(QTimeZone("Asia/Shanghai"));
+    }
+
+private slots:
+    void init()
+    {
+        m_file = std::make_unique<SettingsFile>(m_dir.filePath(QStringLiteral("tavrin.ini")));
+        QFile::remove(m_file->path());
+        m_ui.shown.clear();
+        m_fake.clockSetter.requests.clear();
+        m_fake.clockSetter.refusal.clear();
+    }
+
+    void firstOpeningSelectsTheFirstServerAndCancelWritesNothing()
+    {
+        auto w = open();
+        QCOMPARE(w->co->count(), 8);
+        QCOMPARE(w->co->currentIndex(), 0);
+        QCOMPARE(w->co->currentText(), LoadResText(147));
+        QCOMPARE(w->windowTitle(), QStringLiteral("时间同步"));
+        w->show();
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(QDialog::Rejected));
+        QVERIFY(!QFile::exists(m_file->path()));
+    }
+
+    void applyThenCancelKeepsTheAppliedServer()
+    {
+        {
+            auto w = open();
+            w->co->setCurrentIndex(3);
+            w->cb[1]->click();
+            w->co->setCurrentIndex(5);
+            w->cb[2]->click();
+        }
+        QCOMPARE(saved(1360), TimeSyncSettings::ServerHosts().at(3));
+        QCOMPARE(saved(1361), QStringLiteral("3"));
+        auto again = open();
+        QCOMPARE(again->co->currentIndex(), 3);
+    }
+
+    void enterConfirms()
+    {
+        auto w = open();
+        w->show();
+        w->co->setCurrentIndex(7);
+        QVERIFY(w->cb[0]->isDefault());
+        QTest::keyClick(w->cb[3], Qt::Key_Return);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(saved(1360), TimeSyncSettings::ServerHosts().at(7));
+        // The task asks the server chosen here.
+        QCOMPARE(TimeSyncSettings::address(*m_file), TimeSyncSettings::ServerHosts().at(7));
+    }
+
+    void savedPositionOutsideTheListIsReported()
+    {
+        m_file->WriteSetting(LoadResText(181), LoadResText(1361), QStringLiteral("8"));
+        auto w = open();
+        QCOMPARE(w->co->currentIndex(), -1);
+        QCOMPARE(m_ui.shown.size(), 1);
+        QVERIFY(m_ui.shown.first().contains(u'8'));
+    }
+
+    void tabFollowsTheReadingOrder()
+    {
+        auto w = open();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QList<QWidget*> expected{w->co, w->te[0], w->te[1], w->cb[3], w->cb[4], w->cb[0], w->cb[2], w->cb[1]};
+        QList<QWidget*> seen;
+        QWidget* at = w->co;
+        for (int i = 0; i < expected.size(); ++i) {
+            seen << at;
+            do
+                at = at->nextInFocusChain();
+            while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisible());
+        }
+        QCOMPARE(seen, expected);
+        QCOMPARE(at, w->co);
+    }
+
+    void localTimeFollowsTheClock()
+    {
+        m_fake.clock.setNow(QDateTime(QDate(2026, 2, 1), QTime(4, 30, 0)));
+        auto w = open();
+        QCOMPARE(w->te[0]->text(), QStringLiteral("2026/2/1 4:30:00"));
+        m_fake.clock.advanceSeconds(3600);
+        w->showLocalTime();
+        QCOMPARE(w->te[0]->text(), QStringLiteral("2026/2/1 5:30:00"));
+    }
+
+    void serverTimeAndFailuresShowInTe1()
+    {
+        auto w = open();
+        LoopbackTimeServer server(QByteArray::fromHex("ED28E4C8"));
+        useServer(*w, server);
+        w->cb[3]->click();
+        QVERIFY(QTest::qWaitFor([&] { return !w->te[1]->text().isEmpty(); }, 5000));
+        QCOMPARE(w->te[1]->text(), QStringLiteral("2026/2/1 4:30:00"));
+        QVERIFY(m_fake.clockSetter.requests.isEmpty());
+
+        // Synchronising from the window may ask the user for authorisation.
+        w->te[1]->clear();
+        w->cb[4]->click();
+        QVERIFY(QTest::qWaitFor([&] { return !w->te[1]->text().isEmpty(); }, 5000));
+        QCOMPARE(m_fake.clockSetter.requests.size(), 1);
+        QVERIFY(m_fake.clockSetter.requests.first().interactive);
+
+        m_fake.clockSetter.refusal = QStringLiteral("拒绝");
+        w->cb[4]->click();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return w->te[1]->text().startsWith(QStringLiteral("设置系统时间错误")); }, 5000));
+        QCOMPARE(w->te[1]->text(), QStringLiteral("设置系统时间错误：拒绝"));
+    }
+
+    void twoPressesWhileUnansweredSendOneRequest()
+    {
+        auto w = open();
+        LoopbackTimeServer silent({}, true);
+        useServer(*w, silent);
+        w->cb[3]->click();
+        QVERIFY(QTest::qWaitFor([&] { return silent.connections == 1; }, 5000));
+        m_fake.clock.advanceSeconds(3);
+        w->cb[3]->click();
+        QTest::qWait(200);
+        QCOMPARE(silent.connections, 1);
+        QCOMPARE(w->te[1]->text(), QString());
+    }
+
+    void timeSyncTaskSetsTheClockQuietly()
+    {
+        // The task reads the saved address; nothing is shown, nothing asks the user.
+        TimeSyncSettings::save(*m_file, QStringLiteral("127.0.0.1"), 0);
+        LoopbackTimeServer server(QByteArray::fromHex("ED28E4C8"));
+        TimeSyncTask task(m_fake.clock, m_fake.clockSetter, *m_file);
+        task.client().setPort(server.serverPort());
+        QSignalSpy read(&task.client(), &ClassDuiShi::SocketRead);
+        task.FrmZhu_DuiShi();
+        QVERIFY(read.wait(5000));
+        QCOMPARE(m_fake.clockSetter.requests.size(), 1);
+        QCOMPARE(m_fake.clockSetter.requests.first().utc,
+                 QDateTime(QDate(2026, 1, 31), QTime(20, 30, 0), QTimeZone::utc()));
+        QVERIFY(!m_fake.clockSetter.requests.first().interactive);
+        QVERIFY(m_ui.shown.isEmpty());
+    }
+
+    void executorStartsTheTimeSyncTask()
+    {
+        test::Rig rig;
+        int started = 0;
+        rig.executor.setTimeSync([&] { ++started; });
+        rig.executor.RunTask(TimeSync);
+        QCOMPARE(started, 1);
+        QVERIFY(rig.executor.TaskReturned());
+        QVERIFY(rig.calls().isEmpty());
+    }
+
+    void defaultServerWhenNoneWasSaved()
+    {
+        QCOMPARE(TimeSyncSettings::address(*m_file), QStringLiteral("time.nist.gov"));
+        QVERIFY(TimeSyncSettings::ServerHosts().contains(LoadResText(147)));
+    }
+};
+
+QTEST_MAIN(TestFrmDs)
+#include "tst_frmds.moc"

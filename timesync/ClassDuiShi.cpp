@@ -1,0 +1,237 @@
+#include "timesync/ClassDuiShi.h"
+
+#include "core/StringTable.h"
+#include "platform/Clock.h"
+#include "platform/ClockSetter.h"
+
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QTcpSocket>
+#include <QtEndian>
+
+namespace tavrin {
+
+namespace {
+
+const QString NoServerTime = QStringLiteral("无法获取服务器时间");
+const QString BadAddress = QStringLiteral("IP错误");
+const QString ClockRefused = QStringLiteral("设置系统时间错误");
+
+constexpr qint64 From1900To1970 = 2208988800LL;
+constexpr qint64 EraSeconds = 4294967296LL;
+
+} // namespace
+
+ClassDuiShi::ClassDuiShi(const Clock& clock, ClockSetter& setter, bool interactive, QObject* parent)
+    : QObject(parent), m_clock(clock), m_setter(setter), m_interactive(interactive)
+{
+    m_guard.setSingleShot(true);
+    connect(&m_guard, &QTimer::timeout, this, &ClassDuiShi::checkAnswerDeadline);
+}
+
+ClassDuiShi::~ClassDuiShi()
+{
+    if (m_lookupId >= 0)
+        QHostInfo::abortHostLookup(m_lookupId);
+    dropSocket();
+}
+
+void ClassDuiShi::GetLocalDateTime(const QString& host, bool setClock)
+{
+    if (m_waiting) {
+        // The guard timer may not have run yet when the loop was busy: settle the old request first.
+        checkAnswerDeadline();
+        if (m_waiting && m_clock.uptimeMs() - m_waitingSince < GuardMs)
+            return;
+        // Answered long ago but the clock change never came back: that request is forgotten.
+        finish();
+    }
+    m_waiting = true;
+    m_answered = false;
+    m_waitingSince = m_clock.uptimeMs();
+    ++m_request;
+    m_Error.clear();
+    m_setClock = setClock;
+    m_guard.start(int(GuardMs));
+
+    const QString name = host.trimmed();
+    if (QHostAddress literal; literal.setAddress(name)) {
+        connectTo(literal.toString());
+        return;
+    }
+    if (name.isEmpty()) {
+        fail(BadAddress);
+        return;
+    }
+    // Looked up in the background, so the window stays alive while the resolver waits.
+    const quint64 request = m_request;
+    m_lookupId = QHostInfo::lookupHost(name, this, [this, request](const QHostInfo& info) {
+        if (request != m_request || !m_waiting)
+            return;
+        m_lookupId = -1;
+        hostFound(info);
+    });
+}
+
+void ClassDuiShi::hostFound(const QHostInfo& info)
+{
+    const QList<QHostAddress> addresses = info.addresses();
+    if (info.error() != QHostInfo::NoError || addresses.isEmpty()) {
+        fail(BadAddress);
+        return;
+    }
+    // The first IPv4 address as the protocol has always been used; a host with IPv6 only still works.
+    QHostAddress chosen = addresses.first();
+    for (const QHostAddress& address : addresses) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+            chosen = address;
+            break;
+        }
+    }
+    connectTo(chosen.toString());
+}
+
+void ClassDuiShi::connectTo(const QString& address)
+{
+    dropSocket();
+    m_socket = new QTcpSocket(this);
+    connect(m_socket, &QTcpSocket::readyRead, this, &ClassDuiShi::SocketMsg);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &ClassDuiShi::socketFailed);
+    connect(m_socket, &QTcpSocket::disconnected, this, &ClassDuiShi::peerClosed);
+    m_socket->connectToHost(QHostAddress(address), m_port);
+}
+
+void ClassDuiShi::SocketMsg()
+{
+    if (!m_socket)
+        return;
+    // The four bytes may come in more than one piece; the rest is waited for.
+    if (m_socket->bytesAvailable() < 4)
+        return;
+    const QByteArray bytes = m_socket->read(4);
+    dropSocket();
+    answer(bytes);
+}
+
+void ClassDuiShi::socketFailed()
+{
+    if (!m_socket)
+        return;
+    const QAbstractSocket::SocketError error = m_socket->error();
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        peerClosed();
+        return;
+    }
+    const bool connected = m_socket->state() == QAbstractSocket::ConnectedState;
+    dropSocket();
+    if (error == QAbstractSocket::ConnectionRefusedError)
+        fail(LoadResText(1490));
+    else
+        fail(connected ? NoServerTime : LoadResText(1491));
+}
+
+void ClassDuiShi::peerClosed()
+{
+    if (!m_socket)
+        return;
+    const QByteArray bytes = m_socket->readAll();
+    dropSocket();
+    // A cut-off answer would read as a wrong time; it counts as no answer.
+    if (bytes.size() < 4)
+        fail(NoServerTime);
+    else
+        answer(bytes.left(4));
+}
+
+void ClassDuiShi::answer(const QByteArray& bytes)
+{
+    const std::optional<QDateTime> utc = countToUtc(qFromBigEndian<quint32>(bytes.constData()));
+    if (!utc) {
+        fail(NoServerTime);
+        return;
+    }
+    m_answered = true;
+    m_guard.stop();
+    const QDateTime local = UtcToLocal(*utc, m_zone);
+    if (!m_setClock) {
+        finish();
+        emit SocketRead(local, false);
+        return;
+    }
+    const quint64 request = m_request;
+    QPointer<ClassDuiShi> self(this);
+    m_setter.setTime(*utc, m_interactive, [self, request, local](const ActionResult& result) {
+        // The window may have closed, or a newer request taken over, while the system decided.
+        if (!self || request != self->m_request || !self->m_waiting)
+            return;
+        if (!result.ok) {
+            self->m_setClock = false;
+            self->fail(result.error.isEmpty() ? ClockRefused : ClockRefused + u'：' + result.error);
+            return;
+        }
+        self->finish();
+        emit self->SocketRead(local, true);
+    });
+}
+
+void ClassDuiShi::checkAnswerDeadline()
+{
+    if (!m_waiting || m_answered)
+        return;
+    const qint64 elapsed = m_clock.uptimeMs() - m_waitingSince;
+    if (elapsed >= GuardMs)
+        fail(LoadResText(1492));
+    else
+        m_guard.start(int(GuardMs - elapsed));
+}
+
+void ClassDuiShi::fail(const QString& text)
+{
+    m_Error = text;
+    finish();
+    emit SocketError();
+}
+
+void ClassDuiShi::finish()
+{
+    m_waiting = false;
+    m_guard.stop();
+    if (m_lookupId >= 0) {
+        QHostInfo::abortHostLookup(m_lookupId);
+        m_lookupId = -1;
+    }
+    dropSocket();
+}
+
+void ClassDuiShi::dropSocket()
+{
+    if (!m_socket)
+        return;
+    QTcpSocket* socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+std::optional<QDateTime> ClassDuiShi::countToUtc(quint32 count)
+{
+    if (count == 0)
+        return std::nullopt;
+    qint64 since1900 = count;
+    if ((count & 0x80000000u) == 0)
+        since1900 += EraSeconds;
+    return QDateTime::fromSecsSinceEpoch(since1900 - From1900To1970, QTimeZone::utc());
+}
+
+QDateTime ClassDuiShi::UtcToLocal(const QDateTime& utc, const QTimeZone& zone)
+{
+    return zone.isValid() ? utc.toTimeZone(zone) : utc.toLocalTime();
+}
+
+QString GeneralDateTimeText(const QDateTime& dateTime)
+{
+    return dateTime.toString(QStringLiteral("yyyy/M/d H:mm:ss"));
+}
+
+} // namespace tavrin

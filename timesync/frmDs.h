@@ -1,0 +1,57 @@
+#pragma once
+
+#include "shell/ToolTip.h"
+#include "timesync/ClassDuiShi.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace tavrin {
+
+class Clock;
+class ClockSetter;
+class SecondTimer;
+class SettingsFile;
+class Ui;
+
+/// The time sync window: the server the time-sync task uses, the server's time beside the
+/// computer's own, and setting the clock from the server by hand.
+class frmDs final : public QDialog {
+    Q_OBJECT
+public:
+    frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter, QWidget* parent = nullptr);
+    ~frmDs() override;
+
+    /// 确定: saves the chosen server and closes.
+    void confirm();
+    /// 应用: saves the chosen server.
+    void apply();
+    /// Puts the computer's current date and time into te(0) (what ti runs every second).
+    void showLocalTime();
+
+    std::array<QGroupBox*, 3> fr{};
+    QComboBox* co = nullptr;
+    std::array<QLineEdit*, 2> te{};
+    std::array<QPushButton*, 5> cb{};
+    SecondTimer* ti = nullptr;
+    ClassDuiShi m_clsDuiShi;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void request(bool setClock);
+
+    SettingsFile& m_file;
+    Ui& m_ui;
+    const Clock& m_clock;
+    ToolTip m_toolTip;
+};
+
+} // namespace tavrin
