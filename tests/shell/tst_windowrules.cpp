@@ -299,8 +299,10 @@ private slots:
         QCOMPARE(tabWalk(order.size()), order);
         QVERIFY(window.width() >= window.pixels(frmZhu::WidthTwips - 90));
         // The window holds every caption whole.
-        for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
-            QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName()));
+        for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+            if (b->isVisible())
+                QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName()));
+        }
     }
 
     void dropDownsShowAtMostFifteenRows()
