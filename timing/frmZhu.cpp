@@ -268,6 +268,14 @@ void frmZhu::refresh()
     }
     cb[0]->setEnabled(idle);
     cb[1]->setEnabled(!idle);
+    if (idle != m_wasIdle) {
+        m_wasIdle = idle;
+        // The focus that Qt moved off the greyed controls lands on 取消 while a run is on and
+        // back on 开始 after it, so Enter never reaches 退出 by accident.
+        QWidget* focused = focusWidget();
+        if (!focused || !focused->isEnabled() || focused == cb[0] || focused == cb[1] || focused == cb[2])
+            cb[idle ? 0 : 1]->setFocus(Qt::OtherFocusReason);
+    }
     for (int k : {7, 9, 10, 12})
         cb[k]->setEnabled(idle);
     cb[4]->setEnabled(m_drivesEnabled);

@@ -75,6 +75,7 @@ private:
     /// The method's inputs: durations, the once row, the condition button.
     std::array<QWidget*, 3> m_pages{};
     bool m_drivesEnabled = true;
+    bool m_wasIdle = true;
 };
 
 } // namespace tavrin

@@ -281,8 +281,12 @@ private slots:
         window.chk[4]->setFocus();
         press(Qt::Key_Return);
         QVERIFY(rig.model.isRunActive());
-        window.cb[1]->click();
+        // The focus leaves the greyed controls for 取消, so a second Enter cancels the run.
+        QCOMPARE(focusedName(), QStringLiteral("cb1"));
+        press(Qt::Key_Return);
         QVERIFY(!rig.model.isRunActive());
+        QCOMPARE(focusedName(), QStringLiteral("cb0"));
+        QCOMPARE(exit.count(), 2);
     }
 
     void mainWindowReadsTopToBottom()
