@@ -1,6 +1,7 @@
 // Keys, reading order, sizes and drop-downs that every window shares, driven through real key
 // events to whatever has the focus.
 #include "core/StringTable.h"
+#include "lists/FileDialogs.h"
 #include "lists/ListWindow.h"
 #include "lists/frmProc.h"
 #include "shell/QtUi.h"
@@ -324,6 +325,24 @@ private slots:
         QVERIFY2(view->viewport()->height() <= 15 * rowHeight + 2,
                  qPrintable(QStringLiteral("%1 px for rows of %2").arg(view->viewport()->height()).arg(rowHeight)));
         hours->hidePopup();
+    }
+
+    void fileDialogsStartAtHomeOrWhereAsked()
+    {
+        // Whatever an earlier dialog visited, each one starts in the same place.
+        for (const QString& start : {QString(), m_dir->path(), m_dir->filePath("missing")}) {
+            QString seen;
+            QTimer::singleShot(0, qApp, [&seen] {
+                QFileDialog* dialog = nullptr;
+                QTRY_VERIFY((dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())));
+                seen = dialog->directory().absolutePath();
+                dialog->setDirectory(QDir::rootPath());
+                dialog->reject();
+            });
+            QStringList paths;
+            QVERIFY(!ShowFileDialog(nullptr, FileDialogMode::OpenOne, LoadResText(115), paths, false, start));
+            QCOMPARE(seen, start == m_dir->path() ? start : QDir::homePath());
+        }
     }
 
     void qtTextsAreChinese()
