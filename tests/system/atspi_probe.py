@@ -29,14 +29,14 @@ def app_named(name):
     return None
 
 
-def walk(node, window, out):
+def walk(node, window, out, top=False):
     try:
         states = node.get_state_set()
         if not states.contains(Atspi.StateType.SHOWING):
             return
         role = node.get_role_name()
         name = node.get_name() or ""
-        if role in ("frame", "dialog", "alert", "window"):
+        if top or role in ("dialog", "alert"):
             window = name
         if role == "text":
             text = node.get_text_iface()
@@ -64,7 +64,7 @@ def main():
     for i in range(app.get_child_count()):
         child = app.get_child_at_index(i)
         if child is not None:
-            walk(child, "", nodes)
+            walk(child, "", nodes, top=True)
     if command == "dump":
         for n in nodes:
             print("\t".join(str(v).replace("\t", " ").replace("\n", " ") for v in n))
