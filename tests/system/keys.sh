@@ -29,9 +29,12 @@ start_tavrin() {
     desktop_track "$pid"
     wait_until 10 windows_named Tavrin 1
     xdotool search --onlyvisible --name '^Tavrin$' windowactivate --sync >/dev/null 2>&1 || true
+    wait_until 5 active_is Tavrin
 }
 windows_named() { (($(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l) == $2)); }
 window_gone() { windows_named "$1" 0; }
+# Keys go to the active window: wait until the one named NAME is, not only shown.
+active_is() { [[ $(xdotool getactivewindow getwindowname 2>/dev/null) == "$1" ]]; }
 settings_hold() { grep -q -- "$1" <(settings_text "$ini"); }
 keys() { xdotool key --delay 60 "$@"; }
 
@@ -64,7 +67,7 @@ check "  having saved its state" settings_hold '^左边距='
 start_tavrin memory 0500005900005900000000 000000000000
 memory_keys() {
     keys alt+c
-    wait_until 10 windows_named 内存监测 1 || return 1
+    wait_until 10 active_is 内存监测 || return 1
     keys "$@"
     wait_until 5 window_gone 内存监测 && sleep 0.3 && windows_named Tavrin 1
 }
@@ -86,12 +89,15 @@ open_list() {
     wait_until 10 a11y_has "check box" "关闭程序(I)" || return 1
     read -r x y < <(a11y_centre "关闭程序(I)")
     xdotool mousemove "$x" "$y" click 3
-    wait_until 10 windows_named 关闭程序 1
+    wait_until 10 active_is 关闭程序
 }
 check "a right click opens 关闭程序" open_list
 # List, then the name box: type a name and add it with 添加(&E), which leaves the focus in
-# the box; then Tab past the three tool buttons, 确定 and 应用 to 取消.
-keys Tab g e d i t alt+e Tab Tab Tab Tab Tab Tab Return
+# the box once its animated click is over; then Tab past the three tool buttons, 确定 and 应用
+# to 取消.
+keys Tab g e d i t alt+e
+sleep 0.5
+keys Tab Tab Tab Tab Tab Tab Return
 check "Enter on a focused 取消 closes the list" wait_until 5 window_gone 关闭程序
 check "  without writing the list file" test ! -e "$list_file"
 open_list

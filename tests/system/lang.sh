@@ -38,9 +38,11 @@ desktop_track "$pid"
 wait_until 10 a11y_has "check box" "关闭程序(I)"
 read -r x y < <(a11y_centre "关闭程序(I)")
 xdotool mousemove "$x" "$y" click 3
-wait_until 10 windows_named 关闭程序 1
+wait_until 10 bash -c '[[ $(xdotool getactivewindow getwindowname 2>/dev/null) == 关闭程序 ]]'
 # A name into the box (Tab from the list), added with 添加(&E), then 导出(&J).
-keys Tab g e d i t alt+e alt+j
+keys Tab g e d i t alt+e
+sleep 0.5 # the animated click of 添加
+keys alt+j
 check "导出 opens the save dialog, titled in Chinese" wait_until 10 a11y_has dialog 另存为
 sleep 1
 a11y_dump >"$DESKTOP_ENV_DIR/save-dialog.tsv"
