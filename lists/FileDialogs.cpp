@@ -6,16 +6,21 @@
 #include "lists/FileUtils.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
 namespace tavrin {
 
 bool ShowFileDialog(QWidget* owner, FileDialogMode mode, const QString& filter, QStringList& paths,
-                    bool resolveShortcuts)
+                    bool resolveShortcuts, const QString& startFolder)
 {
-    QFileDialog dialog(owner);
+    // Always the same place to start, whatever an earlier dialog or another Qt program left.
+    const QString folder = !startFolder.isEmpty() && QFileInfo(startFolder).isDir() ? startFolder : QDir::homePath();
+    QFileDialog dialog(owner, QString(), folder);
     dialog.setObjectName(QStringLiteral("FileDialog"));
+    dialog.setDirectory(folder);
+    dialog.setHistory({});
     dialog.setAcceptMode(mode == FileDialogMode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(mode == FileDialogMode::OpenSeveral ? QFileDialog::ExistingFiles
                        : mode == FileDialogMode::OpenOne   ? QFileDialog::ExistingFile
@@ -61,7 +66,9 @@ bool ShowColorDialog(QWidget* owner, quint32& colour)
 
 bool QtFilePicker::pickFiles(FileDialogMode mode, int filterId, QStringList& paths)
 {
-    return ShowFileDialog(m_owner, mode, LoadResText(filterId), paths, m_options.flag(OptResolveShortcuts));
+    // A list is exported beside the list files; files to add are looked for from home.
+    const QString start = mode == FileDialogMode::Save ? m_listFolder : QString();
+    return ShowFileDialog(m_owner, mode, LoadResText(filterId), paths, m_options.flag(OptResolveShortcuts), start);
 }
 
 } // namespace tavrin

@@ -44,7 +44,6 @@ FrmGbcx::FrmGbcx(ListContext& lists, const Options& options, Ui& ui, WindowSyste
     Btn[14] = new QPushButton(QStringLiteral("添加进程(&D)..."), this);
     for (int k = 12; k <= 14; ++k) {
         Btn[k]->setObjectName(QStringLiteral("Btn%1").arg(k));
-        Btn[k]->setAutoDefault(false);
     }
     ti = new QTimer(this);
     ti->setObjectName(QStringLiteral("ti"));
@@ -57,6 +56,7 @@ FrmGbcx::FrmGbcx(ListContext& lists, const Options& options, Ui& ui, WindowSyste
         tools->addWidget(Btn[k]);
     tools->addStretch();
     listColumn()->addLayout(tools);
+    applyRules({Te, Btn[12], Btn[13], Btn[14]});
 
     connect(Btn[3], &QPushButton::clicked, this, [this] { moveTextToList(false); });
     connect(Btn[4], &QPushButton::clicked, this, [this] { moveTextToList(true); });

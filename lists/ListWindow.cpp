@@ -2,6 +2,7 @@
 
 #include "core/StringTable.h"
 #include "lists/ListContext.h"
+#include "shell/WindowRules.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -78,7 +79,7 @@ QString GetItemAtPoint(const QListView* list, const QPoint& point)
 ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options, Ui& ui, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
-    , m_picker(this, options)
+    , m_picker(this, options, lists.programFolder)
     , m_model(kind, lists, options, ui, m_picker)
 {
     const ListKindInfo& info = listKindInfo(kind);
@@ -112,13 +113,11 @@ ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options
     for (int k = 0; k < 12; ++k) {
         Btn[k] = new QPushButton(QString::fromUtf8(info.buttons[k]), this);
         Btn[k]->setObjectName(QStringLiteral("Btn%1").arg(k));
-        Btn[k]->setAutoDefault(false);
         buttons->addWidget(Btn[k]);
         if (k == 2)
             buttons->addSpacing(12);
     }
     buttons->addStretch();
-    Btn[0]->setDefault(true);
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(m_listColumn, 1);
@@ -148,6 +147,20 @@ ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options
             [this](const QModelIndex& current) { m_model.setCurrent(current.isValid() ? current.row() : -1); });
 
     m_model.load();
+    applyRules({});
+}
+
+void ListWindow::applyRules(const QList<QWidget*>& belowList)
+{
+    // Left column top to bottom, then the buttons top to bottom.
+    WindowRules rules;
+    rules.defaultButton = Btn[0];
+    rules.cancelButton = Btn[2];
+    rules.tabOrder << ls << belowList;
+    for (int k = 0; k < 12; ++k)
+        rules.tabOrder << Btn[k];
+    rules.centreOnScreen = true;
+    ApplyWindowRules(this, rules);
 }
 
 ListWindow::~ListWindow()
@@ -212,15 +225,6 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void ListWindow::showEvent(QShowEvent* event)
-{
-    if (!m_sized) {
-        m_sized = true;
-        setFixedSize(sizeHint());
-    }
-    QDialog::showEvent(event);
-}
-
 FrmDkwj::FrmDkwj(ListContext& lists, const Options& options, Ui& ui, QWidget* parent)
     : ListWindow(ListKind::OpenFiles, lists, options, ui, parent)
 {
@@ -254,6 +258,7 @@ FrmSdtp::FrmSdtp(ListContext& lists, const Options& options, Ui& ui, QWidget* pa
     row->addStretch();
     listColumn()->addLayout(row);
     listColumn()->addWidget(La[3]);
+    applyRules({Cbo});
     connect(Cbo, &QComboBox::currentIndexChanged, this, [this](int index) { model().setInterval(index); });
 }
 

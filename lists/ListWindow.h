@@ -50,7 +50,9 @@ protected:
     ListWindow(ListKind kind, ListContext& lists, const Options& options, Ui& ui, QWidget* parent);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    /// Keys, reading order and placement; \a belowList are a window's own controls under
+    /// the list, in reading order.
+    void applyRules(const QList<QWidget*>& belowList);
 
     /// Where a window puts its own rows, below the list.
     QVBoxLayout* listColumn() const { return m_listColumn; }
@@ -62,7 +64,6 @@ private:
     ListWindowModel m_model;
     ExtentDelegate* m_delegate = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
-    bool m_sized = false;
 };
 
 /// The open-files list, "打开文件".

@@ -2,6 +2,7 @@
 
 #include "core/StringTable.h"
 #include "probes/ProcessList.h"
+#include "shell/WindowRules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,11 +39,9 @@ frmProc::frmProc(int ProcPickMode, QWidget* parent, QString processRoot)
     for (int k = 0; k < 3; ++k) {
         cb[k] = new QPushButton(QString::fromUtf8(captions[k]), this);
         cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
-        cb[k]->setAutoDefault(false);
         buttons->addWidget(cb[k]);
     }
     buttons->addStretch();
-    cb[1]->setDefault(true);
     ls->setObjectName(QStringLiteral("ls"));
     la[0]->setObjectName(QStringLiteral("la0"));
     la[1]->setObjectName(QStringLiteral("la1"));
@@ -55,6 +54,12 @@ frmProc::frmProc(int ProcPickMode, QWidget* parent, QString processRoot)
     layout->addLayout(column);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    WindowRules rules;
+    rules.defaultButton = cb[1];
+    rules.cancelButton = cb[2];
+    rules.tabOrder = {ls, cb[0], cb[1], cb[2]};
+    ApplyWindowRules(this, rules);
 
     connect(cb[0], &QPushButton::clicked, this, &frmProc::refresh);
     connect(cb[1], &QPushButton::clicked, this, &frmProc::add);

@@ -1,29 +1,64 @@
 #include "shell/QtUi.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
 
 namespace tavrin {
 
 namespace {
 const QString Title = QStringLiteral("Tavrin");
+
+/// A message box whose buttons read as on a Chinese desktop, whatever translation Qt found.
+int showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, Title, text, buttons, owner);
+    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+        {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是(&Y)"}, {QMessageBox::No, "否(&N)"}};
+    for (const auto& [button, caption] : captions) {
+        if (QAbstractButton* b = box.button(button))
+            b->setText(QString::fromUtf8(caption));
+    }
+    return box.exec();
+}
+} // namespace
+
+bool LoadQtTranslations()
+{
+    // The program speaks Simplified Chinese: the system's own variant of it when there is
+    // one, else the mainland one.
+    QStringList names;
+    const QLocale system = QLocale::system();
+    if (system.language() == QLocale::Chinese && system.script() == QLocale::SimplifiedChineseScript)
+        names << system.name();
+    names << QStringLiteral("zh_CN");
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString& name : std::as_const(names)) {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(QStringLiteral("qt_") + name, folder) && QCoreApplication::installTranslator(translator))
+            return true;
+        delete translator;
+    }
+    return false;
 }
 
 void QtUi::information(const QString& text)
 {
-    QMessageBox::information(m_owner, Title, text);
+    showBox(m_owner, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 bool QtUi::askYesNo(const QString& text, Icon icon)
 {
-    QMessageBox box(icon == Icon::Question ? QMessageBox::Question : QMessageBox::Information, Title, text,
-                    QMessageBox::Yes | QMessageBox::No, m_owner);
-    return box.exec() == QMessageBox::Yes;
+    return showBox(m_owner, icon == Icon::Question ? QMessageBox::Question : QMessageBox::Information, text,
+                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool QtUi::askOkCancel(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, Title, text, QMessageBox::Ok | QMessageBox::Cancel, m_owner);
-    return box.exec() == QMessageBox::Ok;
+    return showBox(m_owner, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 void QtUi::openWindow(Window window)

@@ -2,18 +2,35 @@
 #include "shell/Application.h"
 #include "shell/ProgramFolder.h"
 #include "shell/QtUi.h"
+#include "shell/Usage.h"
 #include "timing/frmZhu.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QStringList>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    // Answered before any window system is needed, so they work without a display too.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const auto info = tavrin::InfoText(arguments, QStringLiteral(TAVRIN_VERSION))) {
+        std::fputs(info->toUtf8().constData(), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
+    tavrin::LoadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("tavrin"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     const QString executable = QCoreApplication::applicationFilePath();
+    // What Qt keeps of its own (the file dialog's history and view) stays in our folder.
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, tavrin::resolveProgramFolder(executable));
     tavrin::LinuxPlatform backend;
     tavrin::Platform platform = backend.platform();
     tavrin::QtUi ui;

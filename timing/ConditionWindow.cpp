@@ -4,9 +4,12 @@
 #include "core/Types.h"
 #include "core/Ui.h"
 #include "platform/Windows.h"
+#include "shell/WindowRules.h"
 #include "tasks/ClosePrograms.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +27,6 @@ QComboBox* listCombo(QWidget* parent, int count)
     auto* box = new QComboBox(parent);
     for (int i = 0; i < count; ++i)
         box->addItem(QString::number(i));
-    box->setMaxVisibleItems(15);
     return box;
 }
 
@@ -58,7 +60,22 @@ ConditionWindow::ConditionWindow(int method, SettingsFile& file, Ui& ui, WindowS
     setObjectName(QStringLiteral("ConditionWindow%1").arg(method));
     buildSentence();
     setCurrent(ConditionSettings::load(method, file, ui));
-    setFixedSize(sizeHint());
+
+    // The sentence is the reading order; the buttons follow as they stand.
+    WindowRules rules;
+    rules.defaultButton = cb[0];
+    rules.cancelButton = cb[2];
+    for (int k : {3, 4, 5, 0, 1, 2}) {
+        if (Co[k])
+            rules.tabOrder << Co[k];
+    }
+    if (te)
+        rules.tabOrder << te << cb[3] << cb[4] << cb[5];
+    rules.tabOrder << cb[0] << cb[2] << cb[1];
+    static constexpr int Widths[4] = {5235, 4800, 5430, 4770};
+    rules.minimumTwips = QSize(Widths[method - MemoryMonitor], method == ProgramMonitor ? 2220 : 1500);
+    rules.centreOnScreen = true;
+    ApplyWindowRules(this, rules);
 }
 
 ConditionWindow::~ConditionWindow() = default;
@@ -167,12 +184,9 @@ void ConditionWindow::buildSentence()
         buttons->addWidget(cb[k]);
     }
     for (int k = 0; k < 6; ++k) {
-        if (cb[k]) {
+        if (cb[k])
             cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
-            cb[k]->setAutoDefault(false);
-        }
     }
-    cb[0]->setDefault(true);
     layout->addLayout(buttons);
     connect(cb[0], &QPushButton::clicked, this, &ConditionWindow::confirm);
     connect(cb[1], &QPushButton::clicked, this, &ConditionWindow::apply);
@@ -269,6 +283,12 @@ void ConditionWindow::captureTick()
         te->setText(title);
 }
 
+void ConditionWindow::done(int result)
+{
+    m_closing = true;
+    QDialog::done(result);
+}
+
 void ConditionWindow::closeEvent(QCloseEvent* event)
 {
     if (ti)
@@ -278,8 +298,15 @@ void ConditionWindow::closeEvent(QCloseEvent* event)
 
 bool ConditionWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == numberCombo() && event->type() == QEvent::FocusOut)
-        validateNumber();
+    if (watched == numberCombo() && event->type() == QEvent::FocusOut && !m_closing) {
+        // The number is checked when the user moves on inside the window, not on the way out
+        // (Esc, 取消, the window closing) nor when another window or the list's popup comes up.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool leaving = QApplication::focusWidget() == cb[2] || reason == Qt::ActiveWindowFocusReason ||
+                             reason == Qt::PopupFocusReason;
+        if (!leaving)
+            validateNumber();
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -50,6 +50,7 @@ public:
     QTimer* ti = nullptr;
 
 protected:
+    void done(int result) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -66,6 +67,7 @@ private:
     Ui& m_ui;
     WindowSystem* m_windows;
     QStringList m_history;
+    bool m_closing = false;
 };
 
 /// Memory monitor window.

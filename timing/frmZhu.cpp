@@ -2,12 +2,15 @@
 
 #include "core/SecondTimer.h"
 #include "core/StringTable.h"
+#include "shell/WindowRules.h"
 #include "timing/MainWindowModel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +18,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStackedLayout>
+#include <QVBoxLayout>
 
 namespace tavrin {
 
@@ -29,6 +34,8 @@ const char* const TaskCaptions[12] = {
     "关机(&D)", "重启(&E)", "注销(&F)", "待机(&G)", "锁定(&H)", "关闭程序(&I)",
     "挂断连接(&J)", "休眠(&K)", "打开文件(&L)", "关闭显示器(&M)", "文字提示(&N)", "时间同步(&O)",
 };
+
+constexpr int RowButtons[2][5] = {{0, 1, 2, 3, 12}, {4, 5, 6, 7, 11}};
 
 const char* const ComboNames[11] = {
     "计时方式", "倒计时小时", "倒计时分", "倒计时秒", "空闲小时", "空闲分", "空闲秒",
@@ -70,51 +77,55 @@ int frmZhu::pixels(int tw) const
 
 void frmZhu::build()
 {
-    // Geometry in twips of the client area, as the window was drawn.
-    const auto place = [this](QWidget* w, int x, int y, int width, int height) {
-        w->setGeometry(pixels(x), pixels(y), pixels(width), pixels(height));
-    };
     const auto name = [](QWidget* w, const QString& objectName) { w->setObjectName(objectName); };
 
     m_toolTip.Create(this, true);
-    // Client area: the outer size less the frame the window was measured with.
-    setFixedSize(pixels(WidthTwips - 90), pixels(HeightTwips - 450));
 
     fr[0] = new QGroupBox(QStringLiteral("计时方式(&A)"), this);
-    place(fr[0], 120, 40, 4260, 620);
     fr[1] = new QGroupBox(this);
-    place(fr[1], 120, 700, 4260, 960);
     fr[2] = new QGroupBox(QStringLiteral("任务"), this);
-    place(fr[2], 120, 1700, 4260, 1330);
     for (int i = 0; i < 3; ++i)
         name(fr[i], QStringLiteral("fr%1").arg(i));
 
+    // The method's inputs: one page per kind of input, all as large as the largest, so that
+    // the window keeps its size whichever method is chosen.
+    auto* pages = new QStackedLayout(fr[1]);
+    for (auto*& page : m_pages) {
+        page = new QWidget(fr[1]);
+        pages->addWidget(page);
+    }
+
     for (int k = 0; k < 11; ++k) {
-        QWidget* parent = k == 0 ? fr[0] : fr[1];
+        QWidget* parent = k == 0 ? fr[0] : (k <= 6 ? m_pages[0] : m_pages[1]);
         auto* box = new QComboBox(parent);
         name(box, QStringLiteral("cbo%1").arg(k));
         box->setAccessibleName(QString::fromUtf8(ComboNames[k]));
         for (int pos = 0; pos < MainWindowModel::comboCount(k); ++pos)
             box->addItem(MainWindowModel::comboText(k, pos));
-        box->setMaxVisibleItems(15);
         connect(box, &QComboBox::activated, this, [this, k](int pos) { m_model.setCombo(k, pos); });
         cbo[k] = box;
     }
-    place(cbo[0], 120, 230, 4020, 330);
-    // Countdown and idle share places: hours, minutes, seconds with their units.
-    for (int row = 0; row < 2; ++row) {
-        for (int i = 0; i < 3; ++i)
-            place(cbo[1 + row * 3 + i], 120 + i * 1380, 330, 840, 330);
-    }
+    auto* methodRow = new QHBoxLayout(fr[0]);
+    methodRow->addWidget(cbo[0]);
+
     const char* const units[] = {"小时", "分", "秒", "日", "点", "分", "秒"};
+    // Countdown and idle share places: hours, minutes, seconds with their units.
+    auto* duration = new QGridLayout(m_pages[0]);
     for (int i = 0; i < 3; ++i) {
-        la[9 + i] = new QLabel(QString::fromUtf8(units[i]), fr[1]);
-        place(la[9 + i], 1000 + i * 1380, 360, 480, 300);
+        duration->addWidget(cbo[1 + i], 0, 2 * i);
+        duration->addWidget(cbo[4 + i], 0, 2 * i);
+        la[9 + i] = new QLabel(QString::fromUtf8(units[i]), m_pages[0]);
+        duration->addWidget(la[9 + i], 0, 2 * i + 1);
+        duration->setColumnStretch(2 * i, 3);
+        duration->setColumnStretch(2 * i + 1, 2);
     }
+    duration->setRowStretch(1, 1);
+    auto* once = new QGridLayout(m_pages[1]);
     for (int i = 0; i < 4; ++i) {
-        place(cbo[7 + i], 120 + i * 1030, 260, 700, 330);
-        la[12 + i] = new QLabel(QString::fromUtf8(units[3 + i]), fr[1]);
-        place(la[12 + i], 840 + i * 1030, 290, 300, 300);
+        la[12 + i] = new QLabel(QString::fromUtf8(units[3 + i]), m_pages[1]);
+        once->addWidget(cbo[7 + i], 0, 2 * i);
+        once->addWidget(la[12 + i], 0, 2 * i + 1);
+        once->setColumnStretch(2 * i, 1);
     }
     for (int i = 9; i <= 15; ++i)
         name(la[i], QStringLiteral("la%1").arg(i));
@@ -122,31 +133,44 @@ void frmZhu::build()
     for (int k = 0; k < 13; ++k) {
         if (!ButtonCaptions[k])
             continue;
-        QWidget* parent = (k == 9 || k == 10) ? static_cast<QWidget*>(fr[1]) : this;
+        QWidget* parent = k == 9 ? m_pages[1] : k == 10 ? m_pages[2] : static_cast<QWidget*>(this);
         cb[k] = new QPushButton(QString::fromUtf8(ButtonCaptions[k]), parent);
         name(cb[k], QStringLiteral("cb%1").arg(k));
-        cb[k]->setAutoDefault(false);
     }
-    place(cb[9], 120, 640, 4020, 300);
-    place(cb[10], 1100, 330, 2060, 360);
-    cb[0]->setDefault(true);
+    once->addWidget(cb[9], 1, 0, 1, 8);
+    auto* condition = new QHBoxLayout(m_pages[2]);
+    condition->addStretch(1);
+    condition->addWidget(cb[10], 2);
+    condition->addStretch(1);
 
+    // Four rows of three in index order.
+    auto* tasks = new QGridLayout(fr[2]);
     for (int k = 0; k < 12; ++k) {
         chk[k] = new QCheckBox(QString::fromUtf8(TaskCaptions[k]), fr[2]);
         name(chk[k], QStringLiteral("chk%1").arg(k));
-        static constexpr int columnX[3] = {60, 1640, 2960};
-        static constexpr int columnW[3] = {1580, 1320, 1300};
-        place(chk[k], columnX[k % 3], 250 + (k / 3) * 260, columnW[k % 3], 260);
+        tasks->addWidget(chk[k], k / 3, k % 3);
         m_toolTip.Add(chk[k], LoadResText(320 + k));
         connect(chk[k], &QCheckBox::clicked, this, [this, k](bool checked) { m_model.clickTask(k, checked); });
         chk[k]->installEventFilter(this);
     }
+    tasks->setColumnStretch(0, 6);
+    tasks->setColumnStretch(1, 5);
+    tasks->setColumnStretch(2, 5);
 
-    // Two rows of five buttons below the task frame.
-    const int rowButtons[2][5] = {{0, 1, 2, 3, 12}, {4, 5, 6, 7, 11}};
+    // Two rows of five buttons below the task frame, all as wide as the widest caption needs.
+    auto* buttons = new QGridLayout;
+    int widest = 0;
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < 5; ++i) {
+            QPushButton* button = cb[RowButtons[row][i]];
+            buttons->addWidget(button, row, i);
+            buttons->setColumnStretch(i, 1);
+            widest = std::max(widest, button->sizeHint().width());
+        }
+    }
     for (int row = 0; row < 2; ++row) {
         for (int i = 0; i < 5; ++i)
-            place(cb[rowButtons[row][i]], 120 + i * 862, 3090 + row * 380, 810, 340);
+            cb[RowButtons[row][i]]->setMinimumWidth(widest);
     }
     for (int k = 0; k <= 7; ++k)
         m_toolTip.Add(cb[k], LoadResText(350 + k));
@@ -157,9 +181,13 @@ void frmZhu::build()
     auto* panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(1);
-    place(panel, 120, 3860, 4260, 5 * 270 + 30);
+    auto* lines = new QVBoxLayout(panel);
+    lines->setContentsMargins(1, 1, 1, 1);
+    lines->setSpacing(0);
+    // Wide enough for the longest line a reading gives: the virtual memory of a 64-bit machine.
+    const int lineWidth = fontMetrics().horizontalAdvance(QStringLiteral("全部虚拟内存：888,888,888,888 KB(888888888 MB)")) + 16;
     for (int i = 0; i < 5; ++i) {
-        te[i] = new QLineEdit(this);
+        te[i] = new QLineEdit(panel);
         name(te[i], QStringLiteral("te%1").arg(i));
         te[i]->setFrame(false);
         te[i]->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -167,8 +195,17 @@ void frmZhu::build()
         te[i]->setAlignment(Qt::AlignCenter);
         te[i]->setFocusPolicy(Qt::NoFocus);
         te[i]->setAccessibleName(QStringLiteral("状态%1").arg(i));
-        place(te[i], 140, 3875 + i * 270, 4220, 255);
+        te[i]->setMinimumWidth(lineWidth);
+        lines->addWidget(te[i]);
     }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fr[0]);
+    layout->addWidget(fr[1]);
+    layout->addWidget(fr[2]);
+    layout->addLayout(buttons);
+    layout->addWidget(panel);
+    layout->addStretch(1);
 
     connect(cb[0], &QPushButton::clicked, &m_model, &MainWindowModel::pressStart);
     connect(cb[1], &QPushButton::clicked, &m_model, &MainWindowModel::pressCancel);
@@ -179,6 +216,22 @@ void frmZhu::build()
     connect(cb[5], &QPushButton::clicked, this, [this] { emit doorMenuRequested(false); });
     connect(cb[9], &QPushButton::clicked, &m_model, &MainWindowModel::pressPresentDate);
     connect(cb[10], &QPushButton::clicked, this, [this] { emit conditionRequested(m_model.method()); });
+
+    // Reading order: the method, its inputs, the tasks row by row, the buttons row by row.
+    WindowRules rules;
+    rules.defaultButton = cb[0];
+    rules.cancelButton = cb[2];
+    for (int k = 0; k < 11; ++k)
+        rules.tabOrder << cbo[k];
+    rules.tabOrder << cb[9] << cb[10];
+    for (int k = 0; k < 12; ++k)
+        rules.tabOrder << chk[k];
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < 5; ++i)
+            rules.tabOrder << cb[RowButtons[row][i]];
+    }
+    rules.minimumTwips = QSize(WidthTwips, HeightTwips);
+    ApplyWindowRules(this, rules);
 }
 
 void frmZhu::setText(QLineEdit* box, const QString& text)
@@ -192,6 +245,8 @@ void frmZhu::refresh()
 {
     const bool idle = !m_model.isRunActive();
     fr[1]->setTitle(MainWindowModel::comboText(0, m_model.method()));
+    const int method = m_model.method();
+    static_cast<QStackedLayout*>(fr[1]->layout())->setCurrentWidget(m_pages[method <= 1 ? 0 : method == 2 ? 1 : 2]);
     for (int k = 0; k < 11; ++k) {
         const QSignalBlocker block(cbo[k]);
         if (cbo[k]->currentIndex() != m_model.combo(k))
@@ -213,6 +268,14 @@ void frmZhu::refresh()
     }
     cb[0]->setEnabled(idle);
     cb[1]->setEnabled(!idle);
+    if (idle != m_wasIdle) {
+        m_wasIdle = idle;
+        // The focus that Qt moved off the greyed controls lands on 取消 while a run is on and
+        // back on 开始 after it, so Enter never reaches 退出 by accident.
+        QWidget* focused = focusWidget();
+        if (!focused || !focused->isEnabled() || focused == cb[0] || focused == cb[1] || focused == cb[2])
+            cb[idle ? 0 : 1]->setFocus(Qt::OtherFocusReason);
+    }
     for (int k : {7, 9, 10, 12})
         cb[k]->setEnabled(idle);
     cb[4]->setEnabled(m_drivesEnabled);

@@ -72,7 +72,10 @@ private:
     MainWindowModel& m_model;
     ToolTip m_toolTip;
     SecondTimer* m_TmrTitle = nullptr;
+    /// The method's inputs: durations, the once row, the condition button.
+    std::array<QWidget*, 3> m_pages{};
     bool m_drivesEnabled = true;
+    bool m_wasIdle = true;
 };
 
 } // namespace tavrin

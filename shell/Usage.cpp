@@ -1,0 +1,18 @@
+#include "shell/Usage.h"
+
+#include "core/StringTable.h"
+
+namespace tavrin {
+
+std::optional<QString> InfoText(const QStringList& arguments, const QString& version)
+{
+    if (arguments.size() != 1)
+        return std::nullopt;
+    if (arguments.front() == QLatin1String("--help"))
+        return LoadResText(1410) + u'\n';
+    if (arguments.front() == QLatin1String("--version"))
+        return LoadResText(1411).arg(version) + u'\n';
+    return std::nullopt;
+}
+
+} // namespace tavrin

@@ -1,0 +1,189 @@
+#include "shell/WindowRules.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace tavrin {
+
+namespace {
+
+/// The frame the outer sizes were measured with: borders and a caption bar, in twips.
+constexpr int FrameWidthTwips = 90;
+constexpr int FrameHeightTwips = 450;
+constexpr int MaxDropDownRows = 15;
+
+bool usable(const QWidget* w)
+{
+    return w && w->isVisible() && w->isEnabled();
+}
+
+class RulesFilter final : public QObject {
+public:
+    RulesFilter(QWidget* window, WindowRules rules)
+        : QObject(window)
+        , m_window(window)
+        , m_rules(std::move(rules))
+    {
+        setObjectName(QStringLiteral("WindowRulesFilter"));
+        window->installEventFilter(this);
+    }
+
+    void setRules(WindowRules rules)
+    {
+        m_rules = std::move(rules);
+        if (m_window->isVisible())
+            fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return key(static_cast<QKeyEvent*>(event));
+        case QEvent::Show:
+            // Sent before the window is mapped: size and place it now, so it never jumps.
+            fit();
+            if (!m_shown) {
+                m_shown = true;
+                if (m_rules.centreOnScreen)
+                    centre();
+                focusFirst();
+            }
+            return false;
+        case QEvent::LayoutRequest:
+            if (!m_fitQueued) {
+                m_fitQueued = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_fitQueued = false;
+                    fit();
+                });
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool key(QKeyEvent* event)
+    {
+        // Only what no control took on its way up reaches the window.
+        const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (mods != Qt::NoModifier)
+            return false;
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+                focused && focused->window() == m_window) {
+                focused->click();
+                return true;
+            }
+            if (!m_rules.defaultButton)
+                return false;
+            if (usable(m_rules.defaultButton))
+                m_rules.defaultButton->click();
+            return true;
+        }
+        if (event->key() == Qt::Key_Escape) {
+            if (!m_rules.cancelButton)
+                return false;
+            if (usable(m_rules.cancelButton))
+                m_rules.cancelButton->click();
+            return true;
+        }
+        return false;
+    }
+
+    void fit()
+    {
+        if (QLayout* layout = m_window->layout())
+            layout->activate();
+        QSize size = m_window->sizeHint();
+        if (!m_rules.minimumTwips.isEmpty()) {
+            const QSize minimum(TwipsToPixels(m_window, m_rules.minimumTwips.width() - FrameWidthTwips),
+                                TwipsToPixels(m_window, m_rules.minimumTwips.height() - FrameHeightTwips));
+            size = size.expandedTo(minimum);
+        }
+        if (size.isValid() && (m_window->minimumSize() != size || m_window->maximumSize() != size))
+            m_window->setFixedSize(size);
+    }
+
+    void centre()
+    {
+        const QScreen* screen = m_window->screen();
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect area = screen->availableGeometry();
+        QRect frame(QPoint(), m_window->size());
+        // The frame is not known before the first mapping; take the one the sizes assume.
+        frame.setWidth(frame.width() + TwipsToPixels(m_window, FrameWidthTwips));
+        frame.setHeight(frame.height() + TwipsToPixels(m_window, FrameHeightTwips));
+        frame.moveCenter(area.center());
+        m_window->move(frame.topLeft());
+    }
+
+    void focusFirst()
+    {
+        for (QWidget* w : std::as_const(m_rules.tabOrder)) {
+            if (w && w->isVisibleTo(m_window) && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    }
+
+    QWidget* m_window;
+    WindowRules m_rules;
+    bool m_shown = false;
+    bool m_fitQueued = false;
+};
+
+} // namespace
+
+int TwipsToPixels(const QWidget* window, int twips)
+{
+    const QScreen* screen = window ? window->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    return qRound(twips * dpi / 1440.0);
+}
+
+void ApplyWindowRules(QWidget* window, const WindowRules& rules)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        // A focused button answers Enter itself, as every button on the desktop does.
+        button->setAutoDefault(true);
+        button->setDefault(button == rules.defaultButton);
+    }
+    for (QComboBox* box : window->findChildren<QComboBox*>()) {
+        box->setMaxVisibleItems(MaxDropDownRows);
+        // Styles that open the list over the current entry show every row; this one honours
+        // the row limit.
+        if (!box->styleSheet().contains(QLatin1String("combobox-popup")))
+            box->setStyleSheet(box->styleSheet() + QStringLiteral("QComboBox { combobox-popup: 0; }"));
+        // What the user typed is what counts: no completion from the list behind their back.
+        if (box->isEditable())
+            box->setCompleter(nullptr);
+    }
+    for (qsizetype i = 1; i < rules.tabOrder.size(); ++i) {
+        if (rules.tabOrder[i - 1] && rules.tabOrder[i])
+            QWidget::setTabOrder(rules.tabOrder[i - 1], rules.tabOrder[i]);
+    }
+    if (QObject* existing = window->findChild<QObject*>(QStringLiteral("WindowRulesFilter"), Qt::FindDirectChildrenOnly))
+        static_cast<RulesFilter*>(existing)->setRules(rules);
+    else
+        new RulesFilter(window, rules);
+}
+
+} // namespace tavrin

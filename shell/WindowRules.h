@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+
+class QPushButton;
+class QWidget;
+
+namespace tavrin {
+
+/// What a window tells the rules that every window of the program follows.
+struct WindowRules {
+    /// Answers Enter, unless the control with the focus takes Enter itself (a focused
+    /// button always presses itself).
+    QPushButton* defaultButton = nullptr;
+    /// Answers Esc, exactly as a click on it would.
+    QPushButton* cancelButton = nullptr;
+    /// The controls in reading order: top to bottom, left to right. Tab follows it and the
+    /// first one that can take the focus has it when the window first shows.
+    QList<QWidget*> tabOrder;
+    /// The window's outer size in twips; the window never gets smaller, and grows where its
+    /// font needs more room. Empty: the layout alone decides.
+    QSize minimumTwips;
+    /// Opens centred on the screen rather than over the parent.
+    bool centreOnScreen = false;
+};
+
+/// Applies \a rules to \a window once its controls exist: buttons press themselves on Enter,
+/// Enter and Esc reach the default and cancel buttons, Tab follows the reading order, every
+/// drop-down shows at most 15 rows, editable drop-downs never complete what is typed, and the
+/// window takes the size its layout needs (fixed, never below the minimum). Calling it again
+/// replaces the rules, so a derived window can add its own controls.
+void ApplyWindowRules(QWidget* window, const WindowRules& rules);
+
+/// Pixels for \a twips on \a window's screen (1440 twips to the inch).
+int TwipsToPixels(const QWidget* window, int twips);
+
+} // namespace tavrin
