@@ -7,6 +7,7 @@
 #include "platform/OpticalDrives.h"
 #include "platform/Launcher.h"
 #include "platform/Power.h"
+#include "platform/Sound.h"
 #include "platform/Windows.h"
 
 namespace tavrin {
@@ -23,6 +24,7 @@ struct Platform {
     OpticalDrives& opticalDrives;
     WindowSystem& windows;
     ProcessControl& processes;
+    SoundOutput& sound;
 };
 
 } // namespace tavrin

@@ -8,6 +8,8 @@ packages=(
     libx11-dev libxss-dev libxext-dev libbenchmark-dev
     xvfb xauth openbox xdotool x11-utils x11-apps imagemagick fonts-wqy-microhei
     dbus dbus-bin python3 python3-dbus python3-gi
+    libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+    timgm6mb-soundfont pulseaudio pulseaudio-utils sox libsox-fmt-mp3
 )
 
 missing=()

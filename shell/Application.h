@@ -17,6 +17,8 @@
 namespace tavrin {
 
 class MainWindowModel;
+class PromptWindowHost;
+class Sounds;
 class TaskExecutor;
 class Ui;
 class frmZhu;
@@ -64,6 +66,8 @@ public:
     MainWindowModel& model() { return *m_model; }
     TaskExecutor& executor() { return *m_executor; }
     frmZhu* mainWindow() { return m_window.get(); }
+    Sounds& sounds() { return *m_sounds; }
+    PromptWindowHost& prompt() { return *m_prompt; }
     bool isUnloaded() const { return m_unloaded; }
 
 signals:
@@ -95,6 +99,8 @@ private:
     std::unique_ptr<TaskExecutor> m_executor;
     std::unique_ptr<MainWindowModel> m_model;
     std::unique_ptr<frmZhu> m_window;
+    std::unique_ptr<Sounds> m_sounds;
+    std::unique_ptr<PromptWindowHost> m_prompt;
     bool m_unloaded = false;
 };
 

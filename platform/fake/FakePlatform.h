@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/fake/FakeIdleSource.h"
 #include "platform/fake/FakeOpticalDrives.h"
+#include "platform/fake/FakeSound.h"
 #include "platform/fake/FakeWindows.h"
 
 #include <QHash>
@@ -78,10 +79,11 @@ public:
     FakeOpticalDrives opticalDrives;
     FakeWindowSystem windows{machine.calls};
     FakeProcessControl processes{machine.calls};
+    FakeSound sound;
 
     Platform platform()
     {
-        return Platform{clock, machine, machine, machine, machine, idle, opticalDrives, windows, processes};
+        return Platform{clock, machine, machine, machine, machine, idle, opticalDrives, windows, processes, sound};
     }
 };
 

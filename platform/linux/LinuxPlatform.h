@@ -4,6 +4,7 @@
 #include "platform/linux/IoctlOpticalDrives.h"
 #include "platform/linux/LinuxProcessControl.h"
 #include "platform/linux/LogindPower.h"
+#include "platform/linux/GstSound.h"
 #include "platform/linux/NetworkManagerDialup.h"
 #include "platform/linux/SessionIdleSource.h"
 #include "platform/linux/X11Monitor.h"
@@ -36,10 +37,11 @@ public:
     IoctlOpticalDrives opticalDrives;
     X11Windows windows;
     LinuxProcessControl processes;
+    GstSound sound;
 
     Platform platform()
     {
-        return Platform{clock, power, monitor, dialup, launcher, idle, opticalDrives, windows, processes};
+        return Platform{clock, power, monitor, dialup, launcher, idle, opticalDrives, windows, processes, sound};
     }
 };
 
