@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -251,6 +252,57 @@ private slots:
         QCOMPARE(rig.out.state(QStringLiteral("BaoShi")), SoundOutput::State::Closed);
         QTest::qWait(200);
         QVERIFY(rig.ui.shown.isEmpty());
+    }
+
+    void noOrAHungAudioServerNeverHoldsTheEventLoop_data()
+    {
+        QTest::addColumn<bool>("hung");
+        QTest::newRow("no server") << false;
+        QTest::newRow("server that never answers") << true;
+    }
+    void noOrAHungAudioServerNeverHoldsTheEventLoop()
+    {
+        QFETCH(bool, hung);
+        QTemporaryDir dir;
+        const QString socket = dir.filePath("pulse.sock");
+        QLocalServer silent; // accepts and never says a word
+        if (hung)
+            QVERIFY(silent.listen(socket));
+        const QByteArray oldServer = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", "unix:" + socket.toUtf8());
+        {
+            GstSound real; // the desktop's default output
+            ScriptedUi ui;
+            SoundPlayer player(real, ui);
+            QFile f(dir.filePath("tone.wav"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(wav(0.3));
+            f.close();
+
+            // The longest stretch the event loop went without running a 10 ms timer.
+            QElapsedTimer since;
+            since.start();
+            qint64 longest = 0;
+            QTimer beat;
+            beat.setInterval(10);
+            connect(&beat, &QTimer::timeout, this, [&] {
+                longest = qMax(longest, since.restart());
+            });
+            beat.start();
+            QTest::qWait(50);
+            QElapsedTimer call;
+            call.start();
+            player.PlaySoundFile(f.fileName(), QStringLiteral("TaskTip"));
+            real.tone(200, 300);
+            QVERIFY2(call.elapsed() < 100, qPrintable(QString::number(call.elapsed())));
+            QTest::qWait(hung ? 3000 : 1500);
+            QVERIFY2(longest < 150, qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longest)));
+            QVERIFY(ui.shown.size() <= 1);
+            player.CloseSound(QStringLiteral("TaskTip"));
+        }
+        qputenv("PULSE_SERVER", oldServer);
+        if (oldServer.isEmpty())
+            qunsetenv("PULSE_SERVER");
     }
 
     void aToneSoundsForItsLengthWithoutHoldingTheCaller()
