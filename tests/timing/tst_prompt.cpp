@@ -234,6 +234,11 @@ private slots:
                 QVERIFY(w.height() < fullHeight);
             w.C[1]->click();
         }
+        // Option 18 keeps it above the other windows.
+        PromptModel m(rig.options, rig.player, nullptr, 0, rig.select({Lock}));
+        QVERIFY(!(frmTx(m, false).windowFlags() & Qt::WindowStaysOnTopHint));
+        PromptModel on(rig.options, rig.player, nullptr, 0, rig.select({Lock}));
+        QVERIFY(frmTx(on, true).windowFlags() & Qt::WindowStaysOnTopHint);
     }
 
     void keysAndClosingAnswer_data()
