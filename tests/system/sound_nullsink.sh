@@ -86,6 +86,7 @@ mock_clear login1
 pid=$!
 desktop_track "$pid"
 check "the prompt opens again" wait_until 10 prompt_shown
+desktop_screenshot "$work/prompt.png" '^提示$' >/dev/null 2>&1 || true
 sleep 1.5
 record_stop
 f=$(frequency file)
