@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace tavrin {
 
@@ -88,12 +89,23 @@ void changeStateLater(const ChannelPtr& channel, GstState target)
 
 } // namespace
 
+struct GstSound::Start {
+    std::atomic<bool> done{false};
+    bool ok = false;
+    QString error;
+};
+
 GstSound::GstSound(QString sink, QObject* parent)
     : QObject(parent)
     , m_sink(std::move(sink))
 {
     m_poll.setInterval(50);
     connect(&m_poll, &QTimer::timeout, this, &GstSound::pollBuses);
+    m_startPoll.setInterval(20);
+    connect(&m_startPoll, &QTimer::timeout, this, [this] {
+        if (m_start && m_start->done)
+            finishInitialise();
+    });
 }
 
 GstSound::~GstSound()
@@ -104,24 +116,54 @@ GstSound::~GstSound()
         release(channel);
 }
 
-bool GstSound::ensureInitialised(SoundError* error)
+bool GstSound::beginInitialise()
 {
-    if (!m_initialised && m_initError.isEmpty()) {
-        GError* failure = nullptr;
-        if (gst_init_check(nullptr, nullptr, &failure)) {
-            m_initialised = true;
-            // A bus watch needs the GLib main loop under Qt's event loop; without it the
-            // buses are read by a short timer while something plays.
-            const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-            m_useWatch = dispatcher && QByteArray(dispatcher->metaObject()->className()).contains("Glib");
-        } else {
-            m_initError = QString::fromUtf8(failure ? failure->message : "gst_init failed");
-            g_clear_error(&failure);
-        }
+    if (m_initialised || !m_initError.isEmpty())
+        return true;
+    if (gst_is_initialized()) {
+        finishInitialise();
+        return true;
     }
-    if (!m_initialised && error)
-        *error = SoundError{SoundError::Kind::Device, m_initError};
-    return m_initialised;
+    if (!m_start) {
+        m_start = std::make_shared<Start>();
+        std::thread([start = m_start] {
+            GError* failure = nullptr;
+            start->ok = gst_init_check(nullptr, nullptr, &failure);
+            if (!start->ok)
+                start->error = QString::fromUtf8(failure ? failure->message : "gst_init failed");
+            g_clear_error(&failure);
+            start->done = true;
+        }).detach();
+        m_startPoll.start();
+    }
+    return false;
+}
+
+void GstSound::finishInitialise()
+{
+    m_startPoll.stop();
+    if (m_start && !m_start->ok) {
+        m_initError = m_start->error;
+    } else {
+        m_initialised = true;
+        // A bus watch needs the GLib main loop under Qt's event loop; without it the buses
+        // are read by a short timer while something plays.
+        const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        m_useWatch = dispatcher && QByteArray(dispatcher->metaObject()->className()).contains("Glib");
+    }
+    m_start.reset();
+
+    const QHash<QString, QString> plays = std::exchange(m_pendingPlays, {});
+    const auto tones = std::exchange(m_pendingTones, {});
+    for (auto it = plays.cbegin(); it != plays.cend(); ++it) {
+        const std::optional<SoundError> error =
+            m_initialised ? startPlay(it.key(), it.value()) : SoundError{SoundError::Kind::Device, m_initError};
+        if (error)
+            reportFailure(it.key(), *error);
+    }
+    if (m_initialised)
+        for (const auto& [hz, ms] : tones)
+            startTone(hz, ms);
 }
 
 std::shared_ptr<GstSound::Channel> GstSound::makeChannel(void* pipeline, const QString& alias)
@@ -175,10 +217,19 @@ std::optional<SoundError> GstSound::play(const QString& alias, const QString& pa
     if (!file.isReadable())
         return SoundError{SoundError::Kind::Unreadable, path};
 
-    SoundError error;
-    if (!ensureInitialised(&error))
-        return error;
+    if (!beginInitialise()) {
+        m_pendingPlays.insert(alias, path);
+        return std::nullopt;
+    }
+    if (!m_initError.isEmpty())
+        return SoundError{SoundError::Kind::Device, m_initError};
+    return startPlay(alias, path);
+}
 
+std::optional<SoundError> GstSound::startPlay(const QString& alias, const QString& path)
+{
+    const QFileInfo file(path);
+    SoundError error;
     GError* failure = nullptr;
     gchar* uri = gst_filename_to_uri(QFile::encodeName(file.absoluteFilePath()).constData(), &failure);
     if (!uri) {
@@ -215,6 +266,7 @@ std::optional<SoundError> GstSound::play(const QString& alias, const QString& pa
 
 void GstSound::close(const QString& alias)
 {
+    m_pendingPlays.remove(alias);
     const ChannelPtr channel = m_channels.take(alias);
     if (channel)
         release(channel);
@@ -222,14 +274,26 @@ void GstSound::close(const QString& alias)
 
 SoundOutput::State GstSound::state(const QString& alias) const
 {
+    if (m_pendingPlays.contains(alias))
+        return State::Playing;
     const ChannelPtr channel = m_channels.value(alias);
     return channel ? channel->state : State::Closed;
 }
 
 void GstSound::tone(int hz, int ms)
 {
-    if (hz <= 0 || ms <= 0 || !ensureInitialised(nullptr))
+    if (hz <= 0 || ms <= 0)
         return;
+    if (!beginInitialise()) {
+        m_pendingTones.emplace_back(hz, ms);
+        return;
+    }
+    if (m_initialised)
+        startTone(hz, ms);
+}
+
+void GstSound::startTone(int hz, int ms)
+{
     // 441 samples at 44100 Hz are 10 ms a buffer.
     const QString description =
         QStringLiteral("audiotestsrc wave=sine freq=%1 num-buffers=%2 samplesperbuffer=441 ! "

@@ -30,12 +30,18 @@ public:
     void tone(int hz, int ms) override;
 
     /// Tones still sounding.
-    int activeTones() const { return int(m_tones.size()); }
+    int activeTones() const { return int(m_tones.size() + m_pendingTones.size()); }
 
     struct Channel;
 
 private:
-    bool ensureInitialised(SoundError* error);
+    struct Start;
+    /// Starts GStreamer's initialisation on a thread of its own (the first one scans every
+    /// plugin, which takes seconds on a fresh machine); true once it is done.
+    bool beginInitialise();
+    void finishInitialise();
+    std::optional<SoundError> startPlay(const QString& alias, const QString& path);
+    void startTone(int hz, int ms);
     std::shared_ptr<Channel> makeChannel(void* pipeline, const QString& alias);
     void start(const std::shared_ptr<Channel>& channel);
     void release(const std::shared_ptr<Channel>& channel);
@@ -46,6 +52,10 @@ private:
     bool m_initialised = false;
     bool m_useWatch = true;
     QString m_initError;
+    std::shared_ptr<Start> m_start; // while the initialisation runs
+    QTimer m_startPoll;
+    QHash<QString, QString> m_pendingPlays; // alias -> path, asked before GStreamer was ready
+    std::vector<std::pair<int, int>> m_pendingTones;
     QHash<QString, std::shared_ptr<Channel>> m_channels;
     std::vector<std::shared_ptr<Channel>> m_tones;
     QTimer m_poll;

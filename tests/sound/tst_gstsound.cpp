@@ -129,7 +129,40 @@ struct GstRig {
 
 class TestGstSound : public QObject {
     Q_OBJECT
+    QTemporaryDir m_registry;
+
 private slots:
+    void initTestCase()
+    {
+        // As on a fresh machine: GStreamer has to scan its plugins before the first sound.
+        qputenv("GST_REGISTRY", m_registry.filePath("registry.bin").toUtf8());
+    }
+
+    void theFirstSoundDoesNotWaitForGStreamerToStart()
+    {
+        GstRig rig;
+        const QString path = rig.write("first.wav", wav(0.3));
+        QElapsedTimer since;
+        since.start();
+        qint64 longest = 0;
+        QTimer beat;
+        beat.setInterval(10);
+        connect(&beat, &QTimer::timeout, this, [&] { longest = qMax(longest, since.restart()); });
+        beat.start();
+        QTest::qWait(30);
+        QElapsedTimer call;
+        call.start();
+        rig.sounds.player.PlaySoundFile(path, QStringLiteral("TaskTip"));
+        rig.sounds.player.Beep(200, 100);
+        QVERIFY2(call.elapsed() < 100, qPrintable(QString::number(call.elapsed())));
+        QCOMPARE(rig.out.state(QStringLiteral("TaskTip")), SoundOutput::State::Playing);
+        QVERIFY(rig.waitStopped(QStringLiteral("TaskTip"), 60000));
+        QCOMPARE(rig.out.state(QStringLiteral("TaskTip")), SoundOutput::State::Stopped);
+        QVERIFY2(longest < 150, qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longest)));
+        QVERIFY(rig.ui.shown.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.real.activeTones(), 0, 5000);
+    }
+
     void playlistOfThreeFilesPlaysInOrderAndStops()
     {
         GstRig rig;
