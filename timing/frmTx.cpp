@@ -57,10 +57,11 @@ frmTx::frmTx(PromptModel& model, bool topmost, QWidget* parent)
         C[i]->setObjectName(QStringLiteral("C%1").arg(i));
         connect(C[i], &QPushButton::clicked, this, [this, i] { m_model.press(i); });
     }
+    // Enter presses 确定 unless the user moved the focus to another button: Tab to 取消 and
+    // Enter must never run the tasks.
+    for (QPushButton* button : C)
+        button->setAutoDefault(true);
     C[0]->setDefault(true);
-    C[0]->setAutoDefault(true);
-    C[1]->setAutoDefault(false);
-    C[2]->setAutoDefault(false);
     setTabOrder(C[0], C[1]);
     setTabOrder(C[1], C[2]);
 

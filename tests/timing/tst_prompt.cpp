@@ -247,6 +247,7 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::newRow("Enter runs") << QStringLiteral("enter") << int(PromptRun);
         QTest::newRow("Esc cancels") << QStringLiteral("esc") << int(PromptCancel);
+        QTest::newRow("Tab, Enter cancels") << QStringLiteral("tab+enter") << int(PromptCancel);
         QTest::newRow("Alt+C restarts") << QStringLiteral("alt+c") << int(PromptRestartTiming);
         QTest::newRow("Alt+B cancels") << QStringLiteral("alt+b") << int(PromptCancel);
         QTest::newRow("window closed: cancel") << QStringLiteral("close") << int(PromptCancel);
@@ -263,6 +264,10 @@ private slots:
                 QTest::keyClick(&w, Qt::Key_Return);
             else if (how == "esc")
                 QTest::keyClick(&w, Qt::Key_Escape);
+            else if (how == "tab+enter") {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
             else if (how == "alt+c")
                 QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
             else if (how == "alt+b")
