@@ -27,6 +27,8 @@ HOME=$work/home pulseaudio -n -F "$work/default.pa" --daemonize=no --exit-idle-t
     --use-pid-file=no --log-target=file:"$work/pulseaudio.log" &
 desktop_track $!
 export PULSE_SERVER=unix:$socket
+# GStreamer scans its plugins afresh, as on a machine where it never ran.
+export GST_REGISTRY=$work/gst-registry.bin
 audio_up() { pactl info >/dev/null 2>&1; }
 check "the audio server answers" wait_until 10 audio_up
 
@@ -66,9 +68,13 @@ mock_clear login1
 pid=$!
 desktop_track "$pid"
 prompt_shown() { xdotool search --onlyvisible --name '^提示$' >/dev/null 2>&1; }
+playing() { [[ -n $(pactl list short sink-inputs 2>/dev/null) ]]; }
+silent() { ! playing; }
 check "the prompt opens" wait_until 10 prompt_shown
+check "a sound starts" wait_until 10 playing
+check "  and ends" wait_until 10 silent
 check "the task runs when the prompt's wait is over" wait_for_line "$log" '^Lock ' 10
-sleep 0.5
+sleep 0.3
 record_stop
 f=$(frequency speaker)
 s=$(seconds speaker)
@@ -87,7 +93,9 @@ pid=$!
 desktop_track "$pid"
 check "the prompt opens again" wait_until 10 prompt_shown
 desktop_screenshot "$work/prompt.png" '^提示$' >/dev/null 2>&1 || true
-sleep 1.5
+check "its sound starts" wait_until 10 playing
+check "  and ends" wait_until 10 silent
+sleep 0.3
 record_stop
 f=$(frequency file)
 echo "# file tone: ${f:-none} Hz"
