@@ -234,6 +234,16 @@ private slots:
                 QVERIFY(w.height() < fullHeight);
             w.C[1]->click();
         }
+        // The longest list (seven tasks that return and one system task) is not cut either.
+        TaskSelection all{};
+        all.fill(1);
+        PromptModel longest(rig.options, rig.player, nullptr, 0, all);
+        frmTx tall(longest, false);
+        tall.show();
+        QCOMPARE(tall.L[2]->text().count(u'\n'), 8);
+        QVERIFY(tall.L[2]->heightForWidth(tall.L[2]->width()) <= tall.L[2]->height());
+        QVERIFY(tall.C[2]->geometry().bottom() < tall.height());
+        tall.C[1]->click();
         // Option 18 keeps it above the other windows.
         PromptModel m(rig.options, rig.player, nullptr, 0, rig.select({Lock}));
         QVERIFY(!(frmTx(m, false).windowFlags() & Qt::WindowStaysOnTopHint));
