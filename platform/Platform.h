@@ -8,6 +8,7 @@
 #include "platform/OpticalDrives.h"
 #include "platform/Launcher.h"
 #include "platform/Power.h"
+#include "platform/Sound.h"
 #include "platform/Windows.h"
 
 namespace tavrin {
@@ -25,6 +26,7 @@ struct Platform {
     WindowSystem& windows;
     ProcessControl& processes;
     ClockSetter& clockSetter;
+    SoundOutput& sound;
 };
 
 } // namespace tavrin

@@ -10,6 +10,8 @@ packages=(
     qt6-translations-l10n at-spi2-core gir1.2-atspi-2.0
     dbus dbus-bin python3 python3-dbus python3-gi
     xinetd util-linux iproute2
+    libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+    timgm6mb-soundfont pulseaudio pulseaudio-utils sox libsox-fmt-mp3
 )
 
 missing=()

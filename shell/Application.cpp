@@ -12,9 +12,11 @@
 #include "lists/frmProc.h"
 #include "timing/ConditionWindow.h"
 #include "timing/MainWindowModel.h"
+#include "timing/frmTx.h"
 #include "timing/frmZhu.h"
 #include "timesync/TimeSyncTask.h"
 #include "timesync/frmDs.h"
+#include "sound/Sounds.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -54,8 +56,14 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     , m_model(std::make_unique<MainWindowModel>(platform.clock, m_options, *m_executor, *this, ui, *m_probes,
                                                 m_settings, m_lists))
     , m_window(std::make_unique<frmZhu>(*m_model))
+    , m_sounds(std::make_unique<Sounds>(platform.sound, platform.clock, m_options, m_lists, ui))
+    , m_prompt(std::make_unique<PromptWindowHost>(m_options, m_sounds->player, ModalOpen))
 {
     m_executor->setTimeSync([this] { m_timeSync->FrmZhu_DuiShi(); });
+    // Every firing and every task run at once goes through the same prompt.
+    m_prompt->setTaskTimers(m_model.get());
+    m_model->setPrompt(m_prompt.get());
+    m_executor->setPrompt(m_prompt.get());
     connect(m_window.get(), &frmZhu::exitRequested, this, [this] { unloadMainWindow(); });
     connect(m_window.get(), &frmZhu::helpRequested, this, &Application::showHelp);
     connect(m_window.get(), &frmZhu::hideRequested, this, &Application::hideMainWindow);
@@ -135,6 +143,7 @@ void Application::startup(const QString& commandLine)
 
     showMainWindow();
     listDrives();
+    m_sounds->apply(); // the sound part of applying the settings: chimes and music
 
     if (m_options.flag(OptHideAtStart))
         hideMainWindow();
@@ -332,6 +341,7 @@ bool Application::unloadMainWindow()
             return false;
     }
     m_unloaded = true;
+    m_sounds->shutDown();
     m_model->pressCancel();
     m_model->stopTimers();
     if (m_window->isMinimized())
@@ -362,6 +372,7 @@ void Application::reviveMainWindow()
     m_unloaded = false;
     m_model->pressCancel(); // the live readings of the chosen method come back
     showMainWindow();
+    m_sounds->apply();
 }
 
 void Application::showMainWindow()

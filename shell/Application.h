@@ -17,6 +17,8 @@
 namespace tavrin {
 
 class MainWindowModel;
+class PromptWindowHost;
+class Sounds;
 class TaskExecutor;
 class TimeSyncTask;
 class Ui;
@@ -66,6 +68,8 @@ public:
     TaskExecutor& executor() { return *m_executor; }
     TimeSyncTask& timeSync() { return *m_timeSync; }
     frmZhu* mainWindow() { return m_window.get(); }
+    Sounds& sounds() { return *m_sounds; }
+    PromptWindowHost& prompt() { return *m_prompt; }
     bool isUnloaded() const { return m_unloaded; }
 
 signals:
@@ -98,6 +102,8 @@ private:
     std::unique_ptr<TimeSyncTask> m_timeSync;
     std::unique_ptr<MainWindowModel> m_model;
     std::unique_ptr<frmZhu> m_window;
+    std::unique_ptr<Sounds> m_sounds;
+    std::unique_ptr<PromptWindowHost> m_prompt;
     bool m_unloaded = false;
 };
 

@@ -9,6 +9,7 @@
 #include "lists/ListWindowModel.h"
 #include "platform/Platform.h"
 #include "tasks/ClosePrograms.h"
+#include "timing/TaskPrompt.h"
 
 namespace tavrin {
 
@@ -121,6 +122,9 @@ void TaskExecutor::RunTaskNow(int kind)
     if (kind == ClosePrograms && !CheckClosePrograms(m_lists, m_ui))
         return;
     if (kind == OpenFiles && !CheckOpenFiles(m_lists, m_ui))
+        return;
+    if (m_prompt && m_options.flag(OptPromptBeforeTasks) && !m_options.flag(OptNoPromptForDirectTasks) &&
+        m_prompt->promptForTask(kind) != PromptRun)
         return;
     RunTask(kind);
     if (m_taskReturned && m_options.flag(OptExitAfterTasks))

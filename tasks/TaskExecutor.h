@@ -11,6 +11,7 @@
 namespace tavrin {
 
 class ProgramControl;
+class TaskPrompt;
 class Ui;
 struct ListContext;
 struct ListEntry;
@@ -31,8 +32,11 @@ public:
     /// window, and leave TaskReturned false.
     void RunTask(int kind);
 
-    /// Runs a task at once, outside any timing run (the "立即" path).
+    /// Runs a task at once, outside any timing run (the "立即" path), after the single-task
+    /// prompt when the options ask for it.
     void RunTaskNow(int kind);
+    /// The prompt shown before a task runs at once; none in tests that do not give one.
+    void setPrompt(TaskPrompt* prompt) { m_prompt = prompt; }
 
     /// False from the moment RunTask is entered; true once it returned normally.
     bool TaskReturned() const { return m_taskReturned; }
@@ -55,6 +59,7 @@ private:
     Ui& m_ui;
     ListContext& m_lists;
     bool m_taskReturned = false;
+    TaskPrompt* m_prompt = nullptr;
     QString m_processRoot = QStringLiteral("/");
     std::function<void()> m_timeSync;
 };

@@ -552,8 +552,27 @@ void MainWindowModel::ComputeOnceRemaining()
     c[RemainingSeconds] = qint32(r % 60);
 }
 
+std::array<bool, 3> MainWindowModel::taskTimerStates() const
+{
+    return {m_TmrTask->isActive(), false, false};
+}
+
+void MainWindowModel::setTaskTimerStates(const std::array<bool, 3>& enabled)
+{
+    if (enabled[0] == m_TmrTask->isActive())
+        return;
+    enabled[0] ? m_TmrTask->start() : m_TmrTask->stop();
+    emit changed();
+}
+
 bool MainWindowModel::FireTasks()
 {
+    m_promptAnswer = PromptRun;
+    if (m_prompt && m_options.flag(OptPromptBeforeTasks)) {
+        m_promptAnswer = m_prompt->promptForRun(m_selection);
+        if (m_promptAnswer != PromptRun)
+            return false;
+    }
     bool ran = false;
     for (int kind : ReturningOrder) {
         if (m_selection[kind]) {
@@ -573,6 +592,15 @@ bool MainWindowModel::FireTasks()
 
 void MainWindowModel::afterStep()
 {
+    if (m_promptAnswer != PromptRun) {
+        const bool restart = m_promptAnswer == PromptRestartTiming;
+        m_promptAnswer = PromptRun;
+        m_RepeatState = 0;
+        pressCancel();
+        if (restart)
+            pressStart();
+        return;
+    }
     if (!m_executor.TaskReturned())
         return; // shut down, restart or log off ran: the main window is already gone
     if (m_RepeatLeft > 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Types.h"
+#include "timing/TaskPrompt.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -24,7 +25,7 @@ struct Options;
 /// The main window's state and its timing run, without a screen: list positions, task
 /// checkboxes, status lines, the run's counters and the condition timers. The window shows
 /// it and forwards clicks; tests drive it directly.
-class MainWindowModel final : public QObject {
+class MainWindowModel final : public QObject, public TaskTimers {
     Q_OBJECT
 public:
     static constexpr int ComboCount = 11;
@@ -85,8 +86,15 @@ public:
     /// One tick of TmrStat: the live readings of the chosen method while no run is active.
     void tickStat();
     bool isStatTimerActive() const;
-    /// Runs the selected tasks in their fixed order. Returns false when nothing ran.
+    /// Runs the selected tasks in their fixed order, after the prompt when that option is
+    /// on. Returns false when nothing ran.
     bool FireTasks();
+    /// The prompt shown before tasks run; none in tests that do not give one.
+    void setPrompt(TaskPrompt* prompt) { m_prompt = prompt; }
+
+    // TaskTimers: TmrTask (the two schedules' timers are not part of the program yet).
+    std::array<bool, 3> taskTimerStates() const override;
+    void setTaskTimerStates(const std::array<bool, 3>& enabled) override;
 
     /// The uptime line: "系统已经运行时间：H:M:S".
     QString uptimeLine() const;
@@ -136,6 +144,8 @@ private:
 
     SecondTimer* m_TmrTask;
     SecondTimer* m_TmrStat;
+    TaskPrompt* m_prompt = nullptr;
+    int m_promptAnswer = PromptRun;
 };
 
 } // namespace tavrin

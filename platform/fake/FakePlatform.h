@@ -4,6 +4,7 @@
 #include "platform/fake/FakeClockSetter.h"
 #include "platform/fake/FakeIdleSource.h"
 #include "platform/fake/FakeOpticalDrives.h"
+#include "platform/fake/FakeSound.h"
 #include "platform/fake/FakeWindows.h"
 
 #include <QHash>
@@ -80,11 +81,12 @@ public:
     FakeWindowSystem windows{machine.calls};
     FakeProcessControl processes{machine.calls};
     FakeClockSetter clockSetter;
+    FakeSound sound;
 
     Platform platform()
     {
         return Platform{clock, machine, machine, machine, machine, idle, opticalDrives, windows, processes,
-                        clockSetter};
+                        clockSetter, sound};
     }
 };
 

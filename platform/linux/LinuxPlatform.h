@@ -4,6 +4,7 @@
 #include "platform/linux/IoctlOpticalDrives.h"
 #include "platform/linux/LinuxProcessControl.h"
 #include "platform/linux/LogindPower.h"
+#include "platform/linux/GstSound.h"
 #include "platform/linux/NetworkManagerDialup.h"
 #include "platform/linux/SessionIdleSource.h"
 #include "platform/linux/TimedateClockSetter.h"
@@ -38,11 +39,12 @@ public:
     X11Windows windows;
     LinuxProcessControl processes;
     TimedateClockSetter clockSetter;
+    GstSound sound;
 
     Platform platform()
     {
         return Platform{clock, power, monitor, dialup, launcher, idle, opticalDrives, windows, processes,
-                        clockSetter};
+                        clockSetter, sound};
     }
 };
 

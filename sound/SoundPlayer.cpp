@@ -1,0 +1,94 @@
+#include "sound/SoundPlayer.h"
+
+#include "core/StringTable.h"
+#include "core/Ui.h"
+
+namespace tavrin {
+
+QString soundAlias(int id)
+{
+    return LoadResText(id);
+}
+
+SoundPlayer::SoundPlayer(SoundOutput& output, Ui& ui)
+    : m_output(output)
+    , m_ui(ui)
+{
+    m_output.setFailureHandler([this](const QString& alias, const SoundError& error) { report(alias, error); });
+}
+
+void SoundPlayer::PlaySoundFile(const QString& path, const QString& alias)
+{
+    m_paths.insert(alias, path);
+    m_failed.remove(alias);
+    if (const std::optional<SoundError> error = m_output.play(alias, path)) {
+        m_output.close(alias);
+        report(alias, *error);
+    }
+}
+
+void SoundPlayer::CloseSound(const QString& alias)
+{
+    m_output.close(alias);
+}
+
+bool SoundPlayer::IsSoundStopped(const QString& alias)
+{
+    switch (m_output.state(alias)) {
+    case SoundOutput::State::Closed:
+        return true;
+    case SoundOutput::State::Stopped:
+        m_output.close(alias);
+        return true;
+    case SoundOutput::State::Playing:
+        break;
+    }
+    return false;
+}
+
+void SoundPlayer::Beep(int hz, int ms)
+{
+    m_output.tone(hz, ms);
+}
+
+void SoundPlayer::CloseAll()
+{
+    for (int id : SoundAliasIds)
+        CloseSound(soundAlias(id));
+}
+
+QString SoundPlayer::failureText(const QString& path, const SoundError& error)
+{
+    int reason = 1477;
+    switch (error.kind) {
+    case SoundError::Kind::NotFound:
+        reason = 1471;
+        break;
+    case SoundError::Kind::NotAFile:
+        reason = 1472;
+        break;
+    case SoundError::Kind::Unreadable:
+        reason = 1473;
+        break;
+    case SoundError::Kind::Unsupported:
+        reason = 1474;
+        break;
+    case SoundError::Kind::Damaged:
+        reason = 1475;
+        break;
+    case SoundError::Kind::Device:
+        reason = 1476;
+        break;
+    case SoundError::Kind::Other:
+        break;
+    }
+    return LoadResText(1470).arg(path.trimmed().isEmpty() ? LoadResText(1478) : path, LoadResText(reason));
+}
+
+void SoundPlayer::report(const QString& alias, const SoundError& error)
+{
+    m_failed.insert(alias);
+    m_ui.information(failureText(m_paths.value(alias), error));
+}
+
+} // namespace tavrin

@@ -1,0 +1,30 @@
+#include "sound/Sounds.h"
+
+#include "core/Options.h"
+
+namespace tavrin {
+
+Sounds::Sounds(SoundOutput& output, const Clock& clock, const Options& options, const ListContext& lists, Ui& ui)
+    : player(output, ui)
+    , chimes(clock, options, player)
+    , music(options, player, lists)
+    , m_options(options)
+{
+}
+
+void Sounds::apply()
+{
+    chimes.setHourly(m_options.flag(OptHourlyChime));
+    chimes.setHalfHourly(m_options.flag(OptHalfHourChime));
+    if (m_options.flag(OptBackgroundMusic) && !music.isRunning())
+        music.StartBackgroundMusic();
+}
+
+void Sounds::shutDown()
+{
+    player.CloseAll();
+    music.stopTimer();
+    chimes.stop();
+}
+
+} // namespace tavrin

@@ -1,0 +1,156 @@
+#include "timing/frmTx.h"
+
+#include "core/Options.h"
+#include "shell/Topmost.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+int twipsToPixels(const QWidget* w, int twips)
+{
+    const QScreen* s = w->screen();
+    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+    return qRound(twips * dpi / 1440.0);
+}
+
+} // namespace
+
+frmTx::frmTx(PromptModel& model, bool topmost, QWidget* parent)
+    : QDialog(parent)
+    , m_model(model)
+    , m_topmost(topmost)
+{
+    setObjectName(QStringLiteral("frmTx"));
+    setWindowTitle(QStringLiteral("提示"));
+    // A fixed dialog frame with a title and nothing else: no close box, no system menu, no
+    // taskbar entry.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   (topmost ? Qt::WindowStaysOnTopHint : Qt::WindowFlags()));
+    setModal(true);
+
+    for (int i = 0; i < 3; ++i) {
+        L[i] = new QLabel(this);
+        L[i]->setObjectName(QStringLiteral("L%1").arg(i));
+        L[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+    L[0]->setText(PromptModel::heading());
+    QFont big = L[1]->font();
+    big.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun")});
+    big.setPointSizeF(26.25);
+    L[1]->setFont(big);
+    L[1]->setAccessibleName(QStringLiteral("剩余时间"));
+    L[2]->setWordWrap(true);
+    L[2]->setAccessibleName(QStringLiteral("将要执行的任务"));
+
+    const std::array<QString, 3> captions = {QStringLiteral("确定(&A)"), QStringLiteral("取消(&B)"),
+                                             QStringLiteral("重新开始计时(&C)")};
+    for (int i = 0; i < 3; ++i) {
+        C[i] = new QPushButton(captions[i], this);
+        C[i]->setObjectName(QStringLiteral("C%1").arg(i));
+        connect(C[i], &QPushButton::clicked, this, [this, i] { m_model.press(i); });
+    }
+    // Enter presses 确定 unless the user moved the focus to another button: Tab to 取消 and
+    // Enter must never run the tasks.
+    for (QPushButton* button : C)
+        button->setAutoDefault(true);
+    C[0]->setDefault(true);
+    setTabOrder(C[0], C[1]);
+    setTabOrder(C[1], C[2]);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(L[0]);
+    layout->addWidget(L[1]);
+    layout->addWidget(L[2], 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(C[0]);
+    row->addWidget(C[1]);
+    layout->addLayout(row);
+    layout->addWidget(C[2]);
+
+    connect(&m_model, &PromptModel::changed, this, [this] { L[1]->setText(m_model.countdownText()); });
+    connect(&m_model, &PromptModel::closed, this, [this] { done(m_model.PromptResult()); });
+
+    m_model.load();
+    L[1]->setText(m_model.countdownText());
+    L[2]->setText(m_model.taskListText());
+    int height = HeightTwips;
+    if (m_model.isSingleTask()) {
+        C[2]->hide();
+        height -= SingleTaskShorterTwips;
+    }
+    // The classic size, grown where a longer list or a larger font would otherwise be cut.
+    const QSize wanted(twipsToPixels(this, WidthTwips), twipsToPixels(this, height));
+    setFixedSize(wanted.expandedTo(sizeHint()));
+    C[0]->setFocus();
+}
+
+void frmTx::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    if (m_topmost)
+        SetTopmost(true, this);
+}
+
+void frmTx::closeEvent(QCloseEvent* event)
+{
+    m_model.dismiss();
+    event->accept();
+    QDialog::closeEvent(event);
+}
+
+void frmTx::reject()
+{
+    // Esc answers 取消 like the button.
+    m_model.press(PromptCancel);
+    if (isVisible())
+        QDialog::reject();
+}
+
+PromptWindowHost::PromptWindowHost(const Options& options, SoundPlayer& sound, bool& modalOpen)
+    : m_options(options)
+    , m_sound(sound)
+    , m_modalOpen(modalOpen)
+{
+}
+
+int PromptWindowHost::show(const TaskSelection& selection)
+{
+    PromptModel model(m_options, m_sound, m_timers, PromptResult, selection);
+    m_modalOpen = true;
+    {
+        frmTx window(model, m_options.flag(OptPromptOnTop));
+        if (!model.isClosed())
+            window.exec();
+    }
+    m_modalOpen = false;
+    // Whatever ended the window without a button (the session ending, a quit) cancels.
+    if (!model.isClosed())
+        model.dismiss();
+    PromptResult = model.PromptResult();
+    return PromptResult;
+}
+
+int PromptWindowHost::promptForRun(const TaskSelection& selection)
+{
+    if (PromptResult >= 100)
+        PromptResult = PromptCancel;
+    return show(selection);
+}
+
+int PromptWindowHost::promptForTask(int kind)
+{
+    PromptResult = 100 + kind;
+    return show(TaskSelection{});
+}
+
+} // namespace tavrin
