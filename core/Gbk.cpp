@@ -10,13 +10,22 @@ namespace tavrin {
 
 namespace {
 
+constexpr char16_t Euro = 0x20AC;
+constexpr char Cp936Euro = '\x80';
+
 // glibc's converter: the same bytes as the desktop's other tools, without pulling in the
 // much larger ICU tables for one code page.
-QByteArray convert(const char* to, const char* from, const QByteArray& input, const QByteArray& replacement)
+QByteArray convert(const char* to, const char* from, const QByteArray& input, const QByteArray& replacement,
+                   bool* clean = nullptr)
 {
+    if (clean)
+        *clean = true;
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        if (clean)
+            *clean = input.isEmpty();
         return {};
+    }
     QByteArray output;
     output.resize(input.size() * 2 + 16);
     char* in = const_cast<char*>(input.constData());
@@ -34,6 +43,8 @@ QByteArray convert(const char* to, const char* from, const QByteArray& input, co
             continue;
         }
         // An invalid or cut sequence: stand in for one input unit and go on.
+        if (clean)
+            *clean = false;
         const qsizetype used = out - output.data();
         if (outLeft < size_t(replacement.size())) {
             output.resize(output.size() * 2);
@@ -52,18 +63,51 @@ QByteArray convert(const char* to, const char* from, const QByteArray& input, co
     return output;
 }
 
-} // namespace
-
-QByteArray toGbk(const QString& text)
+QByteArray encodeRun(QStringView text)
 {
     const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    return convert("GBK", "UTF-16LE", utf16, QByteArrayLiteral("?"));
+    return convert("GB18030", "UTF-16LE", utf16, QByteArrayLiteral("?"));
 }
 
-QString fromGbk(const QByteArray& bytes)
+QString decodeUtf16(const QByteArray& utf16)
 {
-    const QByteArray utf16 = convert("UTF-16LE", "GBK", bytes, QByteArrayLiteral("\xFD\xFF"));
     return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
+}
+
+} // namespace
+
+QByteArray toGb18030(const QString& text)
+{
+    // GB18030 spells the euro sign A2 E3; files made on Windows have 0x80 there, and glibc
+    // reads both, so writing 0x80 keeps those files byte for byte.
+    QByteArray bytes;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != QChar(Euro))
+            continue;
+        if (i > start)
+            bytes += encodeRun(QStringView(text).mid(start, i - start));
+        if (i < text.size())
+            bytes += Cp936Euro;
+        start = i + 1;
+    }
+    return bytes;
+}
+
+QString fromGb18030(const QByteArray& bytes, bool* valid)
+{
+    return decodeUtf16(convert("UTF-16LE", "GB18030", bytes, QByteArrayLiteral("\xFD\xFF"), valid));
+}
+
+QString fromUtf8Strict(const QByteArray& bytes, bool* valid)
+{
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    return decodeUtf16(convert("UTF-16LE", "UTF-8", body, QByteArrayLiteral("\xFD\xFF"), valid));
+}
+
+bool hasHighBytes(const QByteArray& bytes)
+{
+    return std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 } // namespace tavrin

@@ -144,8 +144,12 @@ ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options
     connect(Btn[11], &QPushButton::clicked, &m_model, [this] { m_model.checkAll(false); });
 
     connect(&m_model, &ListWindowModel::extentNeeded, this, &ListWindow::SetHorizontalExtent);
-    connect(ls->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { m_model.setCurrent(current.isValid() ? current.row() : -1); });
+    // The view makes the first row current when the list takes the focus; only the entry
+    // the user picked (and so selected) is the one 替换 works on.
+    connect(ls->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList picked = ls->selectionModel()->selectedIndexes();
+        m_model.setCurrent(picked.isEmpty() ? -1 : picked.front().row());
+    });
 
     m_model.load();
 }
