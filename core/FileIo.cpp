@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -53,15 +54,17 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
     } else {
         result.status = FileReadStatus::Ok;
         QByteArray content;
-        // One byte beyond the cap tells a file that grew, or reports no size, from one that fits.
-        const qint64 limit = maxBytes + 1;
-        content.resize(qsizetype(std::min<qint64>(limit, std::max<qint64>(st.st_size, 0) + 1)));
+        // Reading beyond the cap tells a file that grew, or reports no size, from one that
+        // fits; whole pages, since some /proc files take only aligned reads.
+        constexpr qint64 Page = 4096;
+        const qint64 limit = (maxBytes / Page + 1) * Page;
+        content.resize(qsizetype(std::min<qint64>(limit, std::max<qint64>(st.st_size + 1, 16 * Page))));
         qint64 used = 0;
         for (;;) {
             if (used == content.size()) {
                 if (used >= limit)
                     break;
-                content.resize(qsizetype(std::min<qint64>(limit, std::max<qint64>(used * 2, 4096))));
+                content.resize(qsizetype(std::min<qint64>(limit, used * 2)));
             }
             const ssize_t got = ::read(fd, content.data() + used, size_t(content.size() - used));
             if (got < 0 && (errno == EINTR || errno == EAGAIN))

@@ -42,18 +42,22 @@ QByteArray convert(const char* to, const char* from, const QByteArray& input, co
             outLeft = size_t(output.size() - used);
             continue;
         }
+        // Code page 936 has the euro sign at 0x80, a byte GB18030 leaves out; iconv stops
+        // at the start of a character, so here it is that byte alone and not a trail byte.
+        const bool euro = qstrcmp(from, "GB18030") == 0 && *in == Cp936Euro;
+        const QByteArray standIn = euro ? QByteArrayLiteral("\xAC\x20") : replacement;
         // An invalid or cut sequence: stand in for one input unit and go on.
-        if (clean)
+        if (clean && !euro)
             *clean = false;
         const qsizetype used = out - output.data();
-        if (outLeft < size_t(replacement.size())) {
+        if (outLeft < size_t(standIn.size())) {
             output.resize(output.size() * 2);
             out = output.data() + used;
             outLeft = size_t(output.size() - used);
         }
-        memcpy(out, replacement.constData(), size_t(replacement.size()));
-        out += replacement.size();
-        outLeft -= size_t(replacement.size());
+        memcpy(out, standIn.constData(), size_t(standIn.size()));
+        out += standIn.size();
+        outLeft -= size_t(standIn.size());
         const size_t skip = qstrcmp(from, "UTF-16LE") == 0 ? 2 : 1;
         in += std::min(skip, inLeft);
         inLeft -= std::min(skip, inLeft);
@@ -78,8 +82,8 @@ QString decodeUtf16(const QByteArray& utf16)
 
 QByteArray toGb18030(const QString& text)
 {
-    // GB18030 spells the euro sign A2 E3; files made on Windows have 0x80 there, and glibc
-    // reads both, so writing 0x80 keeps those files byte for byte.
+    // GB18030 spells the euro sign A2 E3; files made on Windows have 0x80 there, and both
+    // read as the euro sign, so writing 0x80 keeps those files byte for byte.
     QByteArray bytes;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {

@@ -195,7 +195,7 @@ bool SettingsFile::WriteSetting(const QString& section, const std::optional<QStr
 {
     for (const QString* text : {&section, key ? &*key : nullptr, value ? &*value : nullptr}) {
         if (text && HasLineBreak(*text)) {
-            qWarning("Refused a settings value with a line break in [%s]", qUtf8Printable(section));
+            qWarning("Refused a settings value with a line break");
             if (m_ui)
                 m_ui->information(LineBreakRefusedText(key ? *key : section));
             return false;
