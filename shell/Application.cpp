@@ -52,6 +52,7 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
                                                 m_settings, m_lists))
     , m_window(std::make_unique<frmZhu>(*m_model))
 {
+    m_settings.setUi(&m_ui); // refusals and failed writes reach the user
     connect(m_window.get(), &frmZhu::exitRequested, this, [this] { unloadMainWindow(); });
     connect(m_window.get(), &frmZhu::helpRequested, this, &Application::showHelp);
     connect(m_window.get(), &frmZhu::hideRequested, this, &Application::hideMainWindow);
