@@ -2,6 +2,7 @@
 
 #include "core/StringTable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -97,6 +98,8 @@ QString FileLock::lockPathFor(const QString& path)
 
 FileLock::FileLock(const QString& path)
 {
+    // The first write creates the settings folder; the lock has to be there before it.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     int fd = openFile(lockPathFor(path), O_RDWR | O_CREAT);
     if (fd < 0)
         fd = openFile(lockPathFor(path), O_RDONLY);
