@@ -158,6 +158,7 @@ ListWindow::~ListWindow()
 {
     // The view goes before the model it shows, which is a member and would go first.
     m_toolTip.Destroy();
+    ls->viewport()->removeEventFilter(this); // it would see the list half destroyed
     delete ls;
     ls = nullptr;
 }

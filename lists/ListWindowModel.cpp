@@ -90,6 +90,14 @@ ListWindowModel::ListWindowModel(ListKind kind, ListContext& lists, const Option
     , m_ui(ui)
     , m_picker(picker)
 {
+    // The picked entry follows its row; once deleted, nothing is picked.
+    connect(&m_list, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        if (m_current > last)
+            m_current -= last - first + 1;
+        else if (m_current >= first)
+            m_current = -1;
+    });
+    connect(&m_list, &QAbstractItemModel::modelReset, this, [this] { m_current = -1; });
 }
 
 QString ListWindowModel::listFilePath() const

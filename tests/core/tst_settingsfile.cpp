@@ -267,7 +267,7 @@ private slots:
         SettingsFile file(m_path);
         QStringList lost;
         for (int i = 0; i < Rounds; ++i) {
-            for (const QString prefix : {QStringLiteral("a"), QStringLiteral("b")}) {
+            for (const QString& prefix : {QStringLiteral("a"), QStringLiteral("b")}) {
                 if (file.ReadSettingText(QStringLiteral("设置"), prefix + QString::number(i), {}) != QString::number(i))
                     lost << prefix + QString::number(i);
             }

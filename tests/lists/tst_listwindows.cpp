@@ -255,6 +255,19 @@ private slots:
         te->setText("nano");
         w.findChild<QPushButton*>("Btn4")->click();
         QCOMPARE(w.model().list().checkedTexts(), (QStringList{"nano", "emacs"}));
+
+        // With the picked entry deleted, 替换 works on the entry the list shows as picked, if any.
+        w.model().list().append({{"ed", true}, {"joe", true}});
+        w.model().list().setChecked(0, false);
+        w.findChild<QPushButton*>("Btn5")->click();
+        const QModelIndexList shown = ls->selectionModel()->selectedIndexes();
+        QCOMPARE(w.model().current(), shown.isEmpty() ? -1 : shown.front().row());
+        te->setText("vi");
+        w.findChild<QPushButton*>("Btn4")->click();
+        QStringList expected{"emacs", "ed", "joe"};
+        if (!shown.isEmpty())
+            expected[shown.front().row()] = "vi";
+        QCOMPARE(w.model().list().checkedTexts(), expected);
     }
 
     void captureTakesOtherWindowsTitles()
