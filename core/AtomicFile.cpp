@@ -1,27 +1,69 @@
 #include "core/AtomicFile.h"
 
+#include "core/FileIo.h"
+#include "core/StringTable.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tavrin {
 
-bool writeFileAtomically(const QString& path, const QByteArray& content)
+namespace {
+
+bool fail(QString* reason, const QString& text)
+{
+    if (reason)
+        *reason = text;
+    return false;
+}
+
+int lastError()
+{
+    return errno != 0 ? errno : EACCES;
+}
+
+} // namespace
+
+bool writeFileAtomically(const QString& path, const QByteArray& content, QString* reason)
 {
     const QFileInfo info(path);
+    if (info.exists() && info.isDir())
+        return fail(reason, LoadResText(1444));
     // A rename would replace a read-only file, which the user means to protect.
     if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
-        return false;
+        return fail(reason, LoadResText(1440));
     if (!QDir().mkpath(info.absolutePath()))
-        return false;
+        return fail(reason, LoadResText(1441));
+    struct stat before {};
+    const bool existed = ::stat(QFile::encodeName(path).constData(), &before) == 0 && S_ISREG(before.st_mode);
     QSaveFile file(path);
+    // A portable settings file may be writable in a folder that is not.
+    file.setDirectWriteFallback(true);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
-        return false;
+        return fail(reason, fileErrorText(lastError()));
+    if (existed) {
+        // The new file stands in for the old one: root running the program must not take
+        // a user's file over. Where this process may not give the file away, it stays ours.
+        [[maybe_unused]] const int owned = ::fchown(file.handle(), before.st_uid, before.st_gid);
+        [[maybe_unused]] const int moded = ::fchmod(file.handle(), before.st_mode & 07777);
     }
-    return file.commit();
+    errno = 0;
+    if (file.write(content) != content.size() || !file.flush()) {
+        const int error = lastError();
+        file.cancelWriting();
+        return fail(reason, fileErrorText(error));
+    }
+    errno = 0;
+    if (!file.commit())
+        return fail(reason, fileErrorText(lastError()));
+    return true;
 }
 
 } // namespace tavrin

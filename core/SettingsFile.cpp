@@ -1,9 +1,13 @@
 #include "core/SettingsFile.h"
 
 #include "core/AtomicFile.h"
+#include "core/FileIo.h"
 #include "core/Gbk.h"
+#include "core/StringTable.h"
+#include "core/Ui.h"
 
-#include <QFile>
+#include <QDir>
+#include <QtGlobal>
 
 namespace tavrin {
 
@@ -31,6 +35,20 @@ bool isLeadByte(char c)
 {
     const auto u = static_cast<unsigned char>(c);
     return u >= 0x81 && u <= 0xFE;
+}
+
+bool isDigitByte(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// How many bytes the GB18030 character at \a i takes: four for a lead byte and a digit,
+// two for any other lead byte, else one.
+qsizetype charWidth(const QByteArray& bytes, qsizetype i)
+{
+    if (!isLeadByte(bytes[i]) || i + 1 >= bytes.size())
+        return 1;
+    return isDigitByte(bytes[i + 1]) ? 4 : 2;
 }
 
 char asciiLower(char c)
@@ -89,14 +107,14 @@ qsizetype findKey(const QList<QByteArray>& lines, const SectionRange& range, con
     return -1;
 }
 
-// Cuts at most MaxValueBytes without splitting a double-byte character.
+// Cuts at most MaxValueBytes without splitting a two- or four-byte character.
 QByteArray capped(const QByteArray& value)
 {
     if (value.size() <= MaxValueBytes)
         return value;
     qsizetype i = 0;
     while (i < MaxValueBytes) {
-        const qsizetype width = isLeadByte(value[i]) ? 2 : 1;
+        const qsizetype width = charWidth(value, i);
         if (i + width > MaxValueBytes)
             break;
         i += width;
@@ -106,15 +124,25 @@ QByteArray capped(const QByteArray& value)
 
 } // namespace
 
+bool HasLineBreak(const QString& text)
+{
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
+QString LineBreakRefusedText(const QString& what)
+{
+    return LoadResText(1430).arg(what);
+}
+
 bool gbkNamesEqual(const QByteArray& a, const QByteArray& b)
 {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
-        if (isLeadByte(a[i]) && i + 1 < a.size()) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1])
+        if (const qsizetype width = charWidth(a, i); width > 1) {
+            if (a.mid(i, width) != b.mid(i, width))
                 return false;
-            ++i;
+            i += width - 1;
             continue;
         }
         if (asciiLower(a[i]) != asciiLower(b[i]))
@@ -128,16 +156,32 @@ SettingsFile::SettingsFile(QString path)
 {
 }
 
-QList<QByteArray> SettingsFile::readLines() const
+std::optional<QList<QByteArray>> SettingsFile::readLines(QString* failure) const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray content = file.readAll();
+    const FileRead read = readRegularFile(m_path, MaxTextFileBytes);
+    switch (read.status) {
+    case FileReadStatus::Ok:
+        break;
+    case FileReadStatus::Missing:
+        return QList<QByteArray>{};
+    case FileReadStatus::NotRegular:
+        if (failure)
+            *failure = LoadResText(1445);
+        return std::nullopt;
+    case FileReadStatus::TooLarge:
+        if (failure)
+            *failure = LoadResText(1446);
+        return std::nullopt;
+    case FileReadStatus::Failed:
+        if (failure)
+            *failure = fileErrorText(read.error);
+        return std::nullopt;
+    }
+    QByteArray content = read.content;
     if (content.endsWith('\n'))
         content.chop(1);
     if (content.isEmpty())
-        return {};
+        return QList<QByteArray>{};
     QList<QByteArray> lines = content.split('\n');
     for (QByteArray& line : lines) {
         if (line.endsWith('\r'))
@@ -146,11 +190,31 @@ QList<QByteArray> SettingsFile::readLines() const
     return lines;
 }
 
-void SettingsFile::WriteSetting(const QString& section, const std::optional<QString>& key,
+bool SettingsFile::WriteSetting(const QString& section, const std::optional<QString>& key,
                                 const std::optional<QString>& value)
 {
-    QList<QByteArray> lines = readLines();
-    const QByteArray sectionBytes = toGbk(section);
+    for (const QString* text : {&section, key ? &*key : nullptr, value ? &*value : nullptr}) {
+        if (text && HasLineBreak(*text)) {
+            qWarning("Refused a settings value with a line break");
+            if (m_ui)
+                m_ui->information(LineBreakRefusedText(key ? *key : section));
+            return false;
+        }
+    }
+
+    // Read, change and replace under one lock, so another instance's write in between is
+    // not lost.
+    const FileLock lock(m_path);
+    QString failure;
+    const std::optional<QList<QByteArray>> read = readLines(&failure);
+    if (!read) {
+        // What could not be read would be lost by writing the rest.
+        m_lastWriteOk = false;
+        reportWriteFailure(failure);
+        return false;
+    }
+    QList<QByteArray> lines = *read;
+    const QByteArray sectionBytes = toGb18030(section);
     const SectionRange range = findSection(lines, sectionBytes);
     bool changed = false;
 
@@ -160,8 +224,8 @@ void SettingsFile::WriteSetting(const QString& section, const std::optional<QStr
             changed = true;
         }
     } else {
-        const QByteArray keyBytes = toGbk(*key);
-        const QByteArray line = value ? keyBytes + '=' + toGbk(*value) : QByteArray();
+        const QByteArray keyBytes = toGb18030(*key);
+        const QByteArray line = value ? keyBytes + '=' + toGb18030(*value) : QByteArray();
         if (range.header < 0) {
             if (value) {
                 lines.append('[' + sectionBytes + ']');
@@ -185,20 +249,35 @@ void SettingsFile::WriteSetting(const QString& section, const std::optional<QStr
     }
 
     if (!changed)
-        return;
+        return true;
     QByteArray content;
     for (const QByteArray& l : lines)
         content += l + "\r\n";
-    m_lastWriteOk = writeFileAtomically(m_path, content);
+    QString reason;
+    m_lastWriteOk = writeFileAtomically(m_path, content, &reason);
+    if (!m_lastWriteOk)
+        reportWriteFailure(reason);
+    return m_lastWriteOk;
+}
+
+void SettingsFile::reportWriteFailure(const QString& reason)
+{
+    const QString text = LoadResText(1431).arg(QDir::toNativeSeparators(m_path), reason);
+    qWarning("%s", qUtf8Printable(text));
+    // Every window writes its section; one box a run says it all.
+    if (m_failureReported || !m_ui)
+        return;
+    m_failureReported = true;
+    m_ui->information(text);
 }
 
 std::optional<QByteArray> SettingsFile::rawValue(const QString& section, const QString& key) const
 {
-    const QList<QByteArray> lines = readLines();
-    const SectionRange range = findSection(lines, toGbk(section));
+    const QList<QByteArray> lines = readLines().value_or(QList<QByteArray>{});
+    const SectionRange range = findSection(lines, toGb18030(section));
     if (range.header < 0)
         return std::nullopt;
-    const qsizetype at = findKey(lines, range, toGbk(key));
+    const qsizetype at = findKey(lines, range, toGb18030(key));
     if (at < 0)
         return std::nullopt;
     const QByteArray& line = lines[at];
@@ -217,7 +296,7 @@ QString SettingsFile::ReadSettingText(const QString& section, const QString& key
     value = capped(value);
     if (const qsizetype nul = value.indexOf('\0'); nul >= 0)
         value.truncate(nul);
-    return fromGbk(value);
+    return fromGb18030(value);
 }
 
 int SettingsFile::ReadSettingInt(const QString& section, const QString& key, int defaultValue) const

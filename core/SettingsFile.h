@@ -8,20 +8,39 @@
 
 namespace tavrin {
 
-/// The settings file: an INI file of [section] and key=value lines in GBK with CR LF.
+class Ui;
+
+/// Whether \a text holds a CR or an LF, which no settings value or list entry may hold:
+/// the next write would make the text after it a line of its own.
+bool HasLineBreak(const QString& text);
+/// The message that refuses a text with a line break that the user gave for \a what
+/// (a field's name, or the text itself).
+QString LineBreakRefusedText(const QString& what);
+
+/// The most a settings or list file may hold; a larger one is never read whole.
+constexpr qint64 MaxTextFileBytes = 10 * 1024 * 1024;
+
+/// The settings file: an INI file of [section] and key=value lines in GB18030 with CR LF.
 /// Every call opens, reads or changes and closes the file; there is no cache, so a value
 /// written by one window is seen at once by any later read. Names match without regard to
-/// the case of Latin letters. Writes replace the file atomically and fail silently.
+/// the case of Latin letters. Writes take an advisory lock around reading, changing and
+/// replacing the file, so two instances keep each other's keys, and replace it atomically.
 class SettingsFile final {
 public:
     explicit SettingsFile(QString path);
 
     const QString& path() const { return m_path; }
 
+    /// Where refusals and failed writes are told; without one they are only logged. A write
+    /// that fails is told once for the life of this object (one run of the program).
+    void setUi(Ui* ui) { m_ui = ui; }
+
     /// Writes key=value into the section: an existing key is replaced where it stands, a new
     /// key goes to the end of its section, a new section to the end of the file. No value
-    /// deletes the key; no key deletes the whole section.
-    void WriteSetting(const QString& section, const std::optional<QString>& key,
+    /// deletes the key; no key deletes the whole section. A section, key or value holding a
+    /// line break is refused with a message and nothing is written. False when the file was
+    /// not changed as asked.
+    bool WriteSetting(const QString& section, const std::optional<QString>& key,
                       const std::optional<QString>& value);
 
     /// The value parsed as a decimal integer from its start ("1234.5" gives 1234, "abc" 0);
@@ -37,13 +56,18 @@ public:
 
 private:
     std::optional<QByteArray> rawValue(const QString& section, const QString& key) const;
-    QList<QByteArray> readLines() const;
+    /// The file's lines; nothing when the file is missing or cannot be taken as a settings
+    /// file (then \a failure says why).
+    std::optional<QList<QByteArray>> readLines(QString* failure = nullptr) const;
+    void reportWriteFailure(const QString& reason);
 
     QString m_path;
+    Ui* m_ui = nullptr;
     bool m_lastWriteOk = true;
+    bool m_failureReported = false;
 };
 
-/// Compares two GBK names, ignoring the case of Latin letters only (never of trail bytes).
+/// Compares two GB18030 names, ignoring the case of Latin letters only (never of trail bytes).
 bool gbkNamesEqual(const QByteArray& a, const QByteArray& b);
 
 } // namespace tavrin

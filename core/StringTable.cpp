@@ -62,7 +62,9 @@ QString ZeroDigits(int n)
 
 QString PadNumber(qint64 value, int width)
 {
-    const QString digits = QString::number(value < 0 ? -value : value);
+    // The magnitude as unsigned: negating the smallest 64-bit value would overflow.
+    const quint64 magnitude = value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    const QString digits = QString::number(magnitude);
     const QString padded = ZeroDigits(width - int(digits.size())) + digits;
     return value < 0 ? u'-' + padded : padded;
 }

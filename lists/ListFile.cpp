@@ -1,7 +1,9 @@
 #include "lists/ListFile.h"
 
 #include "core/AtomicFile.h"
+#include "core/FileIo.h"
 #include "core/Gbk.h"
+#include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
 
@@ -9,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace tavrin {
 
@@ -48,12 +52,22 @@ QString FormatEntryItem(const ListEntry& entry)
     return (entry.checked ? QStringLiteral("1") : QStringLiteral("0")) + entry.text;
 }
 
-QList<ListEntry> ParseListFile(const QByteArray& content)
+QList<ListEntry> ParseListFile(const QByteArray& content, bool* decoded)
 {
+    // A file saved by an editor here is UTF-8; plain GBK text is seldom valid UTF-8 once it
+    // holds any Chinese.
+    bool utf8 = false;
+    QString text;
+    if (hasHighBytes(content))
+        text = fromUtf8Strict(content, &utf8);
+    if (!utf8)
+        text = fromGb18030(content, decoded);
+    else if (decoded)
+        *decoded = true;
     // Files edited on this side may end their lines in LF alone.
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     QList<ListEntry> entries;
-    for (const QString& line : fromGbk(content).split(lineEnd)) {
+    for (const QString& line : text.split(lineEnd)) {
         if (auto entry = ParseListLine(line))
             entries << *entry;
     }
@@ -67,22 +81,84 @@ QByteArray FormatListFile(const QList<ListEntry>& entries)
         text += (entry.checked ? u'1' : u'0') + TrimBlanks(entry.text) + QStringLiteral("\r\n");
     if (entries.isEmpty())
         text = QStringLiteral("\r\n");
-    return toGbk(text);
+    return toGb18030(text);
 }
+
+namespace {
+
+// Control bytes other than the blanks and line ends of text; GB18030 and UTF-8 never use
+// them inside a character.
+bool looksBinary(const QByteArray& content)
+{
+    return std::any_of(content.cbegin(), content.cend(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 && u != '\t' && u != '\n' && u != '\v' && u != '\f' && u != '\r' && u != 0x1A;
+    });
+}
+
+qsizetype lineCount(const QByteArray& content)
+{
+    qsizetype lines = 0;
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        if (content[i] == '\n' || (content[i] == '\r' && (i + 1 == content.size() || content[i + 1] != '\n')))
+            ++lines;
+    }
+    return lines;
+}
+
+} // namespace
 
 ListFileRead LoadListFile(const QString& path, QList<ListEntry>& entries)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    if (QFileInfo(path).isDir())
         return ListFileRead::Missing;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileRead read = readRegularFile(path, MaxTextFileBytes);
+    switch (read.status) {
+    case FileReadStatus::Ok:
+        break;
+    case FileReadStatus::Missing:
+        return ListFileRead::Missing;
+    case FileReadStatus::NotRegular:
+        return ListFileRead::NotRegular;
+    case FileReadStatus::TooLarge:
+        return ListFileRead::TooLarge;
+    case FileReadStatus::Failed:
         return ListFileRead::Failed;
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return ListFileRead::Failed;
-    entries << ParseListFile(content);
-    return ListFileRead::Read;
+    }
+    if (looksBinary(read.content))
+        return ListFileRead::NotText;
+    if (lineCount(read.content) > MaxListFileLines)
+        return ListFileRead::TooLarge;
+    bool decoded = true;
+    entries << ParseListFile(read.content, &decoded);
+    return decoded ? ListFileRead::Read : ListFileRead::Undecodable;
+}
+
+bool ListFileRefused(ListFileRead read)
+{
+    return read == ListFileRead::Failed || read == ListFileRead::NotRegular || read == ListFileRead::TooLarge
+           || read == ListFileRead::NotText;
+}
+
+QString listReadText(const QString& path, ListFileRead read)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    switch (read) {
+    case ListFileRead::Read:
+    case ListFileRead::Missing:
+        return {};
+    case ListFileRead::Failed:
+        return LoadResText(1432).arg(name, LoadResText(1402));
+    case ListFileRead::NotRegular:
+        return LoadResText(1432).arg(name, LoadResText(1433));
+    case ListFileRead::TooLarge:
+        return LoadResText(1432).arg(name, LoadResText(1434).arg(MaxTextFileBytes / (1024 * 1024)).arg(MaxListFileLines));
+    case ListFileRead::NotText:
+        return LoadResText(1432).arg(name, LoadResText(1435));
+    case ListFileRead::Undecodable:
+        return LoadResText(1436).arg(name);
+    }
+    return {};
 }
 
 QString listWriteFailedText(const QString& path, const QString& reason)
@@ -90,20 +166,32 @@ QString listWriteFailedText(const QString& path, const QString& reason)
     return QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
+namespace {
+
+bool writeListFileLocked(const QString& path, const QList<ListEntry>& entries, QString* error)
+{
+    // Each entry is one line: a line break would split it into entries nobody made.
+    for (const ListEntry& entry : entries) {
+        if (HasLineBreak(entry.text)) {
+            if (error)
+                *error = LineBreakRefusedText(entry.text);
+            return false;
+        }
+    }
+    return writeFileAtomically(path, FormatListFile(entries), error);
+}
+
+} // namespace
+
 bool WriteListFile(const QString& path, const QList<ListEntry>& entries, QString* error)
 {
-    if (writeFileAtomically(path, FormatListFile(entries)))
-        return true;
-    if (error) {
-        const QFileInfo info(path);
-        *error = info.isDir() ? QStringLiteral("同名的文件夹已存在")
-                              : QStringLiteral("文件或其所在的文件夹不可写");
-    }
-    return false;
+    const FileLock lock(path);
+    return writeListFileLocked(path, entries, error);
 }
 
 ListFileStore StoreListFile(const QString& path, const QList<ListEntry>& entries, Ui& ui, QString* error)
 {
+    const FileLock lock(path);
     const QFileInfo info(path);
     const bool existed = info.exists() && !info.isDir();
     // The "user" flags say what this process may do (everything, for root) and would set the
@@ -119,7 +207,7 @@ ListFileStore StoreListFile(const QString& path, const QList<ListEntry>& entries
             return ListFileStore::Declined;
         QFile::setPermissions(path, permissions | QFileDevice::WriteOwner);
     }
-    const bool written = WriteListFile(path, entries, error);
+    const bool written = writeListFileLocked(path, entries, error);
     if (existed)
         QFile::setPermissions(path, permissions);
     return written ? ListFileStore::Stored : ListFileStore::Failed;

@@ -33,21 +33,38 @@ std::optional<ListEntry> ParseEntryItem(const QString& item);
 /// The EntryList item of an entry: "1" or "0" followed by its text.
 QString FormatEntryItem(const ListEntry& entry);
 
-/// The entries of a list file's content (GBK; lines ended by CR LF, LF or CR).
-QList<ListEntry> ParseListFile(const QByteArray& content);
-/// A list file's content: GBK, one line per entry ended by CR LF, each text trimmed; an
+/// The longest list file that is read, in lines; MaxTextFileBytes caps its size.
+constexpr int MaxListFileLines = 100000;
+
+/// The entries of a list file's content (lines ended by CR LF, LF or CR): UTF-8 when the
+/// bytes are valid UTF-8 with multi-byte sequences, else GB18030. \a decoded, when given, is
+/// false when some bytes decode in neither (they show as U+FFFD).
+QList<ListEntry> ParseListFile(const QByteArray& content, bool* decoded = nullptr);
+/// A list file's content: GB18030, one line per entry ended by CR LF, each text trimmed; an
 /// empty list is one empty line.
 QByteArray FormatListFile(const QList<ListEntry>& entries);
 
 /// How reading a list file went.
 enum class ListFileRead {
-    Read,    ///< the file's entries were appended
-    Missing, ///< no file of that name (a folder does not count): nothing appended
-    Failed,  ///< the file exists but could not be read: nothing appended
+    Read,        ///< the file's entries were appended
+    Missing,     ///< no file of that name (a folder does not count): nothing appended
+    Failed,      ///< the file exists but could not be read: nothing appended
+    Undecodable, ///< appended, but some bytes decode in neither GB18030 nor UTF-8
+    NotRegular,  ///< a device, a pipe or a socket: never read, nothing appended
+    TooLarge,    ///< beyond MaxTextFileBytes or MaxListFileLines: nothing appended
+    NotText,     ///< holds control bytes that no text has: nothing appended
 };
 
-/// Appends the entries of the list file at \a path to \a entries.
+/// Appends the entries of the list file at \a path to \a entries. Only a regular text file
+/// within the caps is read.
 ListFileRead LoadListFile(const QString& path, QList<ListEntry>& entries);
+
+/// Whether \a read leaves the file as it is, never to be replaced by the shown list
+/// (the file's content could not be shown, so storing would throw it away).
+bool ListFileRefused(ListFileRead read);
+/// The message that tells the user how reading the list file at \a path went; empty when
+/// there is nothing to tell.
+QString listReadText(const QString& path, ListFileRead read);
 
 /// How storing a list file went.
 enum class ListFileStore {
@@ -58,7 +75,8 @@ enum class ListFileStore {
 
 /// Stores \a entries into the list file at \a path. A read-only file is only written when
 /// the user agrees (question 113), and is read-only again afterwards. The old content stays
-/// whole until the new one is complete.
+/// whole until the new one is complete; the write holds the file's advisory lock. An entry
+/// with a line break is never written (Failed).
 ListFileStore StoreListFile(const QString& path, const QList<ListEntry>& entries, Ui& ui,
                             QString* error = nullptr);
 

@@ -143,8 +143,12 @@ ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options
     connect(Btn[11], &QPushButton::clicked, &m_model, [this] { m_model.checkAll(false); });
 
     connect(&m_model, &ListWindowModel::extentNeeded, this, &ListWindow::SetHorizontalExtent);
-    connect(ls->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { m_model.setCurrent(current.isValid() ? current.row() : -1); });
+    // The view makes the first row current when the list takes the focus; only the entry
+    // the user picked (and so selected) is the one 替换 works on.
+    connect(ls->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList picked = ls->selectionModel()->selectedIndexes();
+        m_model.setCurrent(picked.isEmpty() ? -1 : picked.front().row());
+    });
 
     m_model.load();
     applyRules({});
@@ -167,6 +171,7 @@ ListWindow::~ListWindow()
 {
     // The view goes before the model it shows, which is a member and would go first.
     m_toolTip.Destroy();
+    ls->viewport()->removeEventFilter(this); // it would see the list half destroyed
     delete ls;
     ls = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "lists/ListWindowModel.h"
 
 #include "core/Options.h"
+#include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
 #include "lists/FilePicker.h"
@@ -89,6 +90,14 @@ ListWindowModel::ListWindowModel(ListKind kind, ListContext& lists, const Option
     , m_ui(ui)
     , m_picker(picker)
 {
+    // The picked entry follows its row; once deleted, nothing is picked.
+    connect(&m_list, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        if (m_current > last)
+            m_current -= last - first + 1;
+        else if (m_current >= first)
+            m_current = -1;
+    });
+    connect(&m_list, &QAbstractItemModel::modelReset, this, [this] { m_current = -1; });
 }
 
 QString ListWindowModel::listFilePath() const
@@ -105,13 +114,16 @@ void ListWindowModel::load()
 {
     m_list.clear();
     m_current = -1;
-    m_fileUnreadable = false;
+    m_fileRead = ListFileRead::Missing;
     if (inEntryMode()) {
         m_list.append(entriesOf(m_kind, m_lists, &m_interval));
     } else {
-        ListFileRead read = ListFileRead::Read;
-        m_list.append(LoadListEntries(m_kind, m_lists, &read));
-        m_fileUnreadable = read == ListFileRead::Failed;
+        m_list.append(LoadListEntries(m_kind, m_lists, &m_fileRead));
+        // A file that fails to read says so when the user stores; the rest say so now.
+        if (m_fileRead != ListFileRead::Failed) {
+            if (const QString text = listReadText(listFilePath(), m_fileRead); !text.isEmpty())
+                m_ui.information(text);
+        }
     }
     emit extentNeeded();
 }
@@ -136,14 +148,22 @@ bool ListWindowModel::store()
 bool ListWindowModel::storeToFile()
 {
     const QString path = listFilePath();
+    const QFileInfo info(path);
     // What could not be read was never shown, so writing the list would throw it away.
-    if (m_fileUnreadable && QFileInfo(path).isFile()) {
-        m_ui.information(listWriteFailedText(path, QStringLiteral("文件原有的内容无法读取，为免丢失，列表没有保存")));
+    if (ListFileRefused(m_fileRead) && (info.exists() || info.isSymLink())) {
+        m_ui.information(m_fileRead == ListFileRead::Failed
+                             ? listWriteFailedText(path, QStringLiteral("文件原有的内容无法读取，为免丢失，列表没有保存"))
+                             : listReadText(path, m_fileRead));
         return false;
     }
+    // The characters shown as U+FFFD are lost for good once the file is replaced.
+    if (m_fileRead == ListFileRead::Undecodable && info.exists()
+        && !m_ui.askYesNo(LoadResText(1443).arg(QDir::toNativeSeparators(path))))
+        return false;
     QString error;
     switch (StoreListFile(path, m_list.entries(), m_ui, &error)) {
     case ListFileStore::Stored:
+        m_fileRead = ListFileRead::Read;
         return true;
     case ListFileStore::Declined:
         return false;
@@ -154,13 +174,23 @@ bool ListWindowModel::storeToFile()
     return false;
 }
 
+bool ListWindowModel::refuseLineBreak(const QString& text)
+{
+    if (!HasLineBreak(text))
+        return false;
+    m_ui.information(LineBreakRefusedText(text));
+    return true;
+}
+
 void ListWindowModel::add()
 {
     QStringList paths;
     if (!m_picker.pickFiles(FileDialogMode::OpenSeveral, listKindInfo(m_kind).filterId, paths))
         return;
-    for (const QString& path : std::as_const(paths))
-        m_list.append(ListEntry{path, true});
+    for (const QString& path : std::as_const(paths)) {
+        if (!refuseLineBreak(path))
+            m_list.append(ListEntry{path, true});
+    }
     emit extentNeeded();
 }
 
@@ -169,7 +199,8 @@ void ListWindowModel::replace()
     if (m_current < 0 || m_current >= m_list.rowCount())
         return;
     QStringList paths;
-    if (!m_picker.pickFiles(FileDialogMode::OpenOne, listKindInfo(m_kind).filterId, paths) || paths.isEmpty())
+    if (!m_picker.pickFiles(FileDialogMode::OpenOne, listKindInfo(m_kind).filterId, paths) || paths.isEmpty()
+        || refuseLineBreak(paths.front()))
         return;
     m_list.setText(m_current, paths.front());
     emit extentNeeded();
@@ -178,7 +209,7 @@ void ListWindowModel::replace()
 void ListWindowModel::addText(const QString& text)
 {
     const QString name = text.trimmed();
-    if (name.isEmpty())
+    if (name.isEmpty() || refuseLineBreak(name))
         return;
     m_list.append(ListEntry{name, true});
     emit extentNeeded();
@@ -187,7 +218,7 @@ void ListWindowModel::addText(const QString& text)
 void ListWindowModel::replaceText(const QString& text)
 {
     const QString name = text.trimmed();
-    if (name.isEmpty() || m_current < 0 || m_current >= m_list.rowCount())
+    if (name.isEmpty() || m_current < 0 || m_current >= m_list.rowCount() || refuseLineBreak(name))
         return;
     m_list.setText(m_current, name);
     emit extentNeeded();
@@ -233,7 +264,9 @@ void ListWindowModel::importList()
     if (!m_picker.pickFiles(FileDialogMode::OpenOne, AnyFileFilter, paths) || paths.isEmpty())
         return;
     QList<ListEntry> entries;
-    LoadListFile(paths.front(), entries);
+    const ListFileRead read = LoadListFile(paths.front(), entries);
+    if (const QString text = listReadText(paths.front(), read); !text.isEmpty())
+        m_ui.information(text);
     m_list.append(entries);
     emit extentNeeded();
 }
@@ -252,6 +285,8 @@ int ListWindowModel::dropFiles(const QStringList& paths)
     for (const QString& dropped : paths) {
         const QString path =
             ShortcutTargetIfAsked(dropped, m_options.flag(OptResolveShortcuts), Qt::CaseInsensitive);
+        if (refuseLineBreak(path))
+            continue;
         if (!AcceptsDroppedPath(m_kind, path)) {
             if (info.dropMessageId)
                 m_ui.information(LoadResText(info.dropMessageId));

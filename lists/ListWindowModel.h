@@ -98,7 +98,9 @@ private:
     ListModel m_list;
     int m_current = -1;
     int m_interval = 0;
-    bool m_fileUnreadable = false;
+    bool refuseLineBreak(const QString& text);
+
+    ListFileRead m_fileRead = ListFileRead::Missing;
 };
 
 } // namespace tavrin

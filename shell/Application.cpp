@@ -64,6 +64,7 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     m_prompt->setTaskTimers(m_model.get());
     m_model->setPrompt(m_prompt.get());
     m_executor->setPrompt(m_prompt.get());
+    m_settings.setUi(&m_ui); // refusals and failed writes reach the user
     connect(m_window.get(), &frmZhu::exitRequested, this, [this] { unloadMainWindow(); });
     connect(m_window.get(), &frmZhu::helpRequested, this, &Application::showHelp);
     connect(m_window.get(), &frmZhu::hideRequested, this, &Application::hideMainWindow);

@@ -1,10 +1,15 @@
 #include "core/Gbk.h"
 #include "core/SettingsFile.h"
+#include "core/StringTable.h"
+#include "support/Forked.h"
+#include "support/ScriptedUi.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace tavrin;
 
@@ -177,12 +182,173 @@ private slots:
         QCOMPARE(file.ReadSettingText("S", "k", "d"), QStringLiteral("d"));
     }
 
+    void charactersGbkLacksSurvive_data()
+    {
+        QTest::addColumn<QString>("value");
+        for (const char* text : {"Mañana", "ç", "ß", "•", "™", "한국어", "😀", "€"})
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+
+    void charactersGbkLacksSurvive()
+    {
+        QFETCH(QString, value);
+        SettingsFile file(m_path);
+        QVERIFY(file.WriteSetting(QStringLiteral("程序监测"), QStringLiteral("文本框"), value));
+        QVERIFY2(!readRaw().contains('?'), readRaw().toHex(' ').constData());
+        QCOMPARE(file.ReadSettingText(QStringLiteral("程序监测"), QStringLiteral("文本框"), {}), value);
+    }
+
+    void longValueIsNotCutInsideAFourByteCharacter()
+    {
+        SettingsFile file(m_path);
+        file.WriteSetting("S", "k", QString(300, QChar(u'ß'))); // four bytes each
+        QCOMPARE(file.ReadSettingText("S", "k", {}), QString(255, QChar(u'ß')));
+    }
+
+    // A file written on Windows in code page 936, euro sign included, read and written back.
+    void windowsFileKeepsItsBytes()
+    {
+        const QByteArray windows = "[" + gbk("程序监测") + "]\r\n" + gbk("文本框") + "=" + gbk("价格") + "\x80" "5\r\n"
+                                   + "[" + gbk("设置") + "]\r\n" + gbk("文本框0") + "=/snd/" + gbk("提示音") + ".wav\r\n";
+        writeRaw(windows);
+        SettingsFile file(m_path);
+        const QString name = file.ReadSettingText(QStringLiteral("程序监测"), QStringLiteral("文本框"), {});
+        QCOMPARE(name, QStringLiteral("价格€5"));
+        const QString sound = file.ReadSettingText(QStringLiteral("设置"), QStringLiteral("文本框0"), {});
+        QVERIFY(file.WriteSetting(QStringLiteral("程序监测"), QStringLiteral("文本框"), name));
+        QVERIFY(file.WriteSetting(QStringLiteral("设置"), QStringLiteral("文本框0"), sound));
+        QCOMPARE(readRaw(), windows);
+    }
+
+    void lineBreaksAreRefused_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("planted sections") << "程序监测" << "文本框" << "gedit\r\n[设置]\r\n复选框=1";
+        QTest::newRow("LF alone") << "程序监测" << "文本框" << "a\nb";
+        QTest::newRow("CR alone") << "程序监测" << "文本框" << "a\rb";
+        QTest::newRow("in the key") << "S" << "k\n[x]" << "1";
+        QTest::newRow("in the section") << "S]\r\n[T" << "k" << "1";
+    }
+
+    void lineBreaksAreRefused()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const QByteArray before = "[" + gbk("程序监测") + "]\r\n" + gbk("文本框") + "=old\r\n";
+        writeRaw(before);
+        test::ScriptedUi ui;
+        SettingsFile file(m_path);
+        file.setUi(&ui);
+        QVERIFY(HasLineBreak(value + key + section));
+        QVERIFY(!file.WriteSetting(section, key, value));
+        QCOMPARE(readRaw(), before);
+        QCOMPARE(ui.shown.size(), 1);
+        QVERIFY(ui.shown.front().contains(QStringLiteral("换行")));
+    }
+
+    // Both processes read, change and replace the whole file; each must keep the other's keys.
+    void twoWritersKeepEachOthersKeys()
+    {
+        constexpr int Rounds = 300;
+        const auto writer = [this](const QString& prefix) {
+            return [this, prefix] {
+                SettingsFile file(m_path);
+                for (int i = 0; i < Rounds; ++i)
+                    file.WriteSetting(QStringLiteral("设置"), prefix + QString::number(i), QString::number(i));
+                return 0;
+            };
+        };
+        const pid_t other = test::startForked(writer(QStringLiteral("a")));
+        writer(QStringLiteral("b"))();
+        QCOMPARE(test::waitForked(other), 0);
+        SettingsFile file(m_path);
+        QStringList lost;
+        for (int i = 0; i < Rounds; ++i) {
+            for (const QString& prefix : {QStringLiteral("a"), QStringLiteral("b")}) {
+                if (file.ReadSettingText(QStringLiteral("设置"), prefix + QString::number(i), {}) != QString::number(i))
+                    lost << prefix + QString::number(i);
+            }
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1 keys lost: ").arg(lost.size()) + lost.mid(0, 10).join(u' ')));
+    }
+
+    // A portable settings file: writable itself, in a folder this user may not write.
+    void writableFileInReadOnlyFolderIsWrittenInPlace()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tavrin.ini");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[S]\r\nk=1\r\n");
+        }
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        if (::geteuid() != 0)
+            QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0555) == 0);
+        const int status = test::runForked(
+            [&] {
+                SettingsFile file(path);
+                return file.WriteSetting("S", "k", "2") && file.ReadSettingText("S", "k", {}) == "2" ? 0 : 1;
+            },
+            test::NobodyId);
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        QCOMPARE(status, 0);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("[S]\r\nk=2\r\n"));
+    }
+
+    void failedWriteIsToldOncePerRun()
+    {
+        test::ScriptedUi ui;
+        SettingsFile file(QStringLiteral("/proc/tavrin-no-such/tavrin.ini"));
+        file.setUi(&ui);
+        QVERIFY(!file.WriteSetting("S", "k", "1"));
+        QVERIFY(!file.WriteSetting("T", "k", "2"));
+        QCOMPARE(ui.shown.size(), 1);
+        QVERIFY(ui.shown.front().contains(QStringLiteral("/proc/tavrin-no-such/tavrin.ini")));
+        QVERIFY(ui.shown.front().contains(LoadResText(1441)));
+    }
+
+    // Dot-file managers link the settings file; root running the program must not take
+    // the user's file over.
+    void linkIsFollowedAndOwnerAndModeKept()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        QTemporaryDir dots;
+        const QString target = dots.filePath("tavrin.ini");
+        {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[S]\r\nk=1\r\n");
+        }
+        const QByteArray targetName = QFile::encodeName(target);
+        QVERIFY(::chown(targetName.constData(), test::NobodyId, test::NobodyId) == 0);
+        QVERIFY(::chmod(targetName.constData(), 0640) == 0);
+        QVERIFY(QFile::link(target, m_path));
+
+        SettingsFile file(m_path);
+        QVERIFY(file.WriteSetting("S", "k", "2"));
+        QVERIFY(QFileInfo(m_path).isSymLink());
+        QCOMPARE(file.ReadSettingText("S", "k", {}), QStringLiteral("2"));
+        struct stat st {};
+        QVERIFY(::stat(targetName.constData(), &st) == 0);
+        QCOMPARE(st.st_uid, test::NobodyId);
+        QCOMPARE(st.st_gid, gid_t(test::NobodyId));
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    }
+
     void writeLeavesNoTemporaryFiles()
     {
         SettingsFile file(m_path);
         for (int i = 0; i < 3; ++i)
             file.WriteSetting("S", QString::number(i), "v");
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"tavrin.ini"});
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"tavrin.ini"}); // the lock file is hidden
     }
 };
 

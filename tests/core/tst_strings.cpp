@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace tavrin;
 
 class TestStrings : public QObject {
@@ -53,6 +55,8 @@ private slots:
         QTest::newRow("longer than width") << qint64(1234) << 2 << "1234";
         QTest::newRow("negative") << qint64(-1) << 2 << "-01";
         QTest::newRow("zero width") << qint64(0) << 0 << "0";
+        QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << 21 << "-009223372036854775808";
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max() << 3 << "9223372036854775807";
     }
 
     void padNumber()

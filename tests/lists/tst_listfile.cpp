@@ -1,15 +1,23 @@
 #include "core/StringTable.h"
 #include "lists/ListFile.h"
+#include "core/FileIo.h"
+#include "core/SettingsFile.h"
+#include "support/Forked.h"
 #include "support/ScriptedUi.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
 using namespace tavrin;
 
 using Entries = QList<ListEntry>;
 Q_DECLARE_METATYPE(Entries)
+Q_DECLARE_METATYPE(tavrin::ListFileRead)
 
 namespace {
 
@@ -82,6 +90,11 @@ private slots:
         QTest::newRow("LF and CR line ends") << QByteArray("1ab\n0cd\r1ef") << Entries{{"ab", true}, {"cd", false}, {"ef", true}};
         QTest::newRow("GBK text") << QByteArray("1\xB9\xD8\xBB\xFA\r\n") << Entries{{"关机", true}};
         QTest::newRow("one empty line is an empty list") << QByteArray("\r\n") << Entries{};
+        QTest::newRow("euro sign of code page 936") << QByteArray("1\x80" "5\r\n") << Entries{{"€5", true}};
+        QTest::newRow("GB18030 four-byte text") << QByteArray("1Ma\x81\x30\x8A\x39" "ana\r\n") << Entries{{"Mañana", true}};
+        QTest::newRow("UTF-8 from an editor here")
+            << QByteArray("1Ma\xC3\xB1" "ana\n0\xE5\x85\xB3\xE6\x9C\xBA\n") << Entries{{"Mañana", true}, {"关机", false}};
+        QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF" "1\xC3\xA7" "a\n") << Entries{{"ça", true}};
     }
 
     void read()
@@ -94,6 +107,113 @@ private slots:
         Entries read{{"kept", false}};
         QCOMPARE(LoadListFile(path, read), ListFileRead::Read);
         QCOMPARE(read, (Entries{{"kept", false}} + entries)); // appended, nothing cleared
+    }
+
+    // Characters that GBK lacks used to turn into "?" and then named another program.
+    void charactersGbkLacksSurvive()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("关闭程序.txt");
+        Entries entries;
+        for (const char* text : {"Mañana", "ç", "ß", "•", "™", "한국어", "😀", "€"})
+            entries << ListEntry{QString::fromUtf8(text) + QStringLiteral("x"), true};
+        QVERIFY(WriteListFile(path, entries));
+        QVERIFY2(!readAll(path).contains('?'), readAll(path).toHex(' ').constData());
+        Entries back;
+        QCOMPARE(LoadListFile(path, back), ListFileRead::Read);
+        QCOMPARE(back, entries);
+    }
+
+    void windowsFileWritesBackUnchanged()
+    {
+        const QByteArray windows = "1C:\\Program Files\\" + QByteArray("\xB9\xD8\xBB\xFA") + ".exe\r\n0\x80" "\xB8\xF1\r\n";
+        bool decoded = false;
+        const Entries entries = ParseListFile(windows, &decoded);
+        QVERIFY(decoded);
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(FormatListFile(entries), windows);
+    }
+
+    void undecodableBytesAreMarked()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("list.txt");
+        writeAll(path, "1a\xFF" "b\r\n");
+        Entries read;
+        QCOMPARE(LoadListFile(path, read), ListFileRead::Undecodable);
+        QCOMPARE(read, (Entries{{"a\uFFFDb", true}}));
+        QVERIFY(listReadText(path, ListFileRead::Undecodable).contains(path));
+    }
+
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<ListFileRead>("expected");
+        QTest::newRow("pipe") << "pipe" << ListFileRead::NotRegular;
+        QTest::newRow("device") << "device" << ListFileRead::NotRegular;
+        QTest::newRow("over 10 MB") << "large" << ListFileRead::TooLarge;
+        QTest::newRow("over 100000 lines") << "lines" << ListFileRead::TooLarge;
+        QTest::newRow("endless /proc file") << "pagemap" << ListFileRead::TooLarge;
+        QTest::newRow("binary") << "binary" << ListFileRead::NotText;
+    }
+
+    void refusedFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(ListFileRead, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("list.txt");
+        if (kind == "pipe") {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else if (kind == "device") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else if (kind == "pagemap") {
+            QVERIFY(QFile::link("/proc/self/pagemap", path));
+        } else if (kind == "large") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(MaxTextFileBytes + 1)); // sparse: no need to write it
+        } else if (kind == "lines") {
+            writeAll(path, QByteArray("\n").repeated(MaxListFileLines) + "1abc\n");
+        } else {
+            writeAll(path, QByteArray("1abc\r\n\x7F" "ELF\x02\x01\x01\0\0\0", 16));
+        }
+        Entries read;
+        QCOMPARE(LoadListFile(path, read), expected);
+        QVERIFY(read.isEmpty());
+        QVERIFY(ListFileRefused(expected));
+        QVERIFY(listReadText(path, expected).contains(path));
+    }
+
+    void entryWithALineBreakIsNeverWritten()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("list.txt");
+        QString error;
+        QVERIFY(!WriteListFile(path, {{"gedit", true}, {"x\r\n1evil", true}}, &error));
+        QVERIFY(error.contains(QStringLiteral("换行")));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // Storing waits for another instance that holds the list's lock.
+    void storeTakesTheLock()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("list.txt");
+        const int held = ::open(QFile::encodeName(FileLock::lockPathFor(path)).constData(), O_RDWR | O_CREAT, 0600);
+        QVERIFY(held >= 0);
+        QVERIFY(::flock(held, LOCK_EX) == 0);
+        const pid_t child = test::startForked([&] {
+            ::close(held); // the lock belongs to the open file, which the child shares
+            test::ScriptedUi ui;
+            return StoreListFile(path, {{"a", true}}, ui) == ListFileStore::Stored ? 0 : 1;
+        });
+        QTest::qWait(300);
+        const bool writtenWhileLocked = QFile::exists(path);
+        ::close(held);
+        QCOMPARE(test::waitForked(child), 0);
+        QVERIFY(!writtenWhileLocked);
+        QCOMPARE(readAll(path), QByteArray("1a\r\n"));
     }
 
     void missingFileOrFolderGivesNothing()

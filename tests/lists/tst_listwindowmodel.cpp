@@ -1,7 +1,10 @@
 #include "ListFixture.h"
 
+#include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "lists/ListWindowModel.h"
+
+#include <sys/stat.h>
 
 #include <QTest>
 
@@ -190,6 +193,95 @@ private slots:
         QCOMPARE(f.ui.shown.size(), 1);
         QVERIFY2(f.ui.shown.front().contains("无法读取"), qPrintable(f.ui.shown.front()));
         QVERIFY(QFileInfo(f.path("关闭程序.txt")).isSymbolicLink());
+    }
+
+    // Saved as UTF-8 by an editor here: shown right, and left as it is until the user stores.
+    void utf8FileIsReadAsUtf8()
+    {
+        ListFixture f;
+        const QByteArray utf8 = QStringLiteral("1Mañana\n0关机\n").toUtf8();
+        f.write("关闭程序.txt", utf8);
+        ListWindowModel model(ListKind::ClosePrograms, f.lists, f.options, f.ui, f.picker);
+        model.load();
+        QCOMPARE(model.list().entries(), (QList<ListEntry>{{"Mañana", true}, {"关机", false}}));
+        QCOMPARE(f.read("关闭程序.txt"), utf8);
+        QVERIFY(model.store());
+        QCOMPARE(f.read("关闭程序.txt"), QByteArray("1Ma\x81\x30\x8A\x39" "ana\r\n0\xB9\xD8\xBB\xFA\r\n"));
+        QVERIFY(f.ui.shown.isEmpty());
+    }
+
+    void undecodableFileIsRewrittenOnlyOnYes()
+    {
+        ListFixture f;
+        const QByteArray odd("1gedit\r\n1a\xFF" "b\r\n");
+        f.write("关闭程序.txt", odd);
+        ListWindowModel model(ListKind::ClosePrograms, f.lists, f.options, f.ui, f.picker);
+        model.load();
+        QCOMPARE(model.list().rowCount(), 2);
+        QCOMPARE(f.ui.shown.size(), 1);
+        QVERIFY(f.ui.shown.front().contains(f.path("关闭程序.txt")));
+        f.ui.answers = {false};
+        QVERIFY(!model.store());
+        QCOMPARE(f.read("关闭程序.txt"), odd);
+        f.ui.answers = {true};
+        QVERIFY(model.store());
+        QCOMPARE(f.ui.shown.size(), 3);
+        QCOMPARE(f.read("关闭程序.txt"), QByteArray("1gedit\r\n1a\x84\x31\xA4\x37" "b\r\n"));
+        QVERIFY(model.store()); // the file is the program's own now
+        QCOMPARE(f.ui.shown.size(), 3);
+    }
+
+    void refusedFileIsLeftUntouched_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("huge") << "huge";
+        QTest::newRow("binary") << "binary";
+    }
+
+    void refusedFileIsLeftUntouched()
+    {
+        QFETCH(QString, kind);
+        ListFixture f;
+        const QString path = f.path("打开文件.txt");
+        if (kind == "pipe") {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else if (kind == "huge") {
+            f.write("打开文件.txt", QByteArray("1/home/u/a.txt\r\n").repeated(700000)); // about 11 MB
+        } else {
+            f.write("打开文件.txt", QByteArray("1abc\0\0\x01", 7));
+        }
+        const QFileInfo before(path);
+        const qint64 size = before.size();
+        ListWindowModel model(ListKind::OpenFiles, f.lists, f.options, f.ui, f.picker);
+        model.load();
+        QCOMPARE(model.list().rowCount(), 0);
+        QCOMPARE(f.ui.shown.size(), 1);
+        QVERIFY(f.ui.shown.front().contains(path));
+        model.list().append(ListEntry{"/x", true});
+        QVERIFY(!model.store());
+        QCOMPARE(f.ui.shown.size(), 2);
+        const QFileInfo after(path);
+        QCOMPARE(after.size(), size);
+        QCOMPARE(after.isFile(), before.isFile());
+    }
+
+    void lineBreaksNeverJoinTheList()
+    {
+        ListFixture f;
+        ListWindowModel model(ListKind::OpenFiles, f.lists, f.options, f.ui, f.picker);
+        model.load();
+        model.addText("gedit\n1evil");
+        QCOMPARE(model.list().rowCount(), 0);
+        QCOMPARE(f.ui.shown.size(), 1);
+        QCOMPARE(model.dropFiles({"/tmp/a\nb", "/tmp/c"}), 1);
+        QCOMPARE(model.list().checkedTexts(), QStringList{"/tmp/c"});
+        QCOMPARE(f.ui.shown.size(), 2);
+        model.setCurrent(0);
+        model.replaceText("x\ry");
+        QCOMPARE(model.list().checkedTexts(), QStringList{"/tmp/c"});
+        QCOMPARE(f.ui.shown.size(), 3);
+        QVERIFY(f.ui.shown.back().contains(QStringLiteral("换行")));
     }
 
     void entryMode_data()

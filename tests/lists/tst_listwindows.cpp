@@ -226,6 +226,50 @@ private slots:
         QCOMPARE(f->ui.shown, QStringList{LoadResText(101)});
     }
 
+    // The view makes the first row current when the list takes the focus; that is no pick.
+    void replaceWithNothingChosenLeavesTheFirstEntry()
+    {
+        f->write("关闭程序.txt", "1gedit\r\n1vim\r\n");
+        FrmGbcx w(f->lists, f->options, f->ui, windows);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* ls = w.findChild<QListView*>("ls");
+        ls->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(ls->hasFocus());
+        auto* te = w.findChild<QLineEdit*>("Te");
+        te->setText("rm");
+        w.findChild<QPushButton*>("Btn4")->click();
+        QCOMPARE(w.model().list().checkedTexts(), (QStringList{"gedit", "vim"}));
+
+        // A click picks an entry, and 替换 then works on it.
+        const QRect second = ls->visualRect(ls->model()->index(1, 0));
+        QTest::mouseClick(ls->viewport(), Qt::LeftButton, {}, second.center());
+        te->setText("emacs");
+        w.findChild<QPushButton*>("Btn4")->click();
+        QCOMPARE(w.model().list().checkedTexts(), (QStringList{"gedit", "emacs"}));
+
+        // So does the keyboard.
+        ls->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ls, Qt::Key_Up);
+        te->setText("nano");
+        w.findChild<QPushButton*>("Btn4")->click();
+        QCOMPARE(w.model().list().checkedTexts(), (QStringList{"nano", "emacs"}));
+
+        // With the picked entry deleted, 替换 works on the entry the list shows as picked, if any.
+        w.model().list().append({{"ed", true}, {"joe", true}});
+        w.model().list().setChecked(0, false);
+        w.findChild<QPushButton*>("Btn5")->click();
+        const QModelIndexList shown = ls->selectionModel()->selectedIndexes();
+        QCOMPARE(w.model().current(), shown.isEmpty() ? -1 : shown.front().row());
+        te->setText("vi");
+        w.findChild<QPushButton*>("Btn4")->click();
+        QStringList expected{"emacs", "ed", "joe"};
+        if (!shown.isEmpty())
+            expected[shown.front().row()] = "vi";
+        QCOMPARE(w.model().list().checkedTexts(), expected);
+    }
+
     void captureTakesOtherWindowsTitles()
     {
         FrmGbcx w(f->lists, f->options, f->ui, windows);

@@ -35,4 +35,4 @@ wait_gone() {
 }
 
 # The settings file of the program under test, as UTF-8 text.
-settings_text() { iconv -f GBK -t UTF-8 "$1" 2>/dev/null; }
+settings_text() { iconv -f GB18030 -t UTF-8 "$1" 2>/dev/null; }
