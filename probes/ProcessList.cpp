@@ -49,17 +49,27 @@ std::optional<QByteArray> readAt(int dirFd, const char* path)
     return content;
 }
 
+/// "PID/FILE" in \a path, for the *at() calls below the process table.
+struct PidPath {
+    explicit PidPath(std::string_view pid) : m_pid(pid) {}
+    const char* operator()(std::string_view file)
+    {
+        const std::size_t length = m_pid.copy(m_path, sizeof m_path - file.size() - 2);
+        m_path[length] = '/';
+        m_path[length + 1 + file.copy(m_path + length + 1, file.size())] = '\0';
+        return m_path;
+    }
+
+private:
+    std::string_view m_pid;
+    char m_path[32];
+};
+
 /// The name of process \a pid (a decimal string) below the process table \a procFd; nothing
 /// when the process ended while the table was read.
 std::optional<QString> processName(int procFd, std::string_view pid)
 {
-    char path[32];
-    const auto at = [&](std::string_view file) {
-        const std::size_t length = pid.copy(path, sizeof path - file.size() - 2);
-        path[length] = '/';
-        path[length + 1 + file.copy(path + length + 1, file.size())] = '\0';
-        return path;
-    };
+    PidPath at(pid);
 
     // Other users' links answer EACCES, kernel threads have none: both fall through quietly.
     char target[4096];
@@ -86,7 +96,173 @@ std::optional<QString> processName(int procFd, std::string_view pid)
     return std::nullopt;
 }
 
+/// The identifier an entry of the process table names; nothing for its other entries.
+std::optional<qint32> processId(std::string_view entry)
+{
+    if (entry.empty() || entry.size() > 9
+        || !std::all_of(entry.begin(), entry.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    qint32 id = 0;
+    for (const char c : entry)
+        id = id * 10 + (c - '0');
+    return id;
+}
+
+/// The fields after the command name of a stat text, split at spaces.
+QList<QByteArrayView> statFields(QByteArrayView stat)
+{
+    QList<QByteArrayView> fields;
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0)
+        return fields;
+    qsizetype at = close + 1;
+    while (at < stat.size()) {
+        while (at < stat.size() && (stat[at] == ' ' || stat[at] == '\n'))
+            ++at;
+        qsizetype end = at;
+        while (end < stat.size() && stat[end] != ' ' && stat[end] != '\n')
+            ++end;
+        if (end > at)
+            fields.append(stat.sliced(at, end - at));
+        at = end;
+    }
+    return fields;
+}
+
+std::optional<quint64> unsignedNumber(QByteArrayView text)
+{
+    if (text.isEmpty() || text.size() > 19)
+        return std::nullopt;
+    quint64 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + quint64(c - '0');
+    }
+    return value;
+}
+
+// Field 9 of stat; kernel threads never run a program of their own.
+constexpr quint64 KernelThreadFlag = 0x00200000;
+
 } // namespace
+
+std::optional<quint64> StatStartTime(QByteArrayView stat)
+{
+    // Field 3 (the state) is the first after the name: the start time is field 22.
+    const QList<QByteArrayView> fields = statFields(stat);
+    return fields.size() > 19 ? unsignedNumber(fields[19]) : std::nullopt;
+}
+
+std::optional<uint> StatusRealUid(QByteArrayView status)
+{
+    for (QByteArrayView line : splitLines(status)) {
+        if (!line.startsWith("Uid:"))
+            continue;
+        line = line.sliced(4).trimmed();
+        qsizetype end = 0;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+            ++end;
+        const std::optional<quint64> uid = unsignedNumber(line.first(end));
+        if (!uid || *uid > 0xFFFFFFFFu)
+            return std::nullopt;
+        return uint(*uid);
+    }
+    return std::nullopt;
+}
+
+ProcessTable::ProcessTable(QString root)
+    : m_root(std::move(root))
+{
+}
+
+bool ProcessTable::due(qint32 pid, const Known& known) const
+{
+    if (known.fixed)
+        return false;
+    if (known.firstScan != 0 && m_scan - known.firstScan < quint64(YoungScans))
+        return true;
+    return (m_scan + quint64(pid)) % RecheckScans == 0;
+}
+
+void ProcessTable::readName(int procFd, const char* pid, Known& known)
+{
+    ++m_namesRead;
+    if (auto name = processName(procFd, pid))
+        known.name = std::move(*name);
+    else
+        known.inode = 0; // ended meanwhile: dropped below
+}
+
+bool ProcessTable::refresh()
+{
+    ++m_scan;
+    m_namesRead = 0;
+    DIR* proc = ::opendir(QFile::encodeName(underRoot(m_root, QStringLiteral("proc"))).constData());
+    if (!proc) {
+        m_known.clear();
+        return false;
+    }
+    const int procFd = ::dirfd(proc);
+    const auto readStat = [procFd](const char* pid) { return readAt(procFd, PidPath(pid)("stat")); };
+    while (const dirent* entry = ::readdir(proc)) {
+        const std::optional<qint32> id = processId(entry->d_name);
+        if (!id)
+            continue;
+        // The table's inode of a process's folder is new whenever the identifier went to
+        // another process (and, rarely, when the kernel dropped it from its cache): only then
+        // is the start time worth a read.
+        const quint64 inode = quint64(entry->d_ino) ? quint64(entry->d_ino) : 1;
+        const auto [at, added] = m_known.try_emplace(*id);
+        Known& known = at->second;
+        known.seenScan = m_scan;
+        if (added) {
+            known.inode = inode;
+            // What was running before the first scan is not young: it started who knows when.
+            known.firstScan = m_scan == 1 ? 0 : m_scan;
+            if (const std::optional<QByteArray> stat = readStat(entry->d_name)) {
+                const QList<QByteArrayView> fields = statFields(*stat);
+                if (fields.size() > 19)
+                    known.startTime = unsignedNumber(fields[19]).value_or(0);
+                if (fields.size() > 6)
+                    known.fixed = (unsignedNumber(fields[6]).value_or(0) & KernelThreadFlag) != 0;
+            }
+            readName(procFd, entry->d_name, known);
+        } else if (known.inode != inode) {
+            known.inode = inode;
+            const std::optional<QByteArray> stat = readStat(entry->d_name);
+            const std::optional<quint64> start = stat ? StatStartTime(*stat) : std::nullopt;
+            if (!start || *start != known.startTime) {
+                known.startTime = start.value_or(0);
+                known.firstScan = m_scan;
+                known.fixed = false;
+                readName(procFd, entry->d_name, known);
+            } else if (due(*id, known)) {
+                readName(procFd, entry->d_name, known);
+            }
+        } else if (due(*id, known)) {
+            readName(procFd, entry->d_name, known);
+        }
+    }
+    ::closedir(proc);
+    std::erase_if(m_known, [this](const auto& p) { return p.second.seenScan != m_scan || p.second.inode == 0; });
+    return true;
+}
+
+bool ProcessTable::contains(const QString& name) const
+{
+    return std::any_of(m_known.begin(), m_known.end(), [&](const auto& p) { return p.second.name == name; });
+}
+
+std::vector<ProcessTable::Process> ProcessTable::processes() const
+{
+    std::vector<Process> list;
+    list.reserve(m_known.size());
+    for (const auto& [pid, known] : m_known)
+        list.push_back({pid, known.name, known.startTime});
+    std::sort(list.begin(), list.end(), [](const Process& a, const Process& b) { return a.pid < b.pid; });
+    return list;
+}
 
 void GetProcessList(QStringList& names, QList<qint32>& ids, const QString& root)
 {
@@ -100,14 +276,11 @@ void GetProcessList(QStringList& names, QList<qint32>& ids, const QString& root)
     std::vector<std::pair<qint32, QString>> processes;
     while (const dirent* entry = ::readdir(proc)) {
         const std::string_view pid(entry->d_name);
-        if (pid.empty() || pid.size() > 9
-            || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        const std::optional<qint32> id = processId(pid);
+        if (!id)
             continue;
-        qint32 id = 0;
-        for (const char c : pid)
-            id = id * 10 + (c - '0');
         if (auto name = processName(procFd, pid))
-            processes.emplace_back(id, std::move(*name));
+            processes.emplace_back(*id, std::move(*name));
     }
     ::closedir(proc);
     std::sort(processes.begin(), processes.end(),
