@@ -108,25 +108,24 @@ std::optional<qint32> processId(std::string_view entry)
     return id;
 }
 
-/// The fields after the command name of a stat text, split at spaces.
-QList<QByteArrayView> statFields(QByteArrayView stat)
+/// Field \a index (0 is the state, field 3) of a stat text, counted after the command name.
+QByteArrayView statField(QByteArrayView stat, int index)
 {
-    QList<QByteArrayView> fields;
     const qsizetype close = stat.lastIndexOf(')');
     if (close < 0)
-        return fields;
+        return {};
     qsizetype at = close + 1;
-    while (at < stat.size()) {
+    for (int field = 0; at < stat.size(); ++field) {
         while (at < stat.size() && (stat[at] == ' ' || stat[at] == '\n'))
             ++at;
         qsizetype end = at;
         while (end < stat.size() && stat[end] != ' ' && stat[end] != '\n')
             ++end;
-        if (end > at)
-            fields.append(stat.sliced(at, end - at));
+        if (field == index)
+            return stat.sliced(at, end - at);
         at = end;
     }
-    return fields;
+    return {};
 }
 
 std::optional<quint64> unsignedNumber(QByteArrayView text)
@@ -142,7 +141,10 @@ std::optional<quint64> unsignedNumber(QByteArrayView text)
     return value;
 }
 
-// Field 9 of stat; kernel threads never run a program of their own.
+// Fields 9 and 22 of stat, counted from the state; kernel threads never run a program of
+// their own.
+constexpr int FlagsField = 6;
+constexpr int StartTimeField = 19;
 constexpr quint64 KernelThreadFlag = 0x00200000;
 
 } // namespace
@@ -150,8 +152,7 @@ constexpr quint64 KernelThreadFlag = 0x00200000;
 std::optional<quint64> StatStartTime(QByteArrayView stat)
 {
     // Field 3 (the state) is the first after the name: the start time is field 22.
-    const QList<QByteArrayView> fields = statFields(stat);
-    return fields.size() > 19 ? unsignedNumber(fields[19]) : std::nullopt;
+    return unsignedNumber(statField(stat, StartTimeField));
 }
 
 std::optional<uint> StatusRealUid(QByteArrayView status)
@@ -221,11 +222,8 @@ bool ProcessTable::refresh()
             // What was running before the first scan is not young: it started who knows when.
             known.firstScan = m_scan == 1 ? 0 : m_scan;
             if (const std::optional<QByteArray> stat = readStat(entry->d_name)) {
-                const QList<QByteArrayView> fields = statFields(*stat);
-                if (fields.size() > 19)
-                    known.startTime = unsignedNumber(fields[19]).value_or(0);
-                if (fields.size() > 6)
-                    known.fixed = (unsignedNumber(fields[6]).value_or(0) & KernelThreadFlag) != 0;
+                known.startTime = unsignedNumber(statField(*stat, StartTimeField)).value_or(0);
+                known.fixed = (unsignedNumber(statField(*stat, FlagsField)).value_or(0) & KernelThreadFlag) != 0;
             }
             readName(procFd, entry->d_name, known);
         } else if (known.inode != inode) {
