@@ -466,13 +466,16 @@ private:
     quint64 m_roundTrips = 0;
 };
 
-X11Windows::X11Windows() = default;
+X11Windows::X11Windows(bool keepTitles)
+    : m_keepTitles(keepTitles)
+{
+}
 
 X11Windows::~X11Windows() = default;
 
 X11Windows::Titles* X11Windows::titles() const
 {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = m_keepTitles ? connection() : nullptr;
     if (!c) {
         m_titles.reset();
         return nullptr;

@@ -15,7 +15,9 @@ namespace tavrin {
 /// and the titles that changed. Nobody asking for a few seconds ends the listening.
 class X11Windows final : public WindowSystem {
 public:
-    X11Windows();
+    /// With \a keepTitles false every query reads the windows afresh, as a benchmark's
+    /// baseline.
+    explicit X11Windows(bool keepTitles = true);
     ~X11Windows() override;
     X11Windows(const X11Windows&) = delete;
     X11Windows& operator=(const X11Windows&) = delete;
@@ -33,6 +35,7 @@ private:
     class Titles;
     Titles* titles() const;
 
+    bool m_keepTitles;
     mutable std::unique_ptr<Titles> m_titles;
 };
 
