@@ -181,9 +181,11 @@ bool ProcessTable::due(qint32 pid, const Known& known) const
 {
     if (known.fixed)
         return false;
-    if (known.firstScan != 0 && m_scan - known.firstScan < quint64(YoungScans))
+    const quint64 age = known.firstScan == 0 ? quint64(MiddleScans) : m_scan - known.firstScan;
+    if (age < quint64(YoungScans))
         return true;
-    return (m_scan + quint64(pid)) % RecheckScans == 0;
+    const quint64 period = age < quint64(MiddleScans) ? RecheckScans : OldRecheckScans;
+    return (m_scan + quint64(pid)) % period == 0;
 }
 
 void ProcessTable::readName(int procFd, const char* pid, Known& known)

@@ -19,10 +19,12 @@ void GetProcessList(QStringList& names, QList<qint32>& ids, const QString& root 
 
 /// The process table kept from one scan to the next, so that a scan costs one listing of the
 /// table plus the processes that changed. A process's name is read when it is first seen;
-/// again when its identifier is taken by another process (its start time differs), on every
-/// scan during its first seconds (launchers replace themselves by the program they start)
-/// and, after that, on a scan in every RecheckScans, spread so that each scan re-reads an
-/// even share, because a process may replace its program at any time.
+/// again when its identifier is taken by another process (its start time differs); on every
+/// scan during its first YoungScans (launchers replace themselves by the program they start
+/// right away); then on one scan in RecheckScans until it is MiddleScans old, and on one in
+/// OldRecheckScans after that (and for what ran before the first scan), spread so that each
+/// scan re-reads an even share: a process may replace its program at any time, but one that
+/// has run for minutes seldom does, and each re-read costs a system call.
 class ProcessTable final {
 public:
     /// One running process.
@@ -36,8 +38,12 @@ public:
 
     /// Scans after which a process that was first seen is no longer young.
     static constexpr int YoungScans = 5;
-    /// An older process's name is read again on one scan in this many.
+    /// A process's name is read again on one scan in this many...
     static constexpr int RecheckScans = 8;
+    /// ...until it has been seen for this many scans...
+    static constexpr int MiddleScans = 60;
+    /// ...and then on one scan in this many.
+    static constexpr int OldRecheckScans = 64;
 
     /// Reads below \a root ("/" on a real machine).
     explicit ProcessTable(QString root = QStringLiteral("/"));

@@ -57,7 +57,7 @@ private slots:
         const QString root = test::fixture(QStringLiteral("proc-processes"));
         GetProcessList(names, ids, root);
         ProcessTable table(root);
-        for (int scan = 0; scan < 2 * ProcessTable::RecheckScans; ++scan) {
+        for (int scan = 0; scan < 2 * ProcessTable::OldRecheckScans; ++scan) {
             QVERIFY(table.refresh());
             const auto processes = table.processes();
             QCOMPARE(qsizetype(processes.size()), ids.size());
@@ -83,7 +83,7 @@ private slots:
 
         // Nothing changed: only the share that is due for a second look is read.
         QVERIFY(table.refresh());
-        QVERIFY2(table.namesRead() <= 20 / ProcessTable::RecheckScans + 2, qPrintable(QString::number(table.namesRead())));
+        QVERIFY2(table.namesRead() <= 2, qPrintable(QString::number(table.namesRead())));
         QVERIFY(table.contains(QStringLiteral("idle-10")));
 
         // Started, ended: seen on the next scan.
@@ -110,10 +110,11 @@ private slots:
         QVERIFY(table.refresh());
         QVERIFY(table.contains(QStringLiteral("launched")));
 
-        // A process running for long that runs another program: within one round of checks.
+        // A process that ran before the first scan and runs another program: within one round
+        // of checks.
         addProcess(tree, QStringLiteral("proc/13"), "/usr/bin/replacement", 100);
         int scans = 0;
-        while (!table.contains(QStringLiteral("replacement")) && scans < ProcessTable::RecheckScans) {
+        while (!table.contains(QStringLiteral("replacement")) && scans < ProcessTable::OldRecheckScans) {
             QVERIFY(table.refresh());
             ++scans;
         }

@@ -68,20 +68,15 @@ class ProgramMonitorTest final : public QObject {
         return process->waitForStarted(10000) ? process : nullptr;
     }
 
-    /// The window of an xmessage titled \a title, once the window manager lists it.
+    /// The window titled \a title, once the window manager lists it, as the server tells
+    /// without anything kept.
     QString clientWindow(const QString& title)
     {
-        QString id;
-        const auto listed = [&] {
-            id = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
-                                                 QLatin1Char('^') + title + QLatin1Char('$')})
-                     .section(u'\n', 0, 0);
-            const QString list = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")});
-            return !id.isEmpty() && list.contains(QStringLiteral("0x%1").arg(id.toULongLong(), 0, 16));
-        };
-        for (int i = 0; i < 100 && !listed(); ++i)
+        const X11Windows fresh(false);
+        WindowSystem::WindowId id = 0;
+        for (int i = 0; i < 200 && (id = fresh.findWindow(title)) == 0; ++i)
             QTest::qWait(100);
-        return id;
+        return id ? QString::number(id) : QString();
     }
 
 private slots:
