@@ -66,8 +66,10 @@ private:
 };
 
 /// The name of process \a pid (a decimal string) below the process table \a procFd; nothing
-/// when the process ended while the table was read.
-std::optional<QString> processName(int procFd, std::string_view pid)
+/// when the process ended while the table was read. \a shortNameOnly tells a process with
+/// neither an executable nor arguments: a kernel thread or one that has ended and waits to
+/// be reaped, neither of which will run another program.
+std::optional<QString> processName(int procFd, std::string_view pid, bool* shortNameOnly = nullptr)
 {
     PidPath at(pid);
 
@@ -91,8 +93,11 @@ std::optional<QString> processName(int procFd, std::string_view pid)
                 return name;
         }
     }
-    if (const auto comm = readAt(procFd, at("comm")))
+    if (const auto comm = readAt(procFd, at("comm"))) {
+        if (shortNameOnly)
+            *shortNameOnly = true;
         return QFile::decodeName(comm->endsWith('\n') ? comm->chopped(1) : *comm);
+    }
     return std::nullopt;
 }
 
@@ -141,11 +146,8 @@ std::optional<quint64> unsignedNumber(QByteArrayView text)
     return value;
 }
 
-// Fields 9 and 22 of stat, counted from the state; kernel threads never run a program of
-// their own.
-constexpr int FlagsField = 6;
+// Field 22 of stat, counted from the state.
 constexpr int StartTimeField = 19;
-constexpr quint64 KernelThreadFlag = 0x00200000;
 
 } // namespace
 
@@ -153,6 +155,12 @@ std::optional<quint64> StatStartTime(QByteArrayView stat)
 {
     // Field 3 (the state) is the first after the name: the start time is field 22.
     return unsignedNumber(statField(stat, StartTimeField));
+}
+
+std::optional<quint64> ProcessStartTime(const QString& root, qint32 pid)
+{
+    const std::optional<QByteArray> stat = readWholeFile(underRoot(root, QStringLiteral("proc/%1/stat").arg(pid)));
+    return stat ? StatStartTime(*stat) : std::nullopt;
 }
 
 std::optional<uint> StatusRealUid(QByteArrayView status)
@@ -191,10 +199,13 @@ bool ProcessTable::due(qint32 pid, const Known& known) const
 void ProcessTable::readName(int procFd, const char* pid, Known& known)
 {
     ++m_namesRead;
-    if (auto name = processName(procFd, pid))
+    bool shortNameOnly = false;
+    if (auto name = processName(procFd, pid, &shortNameOnly)) {
         known.name = std::move(*name);
-    else
+        known.fixed = shortNameOnly;
+    } else {
         known.inode = 0; // ended meanwhile: dropped below
+    }
 }
 
 bool ProcessTable::refresh()
@@ -207,39 +218,22 @@ bool ProcessTable::refresh()
         return false;
     }
     const int procFd = ::dirfd(proc);
-    const auto readStat = [procFd](const char* pid) { return readAt(procFd, PidPath(pid)("stat")); };
     while (const dirent* entry = ::readdir(proc)) {
         const std::optional<qint32> id = processId(entry->d_name);
         if (!id)
             continue;
         // The table's inode of a process's folder is new whenever the identifier went to
-        // another process (and, rarely, when the kernel dropped it from its cache): only then
-        // is the start time worth a read.
+        // another process (and, rarely, when the kernel dropped it from its cache), so the
+        // listing itself tells a reused identifier, at no cost.
         const quint64 inode = quint64(entry->d_ino) ? quint64(entry->d_ino) : 1;
         const auto [at, added] = m_known.try_emplace(*id);
         Known& known = at->second;
         known.seenScan = m_scan;
-        if (added) {
+        if (added || known.inode != inode) {
             known.inode = inode;
             // What was running before the first scan is not young: it started who knows when.
             known.firstScan = m_scan == 1 ? 0 : m_scan;
-            if (const std::optional<QByteArray> stat = readStat(entry->d_name)) {
-                known.startTime = unsignedNumber(statField(*stat, StartTimeField)).value_or(0);
-                known.fixed = (unsignedNumber(statField(*stat, FlagsField)).value_or(0) & KernelThreadFlag) != 0;
-            }
             readName(procFd, entry->d_name, known);
-        } else if (known.inode != inode) {
-            known.inode = inode;
-            const std::optional<QByteArray> stat = readStat(entry->d_name);
-            const std::optional<quint64> start = stat ? StatStartTime(*stat) : std::nullopt;
-            if (!start || *start != known.startTime) {
-                known.startTime = start.value_or(0);
-                known.firstScan = m_scan;
-                known.fixed = false;
-                readName(procFd, entry->d_name, known);
-            } else if (due(*id, known)) {
-                readName(procFd, entry->d_name, known);
-            }
         } else if (due(*id, known)) {
             readName(procFd, entry->d_name, known);
         }
@@ -259,7 +253,7 @@ std::vector<ProcessTable::Process> ProcessTable::processes() const
     std::vector<Process> list;
     list.reserve(m_known.size());
     for (const auto& [pid, known] : m_known)
-        list.push_back({pid, known.name, known.startTime});
+        list.push_back({pid, known.name});
     std::sort(list.begin(), list.end(), [](const Process& a, const Process& b) { return a.pid < b.pid; });
     return list;
 }

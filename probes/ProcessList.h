@@ -19,7 +19,8 @@ void GetProcessList(QStringList& names, QList<qint32>& ids, const QString& root 
 
 /// The process table kept from one scan to the next, so that a scan costs one listing of the
 /// table plus the processes that changed. A process's name is read when it is first seen;
-/// again when its identifier is taken by another process (its start time differs); on every
+/// again when its identifier is taken by another process (the listing shows its folder as a
+/// new inode); on every
 /// scan during its first YoungScans (launchers replace themselves by the program they start
 /// right away); then on one scan in RecheckScans until it is MiddleScans old, and on one in
 /// OldRecheckScans after that (and for what ran before the first scan), spread so that each
@@ -31,13 +32,10 @@ public:
     struct Process {
         qint32 pid = 0;
         QString name;
-        /// Clock ticks after boot at which the process started (field 22 of its stat); 0
-        /// when unknown.
-        quint64 startTime = 0;
     };
 
     /// Scans after which a process that was first seen is no longer young.
-    static constexpr int YoungScans = 5;
+    static constexpr int YoungScans = 3;
     /// A process's name is read again on one scan in this many...
     static constexpr int RecheckScans = 8;
     /// ...until it has been seen for this many scans...
@@ -61,11 +59,10 @@ public:
 private:
     struct Known {
         quint64 inode = 0;
-        quint64 startTime = 0;
         quint64 firstScan = 0;
         quint64 seenScan = 0;
         QString name;
-        bool fixed = false; // a kernel thread: it never runs another program
+        bool fixed = false; // a kernel thread or an ended process: it runs no other program
     };
 
     bool due(qint32 pid, const Known& known) const;
@@ -81,6 +78,9 @@ private:
 /// The command name in field 2 may hold spaces and parentheses, so fields are counted from
 /// the last ')'.
 std::optional<quint64> StatStartTime(QByteArrayView stat);
+
+/// The start time of process \a pid below \a root, from its stat.
+std::optional<quint64> ProcessStartTime(const QString& root, qint32 pid);
 
 /// The real user id on the "Uid:" line of a /proc/PID/status text.
 std::optional<uint> StatusRealUid(QByteArrayView status);

@@ -55,7 +55,11 @@ void CloseProgramEntries(const QStringList& entries, WindowSystem& windows, Proc
             const std::optional<uint> owner = status ? StatusRealUid(*status) : std::nullopt;
             if (!owner || *owner != uid)
                 continue;
-            processes.terminate(process.pid, process.startTime);
+            // The start time goes along, so that a process that took over the identifier since
+            // the table was read is spared.
+            const std::optional<quint64> started = ProcessStartTime(processRoot, process.pid);
+            if (started)
+                processes.terminate(process.pid, *started);
         }
     }
 }

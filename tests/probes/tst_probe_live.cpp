@@ -85,13 +85,7 @@ private slots:
         QProcess child;
         child.start(QStringLiteral("sleep"), {QStringLiteral("60")});
         QVERIFY(child.waitForStarted());
-        ProcessTable table;
-        QVERIFY(table.refresh());
-        quint64 started = 0;
-        for (const auto& process : table.processes()) {
-            if (process.pid == child.processId())
-                started = process.startTime;
-        }
+        const quint64 started = ProcessStartTime(QStringLiteral("/"), qint32(child.processId())).value_or(0);
         QVERIFY(started != 0);
         // Another start time: the identifier went to another process meanwhile.
         QVERIFY(!control.terminate(child.processId(), started + 1));

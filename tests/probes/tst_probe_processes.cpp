@@ -79,7 +79,7 @@ private slots:
         ProcessTable table(tree.root());
         QVERIFY(table.refresh());
         QCOMPARE(table.namesRead(), 20);
-        QCOMPARE(table.processes().front().startTime, quint64(100));
+        QCOMPARE(ProcessStartTime(tree.root(), 10), std::optional<quint64>(100));
 
         // Nothing changed: only the share that is due for a second look is read.
         QVERIFY(table.refresh());
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(table.contains(QStringLiteral("newcomer")));
         QVERIFY(!table.contains(QStringLiteral("idle-11")));
 
-        // An identifier taken over by another program (another folder, another start time).
+        // An identifier taken over by another program (another folder).
         addProcess(tree, QStringLiteral("proc/12.new"), "/usr/bin/successor", 600);
         QVERIFY(QDir(tree.root() + QStringLiteral("/proc/12")).removeRecursively());
         QVERIFY(QDir(tree.root()).rename(QStringLiteral("proc/12.new"), QStringLiteral("proc/12")));
