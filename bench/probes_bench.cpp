@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -48,14 +49,19 @@ public:
         std::string name = program;
         char seconds[] = "600";
         char* argv[] = {name.data(), name == "sleep" ? seconds : nullptr, nullptr};
+        // Their complaints (xlogo's missing icon) would bury the figures.
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
         for (int i = 0; i < count; ++i) {
             pid_t pid = 0;
-            if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+            if (posix_spawnp(&pid, program, &quiet, nullptr, argv, environ) != 0) {
                 std::fprintf(stderr, "could start only %d of %d %s processes\n", i, count, program);
                 break;
             }
             m_pids.push_back(pid);
         }
+        posix_spawn_file_actions_destroy(&quiet);
     }
     ~SleepingChildren()
     {
