@@ -150,6 +150,22 @@ void BM_ProgramMonitorTick(benchmark::State& state)
 }
 BENCHMARK(BM_ProgramMonitorTick)->ArgName("kept")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+/// One scan of the kept process table when nothing changed, beside the full list above.
+void BM_ProcessTableRefresh(benchmark::State& state)
+{
+    const SleepingChildren children(int(state.range(0)));
+    ProcessTable table;
+    table.refresh();
+    int read = 0;
+    for (auto _ : state) {
+        table.refresh();
+        read += table.namesRead();
+    }
+    state.counters["processes"] = double(table.processes().size());
+    state.counters["names_read_per_scan"] = double(read) / double(state.iterations());
+}
+BENCHMARK(BM_ProcessTableRefresh)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 void BM_MemoryRefresh(benchmark::State& state)
 {
     ClassLargeMem mem;
