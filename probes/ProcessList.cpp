@@ -49,17 +49,29 @@ std::optional<QByteArray> readAt(int dirFd, const char* path)
     return content;
 }
 
+/// "PID/FILE" in \a path, for the *at() calls below the process table.
+struct PidPath {
+    explicit PidPath(std::string_view pid) : m_pid(pid) {}
+    const char* operator()(std::string_view file)
+    {
+        const std::size_t length = m_pid.copy(m_path, sizeof m_path - file.size() - 2);
+        m_path[length] = '/';
+        m_path[length + 1 + file.copy(m_path + length + 1, file.size())] = '\0';
+        return m_path;
+    }
+
+private:
+    std::string_view m_pid;
+    char m_path[32];
+};
+
 /// The name of process \a pid (a decimal string) below the process table \a procFd; nothing
-/// when the process ended while the table was read.
-std::optional<QString> processName(int procFd, std::string_view pid)
+/// when the process ended while the table was read. \a shortNameOnly tells a process with
+/// neither an executable nor arguments: a kernel thread or one that has ended and waits to
+/// be reaped, neither of which will run another program.
+std::optional<QString> processName(int procFd, std::string_view pid, bool* shortNameOnly = nullptr)
 {
-    char path[32];
-    const auto at = [&](std::string_view file) {
-        const std::size_t length = pid.copy(path, sizeof path - file.size() - 2);
-        path[length] = '/';
-        path[length + 1 + file.copy(path + length + 1, file.size())] = '\0';
-        return path;
-    };
+    PidPath at(pid);
 
     // Other users' links answer EACCES, kernel threads have none: both fall through quietly.
     char target[4096];
@@ -81,12 +93,170 @@ std::optional<QString> processName(int procFd, std::string_view pid)
                 return name;
         }
     }
-    if (const auto comm = readAt(procFd, at("comm")))
+    if (const auto comm = readAt(procFd, at("comm"))) {
+        if (shortNameOnly)
+            *shortNameOnly = true;
         return QFile::decodeName(comm->endsWith('\n') ? comm->chopped(1) : *comm);
+    }
     return std::nullopt;
 }
 
+/// The identifier an entry of the process table names; nothing for its other entries.
+std::optional<qint32> processId(std::string_view entry)
+{
+    if (entry.empty() || entry.size() > 9
+        || !std::all_of(entry.begin(), entry.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    qint32 id = 0;
+    for (const char c : entry)
+        id = id * 10 + (c - '0');
+    return id;
+}
+
+/// Field \a index (0 is the state, field 3) of a stat text, counted after the command name.
+QByteArrayView statField(QByteArrayView stat, int index)
+{
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0)
+        return {};
+    qsizetype at = close + 1;
+    for (int field = 0; at < stat.size(); ++field) {
+        while (at < stat.size() && (stat[at] == ' ' || stat[at] == '\n'))
+            ++at;
+        qsizetype end = at;
+        while (end < stat.size() && stat[end] != ' ' && stat[end] != '\n')
+            ++end;
+        if (field == index)
+            return stat.sliced(at, end - at);
+        at = end;
+    }
+    return {};
+}
+
+std::optional<quint64> unsignedNumber(QByteArrayView text)
+{
+    if (text.isEmpty() || text.size() > 19)
+        return std::nullopt;
+    quint64 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + quint64(c - '0');
+    }
+    return value;
+}
+
+// Field 22 of stat, counted from the state.
+constexpr int StartTimeField = 19;
+
 } // namespace
+
+std::optional<quint64> StatStartTime(QByteArrayView stat)
+{
+    // Field 3 (the state) is the first after the name: the start time is field 22.
+    return unsignedNumber(statField(stat, StartTimeField));
+}
+
+std::optional<quint64> ProcessStartTime(const QString& root, qint32 pid)
+{
+    const std::optional<QByteArray> stat = readWholeFile(underRoot(root, QStringLiteral("proc/%1/stat").arg(pid)));
+    return stat ? StatStartTime(*stat) : std::nullopt;
+}
+
+std::optional<uint> StatusRealUid(QByteArrayView status)
+{
+    for (QByteArrayView line : splitLines(status)) {
+        if (!line.startsWith("Uid:"))
+            continue;
+        line = line.sliced(4).trimmed();
+        qsizetype end = 0;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+            ++end;
+        const std::optional<quint64> uid = unsignedNumber(line.first(end));
+        if (!uid || *uid > 0xFFFFFFFFu)
+            return std::nullopt;
+        return uint(*uid);
+    }
+    return std::nullopt;
+}
+
+ProcessTable::ProcessTable(QString root)
+    : m_root(std::move(root))
+{
+}
+
+bool ProcessTable::due(qint32 pid, const Known& known) const
+{
+    if (known.fixed)
+        return false;
+    const quint64 age = known.firstScan == 0 ? quint64(MiddleScans) : m_scan - known.firstScan;
+    if (age < quint64(YoungScans))
+        return true;
+    const quint64 period = age < quint64(MiddleScans) ? RecheckScans : OldRecheckScans;
+    return (m_scan + quint64(pid)) % period == 0;
+}
+
+void ProcessTable::readName(int procFd, const char* pid, Known& known)
+{
+    ++m_namesRead;
+    bool shortNameOnly = false;
+    if (auto name = processName(procFd, pid, &shortNameOnly)) {
+        known.name = std::move(*name);
+        known.fixed = shortNameOnly;
+    } else {
+        known.inode = 0; // ended meanwhile: dropped below
+    }
+}
+
+bool ProcessTable::refresh()
+{
+    ++m_scan;
+    m_namesRead = 0;
+    DIR* proc = ::opendir(QFile::encodeName(underRoot(m_root, QStringLiteral("proc"))).constData());
+    if (!proc) {
+        m_known.clear();
+        return false;
+    }
+    const int procFd = ::dirfd(proc);
+    while (const dirent* entry = ::readdir(proc)) {
+        const std::optional<qint32> id = processId(entry->d_name);
+        if (!id)
+            continue;
+        // The table's inode of a process's folder is new whenever the identifier went to
+        // another process (and, rarely, when the kernel dropped it from its cache), so the
+        // listing itself tells a reused identifier, at no cost.
+        const quint64 inode = quint64(entry->d_ino) ? quint64(entry->d_ino) : 1;
+        const auto [at, added] = m_known.try_emplace(*id);
+        Known& known = at->second;
+        known.seenScan = m_scan;
+        if (added || known.inode != inode) {
+            known.inode = inode;
+            // What was running before the first scan is not young: it started who knows when.
+            known.firstScan = m_scan == 1 ? 0 : m_scan;
+            readName(procFd, entry->d_name, known);
+        } else if (due(*id, known)) {
+            readName(procFd, entry->d_name, known);
+        }
+    }
+    ::closedir(proc);
+    std::erase_if(m_known, [this](const auto& p) { return p.second.seenScan != m_scan || p.second.inode == 0; });
+    return true;
+}
+
+bool ProcessTable::contains(const QString& name) const
+{
+    return std::any_of(m_known.begin(), m_known.end(), [&](const auto& p) { return p.second.name == name; });
+}
+
+std::vector<ProcessTable::Process> ProcessTable::processes() const
+{
+    std::vector<Process> list;
+    list.reserve(m_known.size());
+    for (const auto& [pid, known] : m_known)
+        list.push_back({pid, known.name});
+    std::sort(list.begin(), list.end(), [](const Process& a, const Process& b) { return a.pid < b.pid; });
+    return list;
+}
 
 void GetProcessList(QStringList& names, QList<qint32>& ids, const QString& root)
 {
@@ -100,14 +270,11 @@ void GetProcessList(QStringList& names, QList<qint32>& ids, const QString& root)
     std::vector<std::pair<qint32, QString>> processes;
     while (const dirent* entry = ::readdir(proc)) {
         const std::string_view pid(entry->d_name);
-        if (pid.empty() || pid.size() > 9
-            || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        const std::optional<qint32> id = processId(pid);
+        if (!id)
             continue;
-        qint32 id = 0;
-        for (const char c : pid)
-            id = id * 10 + (c - '0');
         if (auto name = processName(procFd, pid))
-            processes.emplace_back(id, std::move(*name));
+            processes.emplace_back(*id, std::move(*name));
     }
     ::closedir(proc);
     std::sort(processes.begin(), processes.end(),

@@ -66,10 +66,11 @@ bool SystemProbes::programPresent(const QString& name)
 {
     if (m_windows && m_windows->findWindow(name) != 0)
         return true;
-    QStringList names;
-    QList<qint32> ids;
-    GetProcessList(names, ids, m_root);
-    return names.contains(name, Qt::CaseSensitive);
+    // Kept from tick to tick: only new processes (and a share of the others) are read again.
+    if (!m_processes)
+        m_processes = std::make_unique<ProcessTable>(m_root);
+    m_processes->refresh();
+    return m_processes->contains(name);
 }
 
 } // namespace tavrin

@@ -10,6 +10,7 @@
 
 namespace tavrin {
 
+class ProcessTable;
 class WindowSystem;
 
 /// The timing methods' readings from the real probes. The processor counters are shared with
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<ClassGetIdleTime> m_clsGetIdleTime;
     std::unique_ptr<ClassLargeMem> m_clsLargeMem;
     std::unique_ptr<ClassNetSpeed2> m_clsNetSpeed2;
+    std::unique_ptr<ProcessTable> m_processes;
 };
 
 } // namespace tavrin

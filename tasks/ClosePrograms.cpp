@@ -1,6 +1,10 @@
 #include "tasks/ClosePrograms.h"
 
+#include "probes/ProcFile.h"
 #include "probes/ProcessList.h"
+
+#include <optional>
+#include <vector>
 
 namespace tavrin {
 
@@ -19,6 +23,11 @@ int GetForegroundTitle(const WindowSystem& windows, WindowSystem::WindowId own, 
 void CloseProgramEntries(const QStringList& entries, WindowSystem& windows, ProcessControl& processes,
                          bool force, const QString& processRoot, const std::function<void()>& betweenEntries)
 {
+    // One reading of the process table for all entries: with thousands of entries a fresh
+    // one each took seconds. A process that a close below has ended already fails quietly.
+    std::optional<std::vector<ProcessTable::Process>> table;
+    const qint64 own = processes.ownPid();
+    const quint32 uid = processes.ownUid();
     for (const QString& entry : entries) {
         if (betweenEntries)
             betweenEntries();
@@ -31,13 +40,26 @@ void CloseProgramEntries(const QStringList& entries, WindowSystem& windows, Proc
             else
                 windows.closeWindow(window);
         }
-        // A fresh table per entry: the close above may already have ended some of them.
-        QStringList names;
-        QList<qint32> ids;
-        GetProcessList(names, ids, processRoot);
-        for (qsizetype i = 0; i < names.size() && i < ids.size(); ++i) {
-            if (ids[i] > 0 && names[i] == entry)
-                processes.terminate(ids[i]);
+        if (!table) {
+            ProcessTable scan(processRoot);
+            scan.refresh();
+            table = scan.processes();
+        }
+        for (const ProcessTable::Process& process : *table) {
+            // Never init, never this program (the later entries would not run and nothing would
+            // be saved), never another user's process even when run as root.
+            if (process.pid <= 1 || process.pid == own || process.name != entry)
+                continue;
+            const std::optional<QByteArray> status =
+                readWholeFile(underRoot(processRoot, QStringLiteral("proc/%1/status").arg(process.pid)));
+            const std::optional<uint> owner = status ? StatusRealUid(*status) : std::nullopt;
+            if (!owner || *owner != uid)
+                continue;
+            // The start time goes along, so that a process that took over the identifier since
+            // the table was read is spared.
+            const std::optional<quint64> started = ProcessStartTime(processRoot, process.pid);
+            if (started)
+                processes.terminate(process.pid, *started);
         }
     }
 }

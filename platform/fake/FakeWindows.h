@@ -64,13 +64,20 @@ class FakeProcessControl final : public ProcessControl {
 public:
     explicit FakeProcessControl(QStringList& log) : m_log(log) {}
 
-    bool terminate(qint64 pid) override
+    bool terminate(qint64 pid, quint64 startTime = 0) override
     {
         m_log << QStringLiteral("Terminate %1").arg(pid);
+        startTimes << startTime;
         return !gone.contains(pid);
     }
+    qint64 ownPid() const override { return pid; }
+    quint32 ownUid() const override { return uid; }
 
     QSet<qint64> gone;
+    /// The start times the terminations were given, in order.
+    QList<quint64> startTimes;
+    qint64 pid = 4242;
+    quint32 uid = 1000;
 
 private:
     QStringList& m_log;

@@ -7,9 +7,27 @@
 
 namespace tavrin {
 
+X11IdleSource::~X11IdleSource()
+{
+    if (m_own)
+        XCloseDisplay(m_own);
+}
+
+::Display* X11IdleSource::connection() const
+{
+    ::Display* shared = x11::display();
+    if (!shared)
+        return nullptr; // not on X11: nothing to ask, whatever DISPLAY says
+    if (!m_own && !m_ownFailed) {
+        m_own = XOpenDisplay(DisplayString(shared));
+        m_ownFailed = m_own == nullptr;
+    }
+    return m_own ? m_own : shared;
+}
+
 std::optional<qint64> X11IdleSource::idleMs() const
 {
-    ::Display* dpy = x11::display();
+    ::Display* dpy = connection();
     int event = 0;
     int error = 0;
     if (!dpy || !XScreenSaverQueryExtension(dpy, &event, &error))

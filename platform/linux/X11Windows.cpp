@@ -2,10 +2,21 @@
 
 #include "platform/linux/X11Connection.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QGuiApplication>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace tavrin {
@@ -137,10 +148,354 @@ bool takesDeleteRequests(Display* dpy, Window window, Atom deleteWindow)
     return found;
 }
 
+/// A reply of the X server, freed with it.
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+ReplyPtr<Reply> owned(Reply* reply)
+{
+    return ReplyPtr<Reply>(reply, &std::free);
+}
+
+xcb_connection_t* connection()
+{
+    auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return app ? app->connection() : nullptr;
+}
+
 } // namespace
+
+class X11Windows::Titles final : public QAbstractNativeEventFilter {
+public:
+    Titles(xcb_connection_t* c, Display* dpy)
+        : m_c(c)
+        , m_dpy(dpy)
+        , m_root(dpy ? DefaultRootWindow(dpy) : xcb_setup_roots_iterator(xcb_get_setup(c)).data->root)
+    {
+        const char* names[] = {"_NET_CLIENT_LIST", "_NET_ACTIVE_WINDOW", "_NET_WM_NAME", "UTF8_STRING"};
+        xcb_intern_atom_cookie_t cookies[4];
+        for (int i = 0; i < 4; ++i)
+            cookies[i] = xcb_intern_atom(m_c, 0, uint16_t(std::strlen(names[i])), names[i]);
+        xcb_atom_t* atoms[] = {&m_clientList, &m_activeWindow, &m_netWmName, &m_utf8};
+        for (int i = 0; i < 4; ++i) {
+            if (auto reply = owned(xcb_intern_atom_reply(m_c, cookies[i], nullptr)))
+                *atoms[i] = reply->atom;
+        }
+        ++m_roundTrips;
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~Titles() override
+    {
+        // At the end of the program the connection may already be gone with the application.
+        if (QCoreApplication::instance() && connection() == m_c) {
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+            stopListening();
+            xcb_flush(m_c);
+        }
+    }
+
+    Titles(const Titles&) = delete;
+    Titles& operator=(const Titles&) = delete;
+
+    /// The first client window titled \a title, 0 when none; nothing when the window manager
+    /// keeps no client list (then the caller walks the window tree).
+    std::optional<WindowSystem::WindowId> find(const QString& title)
+    {
+        m_lastUse = std::chrono::steady_clock::now();
+        if (!m_valid) {
+            // Once at the start and after an X error: everything is read again.
+            m_valid = true;
+            m_listDirty = true;
+            for (auto& [window, state] : m_state)
+                state.dirty = true;
+        }
+        if (m_listDirty)
+            readList();
+        if (!m_ewmh)
+            return std::nullopt;
+        readDirtyTitles();
+        for (xcb_window_t window : m_order) {
+            if (m_state[window].title == title)
+                return window;
+        }
+        return WindowSystem::WindowId(0);
+    }
+
+    /// The active window, kept from the root window's property changes; nothing when the
+    /// window manager does not say.
+    std::optional<xcb_window_t> active()
+    {
+        m_lastUse = std::chrono::steady_clock::now();
+        if (m_activeDirty || !m_valid) {
+            m_activeDirty = false;
+            const auto cookie = xcb_get_property(m_c, 0, m_root, m_activeWindow, XCB_ATOM_WINDOW, 0, 1);
+            auto reply = owned(xcb_get_property_reply(m_c, cookie, nullptr));
+            ++m_roundTrips;
+            m_active.reset();
+            if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32
+                && xcb_get_property_value_length(reply.get()) >= 4)
+                m_active = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+            else if (!reply)
+                m_activeDirty = true;
+        }
+        return m_active;
+    }
+
+    /// The kept title of \a window, read now if it changed; nothing when the window is not
+    /// one of the clients listened to.
+    std::optional<QString> title(xcb_window_t window)
+    {
+        m_lastUse = std::chrono::steady_clock::now();
+        if (!m_valid || m_listDirty || !m_state.contains(window))
+            return std::nullopt;
+        readDirtyTitles();
+        return m_state[window].title;
+    }
+
+    quint64 roundTrips() const { return m_roundTrips; }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind == 0) {
+            // An error, ours or not: a window may have gone between two events.
+            m_valid = false;
+            return false;
+        }
+        if (kind != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (change->window == m_root) {
+            if (change->atom == m_clientList)
+                m_listDirty = true;
+            else if (change->atom == m_activeWindow)
+                m_activeDirty = true;
+            return false;
+        }
+        const auto it = m_state.find(change->window);
+        if (it == m_state.end())
+            return false;
+        if (change->atom == m_netWmName || change->atom == XCB_ATOM_WM_NAME)
+            it->second.dirty = true;
+        // Events that only we asked for keep coming while nobody asks any more: stop them.
+        if (it->second.added && std::chrono::steady_clock::now() - m_lastUse > IdleAfter)
+            stopListening();
+        // Never swallowed: Qt may listen to the same window for its own reasons.
+        return false;
+    }
+
+private:
+    static constexpr std::chrono::seconds IdleAfter{5};
+
+    struct State {
+        QString title;
+        bool dirty = true;
+        bool added = false; // we added the property-change mask, and take it away again
+        uint32_t mask = 0;  // the mask our connection had on the window before
+    };
+
+    void readList()
+    {
+        m_listDirty = false;
+        const auto cookie = xcb_get_property(m_c, 0, m_root, m_clientList, XCB_ATOM_WINDOW, 0, 1 << 16);
+        auto reply = owned(xcb_get_property_reply(m_c, cookie, nullptr));
+        ++m_roundTrips;
+        std::vector<xcb_window_t> windows;
+        if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32) {
+            const auto* values = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+            windows.assign(values, values + xcb_get_property_value_length(reply.get()) / 4);
+        }
+        if (!reply)
+            m_valid = false;
+        m_ewmh = !windows.empty();
+
+        std::vector<xcb_window_t> sorted = windows;
+        std::sort(sorted.begin(), sorted.end());
+        // Windows that left the list: listen no more.
+        for (auto it = m_state.begin(); it != m_state.end();) {
+            if (std::binary_search(sorted.begin(), sorted.end(), it->first)) {
+                ++it;
+            } else {
+                restoreMask(it->first, it->second);
+                it = m_state.erase(it);
+            }
+        }
+        // New windows: learn our connection's mask first, so that Qt's own windows keep theirs,
+        // then listen before the title is read, so that no change falls in between.
+        std::vector<xcb_window_t> fresh;
+        for (xcb_window_t window : sorted) {
+            if (!m_state.contains(window))
+                fresh.push_back(window);
+        }
+        fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
+        std::vector<xcb_get_window_attributes_cookie_t> asked;
+        asked.reserve(fresh.size());
+        for (xcb_window_t window : fresh)
+            asked.push_back(xcb_get_window_attributes(m_c, window));
+        if (!fresh.empty())
+            ++m_roundTrips;
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            xcb_generic_error_t* error = nullptr;
+            auto attributes = owned(xcb_get_window_attributes_reply(m_c, asked[i], &error));
+            if (error || !attributes) {
+                std::free(error);
+                m_valid = false; // gone already: the list is about to change
+                continue;
+            }
+            State s;
+            s.mask = attributes->your_event_mask;
+            if (!(s.mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
+                const uint32_t mask = s.mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+                // Checked and then dropped: a window that went meanwhile is not worth a log line.
+                xcb_discard_reply(
+                    m_c, xcb_change_window_attributes_checked(m_c, fresh[i], XCB_CW_EVENT_MASK, &mask).sequence);
+                s.added = true;
+            }
+            m_state.emplace(fresh[i], std::move(s));
+        }
+        m_order.clear();
+        for (xcb_window_t window : windows) {
+            if (m_state.contains(window))
+                m_order.push_back(window);
+        }
+    }
+
+    void readDirtyTitles()
+    {
+        struct Asked {
+            State* state;
+            xcb_get_property_cookie_t net;
+            xcb_get_property_cookie_t legacy;
+        };
+        std::vector<Asked> asked;
+        for (auto& [window, s] : m_state) {
+            if (!s.dirty)
+                continue;
+            s.dirty = false;
+            asked.push_back({&s, xcb_get_property(m_c, 0, window, m_netWmName, m_utf8, 0, 1 << 16),
+                             xcb_get_property(m_c, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16)});
+        }
+        if (asked.empty())
+            return;
+        ++m_roundTrips;
+        for (const Asked& a : asked) {
+            xcb_generic_error_t* error = nullptr;
+            auto net = owned(xcb_get_property_reply(m_c, a.net, &error));
+            xcb_generic_error_t* legacyError = nullptr;
+            auto legacy = owned(xcb_get_property_reply(m_c, a.legacy, &legacyError));
+            if (error || legacyError)
+                m_valid = false;
+            std::free(error);
+            std::free(legacyError);
+            QString title;
+            if (net && net->type == m_utf8 && net->format == 8)
+                title = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(net.get())),
+                                          xcb_get_property_value_length(net.get()));
+            if (title.isEmpty() && legacy && legacy->format == 8 && legacy->type != XCB_NONE)
+                title = legacyText(legacy.get());
+            a.state->title = title;
+        }
+    }
+
+    /// WM_NAME in whatever encoding the client chose (Xt programs use COMPOUND_TEXT).
+    QString legacyText(xcb_get_property_reply_t* reply) const
+    {
+        const auto* value = static_cast<unsigned char*>(xcb_get_property_value(reply));
+        const int length = xcb_get_property_value_length(reply);
+        if (reply->type == m_utf8)
+            return QString::fromUtf8(reinterpret_cast<const char*>(value), length);
+        if (m_dpy) {
+            XTextProperty property{};
+            property.value = const_cast<unsigned char*>(value);
+            property.encoding = reply->type;
+            property.format = 8;
+            property.nitems = unsigned(length);
+            char** list = nullptr;
+            int count = 0;
+            QString text;
+            if (Xutf8TextPropertyToTextList(m_dpy, &property, &list, &count) >= Success && list && count > 0)
+                text = QString::fromUtf8(list[0]);
+            if (list)
+                XFreeStringList(list);
+            if (!text.isEmpty())
+                return text;
+        }
+        return reply->type == XCB_ATOM_STRING ? QString::fromLatin1(reinterpret_cast<const char*>(value), length)
+                                              : QString();
+    }
+
+    void restoreMask(xcb_window_t window, const State& s)
+    {
+        if (!s.added)
+            return;
+        xcb_discard_reply(m_c, xcb_change_window_attributes_checked(m_c, window, XCB_CW_EVENT_MASK, &s.mask).sequence);
+    }
+
+    void stopListening()
+    {
+        for (const auto& [window, s] : m_state)
+            restoreMask(window, s);
+        m_state.clear();
+        m_order.clear();
+        m_valid = false;
+        m_listDirty = true;
+        m_activeDirty = true;
+    }
+
+    xcb_connection_t* m_c;
+    Display* m_dpy;
+    xcb_window_t m_root;
+    xcb_atom_t m_clientList = XCB_NONE;
+    xcb_atom_t m_activeWindow = XCB_NONE;
+    xcb_atom_t m_netWmName = XCB_NONE;
+    xcb_atom_t m_utf8 = XCB_NONE;
+
+    bool m_valid = false;
+    bool m_listDirty = true;
+    bool m_activeDirty = true;
+    bool m_ewmh = false;
+    std::vector<xcb_window_t> m_order;
+    std::unordered_map<xcb_window_t, State> m_state;
+    std::optional<xcb_window_t> m_active;
+    std::chrono::steady_clock::time_point m_lastUse;
+    quint64 m_roundTrips = 0;
+};
+
+X11Windows::X11Windows(bool keepTitles)
+    : m_keepTitles(keepTitles)
+{
+}
+
+X11Windows::~X11Windows() = default;
+
+X11Windows::Titles* X11Windows::titles() const
+{
+    xcb_connection_t* c = m_keepTitles ? connection() : nullptr;
+    if (!c) {
+        m_titles.reset();
+        return nullptr;
+    }
+    if (!m_titles)
+        m_titles = std::make_unique<Titles>(c, x11::display());
+    return m_titles.get();
+}
+
+quint64 X11Windows::roundTrips() const
+{
+    return m_titles ? m_titles->roundTrips() : 0;
+}
 
 WindowSystem::WindowId X11Windows::findWindow(const QString& title) const
 {
+    if (Titles* kept = titles()) {
+        if (const auto found = kept->find(title))
+            return *found;
+    }
     Display* dpy = x11::display();
     if (!dpy)
         return 0;
@@ -157,9 +512,10 @@ WindowSystem::WindowId X11Windows::foregroundWindow() const
     if (!dpy)
         return 0;
     const Window root = DefaultRootWindow(dpy);
-    const auto active = longList(dpy, root, atom(dpy, "_NET_ACTIVE_WINDOW"), XA_WINDOW);
-    if (!active.empty())
-        return active.front();
+    if (Titles* kept = titles()) {
+        if (const auto active = kept->active())
+            return *active;
+    }
 
     // No EWMH window manager: the focus window's top-level ancestor.
     Window focus = None;
@@ -187,6 +543,10 @@ QString X11Windows::windowTitle(WindowId window) const
     Display* dpy = x11::display();
     if (!dpy || window == 0)
         return {};
+    if (Titles* kept = titles()) {
+        if (auto title = kept->title(xcb_window_t(window)))
+            return *title;
+    }
     const QString name = utf8Property(dpy, Window(window), atom(dpy, "_NET_WM_NAME"));
     return name.isEmpty() ? legacyName(dpy, Window(window)) : name;
 }

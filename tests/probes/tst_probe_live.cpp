@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 #include <algorithm>
@@ -70,6 +71,29 @@ private slots:
         QCOMPARE(names[self], own);
         for (const QString& name : std::as_const(names))
             QVERIFY(!name.contains(QChar(0)));
+    }
+
+    void terminationChecksWhatItEnds()
+    {
+        LinuxProcessControl control;
+        QCOMPARE(control.ownPid(), qint64(QCoreApplication::applicationPid()));
+        QVERIFY(!control.terminate(1));
+        QVERIFY(!control.terminate(0));
+        QVERIFY(!control.terminate(-1));
+        QVERIFY(!control.terminate(control.ownPid()));
+
+        QProcess child;
+        child.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(child.waitForStarted());
+        const quint64 started = ProcessStartTime(QStringLiteral("/"), qint32(child.processId())).value_or(0);
+        QVERIFY(started != 0);
+        // Another start time: the identifier went to another process meanwhile.
+        QVERIFY(!control.terminate(child.processId(), started + 1));
+        QVERIFY(!child.waitForFinished(200));
+        QVERIFY(control.terminate(child.processId(), started));
+        QVERIFY(child.waitForFinished(5000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(!control.terminate(child.processId(), started));
     }
 };
 

@@ -13,11 +13,18 @@ using tavrin::test::Rig;
 
 namespace {
 
-/// A process table: pid → argv[0].
-void addProcess(ProcTree& tree, int pid, const QByteArray& argv0)
+/// A process table: pid → argv[0], run by \a uid (1000 is the fake's own user).
+void addProcess(ProcTree& tree, int pid, const QByteArray& argv0, uint uid = 1000)
 {
     tree.write(QStringLiteral("proc/%1/cmdline").arg(pid), argv0 + QByteArray("\0--flag\0", 8));
     tree.write(QStringLiteral("proc/%1/comm").arg(pid), argv0.mid(argv0.lastIndexOf('/') + 1).left(15) + '\n');
+    tree.write(QStringLiteral("proc/%1/status").arg(pid),
+               QStringLiteral("Name:\tx\nUid:\t%1\t%1\t%1\t%1\n").arg(uid).toLatin1());
+    tree.write(QStringLiteral("proc/%1/stat").arg(pid),
+               QStringLiteral("%1 (x) S 1 1 1 0 -1 4194560 0 0 0 0 0 0 0 0 20 0 1 0 %2 0 0\n")
+                   .arg(pid)
+                   .arg(7000 + pid)
+                   .toLatin1());
 }
 
 /// The rig with a program folder of its own and a made-up process table.
@@ -114,6 +121,47 @@ private slots:
                             r.processes.root());
         QCOMPARE(r.rig.calls(),
                  (QStringList{"Close sleeper", "Terminate 300", "Terminate 301", "Terminate 303"}));
+    }
+
+    void onlyTheUsersOwnProcessesAreEnded()
+    {
+        ListRig r;
+        addProcess(r.processes, 1, "/sbin/sleeper");             // init, whatever it is called
+        addProcess(r.processes, 0, "sleeper");                   // not a process at all
+        addProcess(r.processes, 310, "/usr/bin/sleeper", 0);     // root's
+        addProcess(r.processes, 311, "/usr/bin/sleeper", 1001);  // another user's
+        addProcess(r.processes, 4242, "/opt/tavrin/sleeper");    // this program itself
+        r.processes.write("proc/312/cmdline", QByteArray("sleeper\0", 8)); // owner unknown
+        r.rig.fake.processes.uid = 1000;
+        CloseProgramEntries({"sleeper", "gedit"}, r.rig.fake.windows, r.rig.fake.processes, false,
+                            r.processes.root());
+        // The rest still runs after the ones it skipped; the start time seen in the table goes
+        // along, so that a process that took over the identifier meanwhile is spared.
+        QCOMPARE(r.rig.calls(),
+                 (QStringList{"Close sleeper", "Terminate 300", "Terminate 301", "Terminate 303"}));
+        QCOMPARE(r.rig.fake.processes.startTimes, (QList<quint64>{7300, 7301, 7303}));
+
+        // Run as root, the program ends root's processes and still no one else's.
+        r.rig.calls().clear();
+        r.rig.fake.processes.uid = 0;
+        CloseProgramEntries({"sleeper"}, r.rig.fake.windows, r.rig.fake.processes, false, r.processes.root());
+        QCOMPARE(r.rig.calls(), (QStringList{"Close sleeper", "Terminate 310"}));
+    }
+
+    void theTableIsReadOncePerFiring()
+    {
+        ListRig r;
+        // A process that starts while the entries are handled is not looked for again: each
+        // entry rescanning the table cost seconds with thousands of entries.
+        int entry = 0;
+        CloseProgramEntries({"gedit", "late"}, r.rig.fake.windows, r.rig.fake.processes, false, r.processes.root(),
+                            [&] {
+                                if (++entry == 2)
+                                    addProcess(r.processes, 400, "/usr/bin/late");
+                            });
+        QCOMPARE(r.rig.calls(), QStringList{"Terminate 303"});
+        CloseProgramEntries({"late"}, r.rig.fake.windows, r.rig.fake.processes, false, r.processes.root());
+        QCOMPARE(r.rig.calls(), (QStringList{"Terminate 303", "Terminate 400"}));
     }
 
     void closeProgramsTaskUsesTheCheckedEntries()

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs the program monitor's check program on the private headless desktop (Xvfb and openbox).
+# Usage: program_monitor.sh CHECK_PROGRAM
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/../../scripts/desktop-env.sh
+source "$here/../../scripts/desktop-env.sh"
+trap desktop_down EXIT
+desktop_up
+QT_QPA_PLATFORM=xcb "$1"
