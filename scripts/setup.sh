@@ -8,6 +8,7 @@ packages=(
     libx11-dev libxss-dev libxext-dev libbenchmark-dev
     xvfb xauth openbox xdotool x11-utils x11-apps imagemagick fonts-wqy-microhei
     dbus dbus-bin python3 python3-dbus python3-gi
+    xdg-utils faketime clang libclang-rt-14-dev
 )
 
 missing=()

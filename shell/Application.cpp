@@ -137,7 +137,7 @@ void Application::startup(const QString& commandLine)
 
     const Command command = parseCommandLine(commandLine);
     if (!commandLine.trimmed().isEmpty())
-        applyCommand(command);
+        applyCommand(command, commandLine);
     else if (m_options.flag(OptAutoStartRun))
         m_model->pressStart();
 }
@@ -170,7 +170,7 @@ void Application::fillMethodFields(int method, const QStringList& fields)
         QString failure;
         const int offset = (k == 7) ? 1 : 0;
         bool ok = false;
-        const int number = fields[i].trimmed().toInt(&ok);
+        const qint64 number = fields[i].trimmed().toLongLong(&ok);
         const QString asPosition = ok ? QString::number(number - offset) : fields[i];
         if (const auto pos = fieldPosition(asPosition, MainWindowModel::comboCount(k), &failure))
             m_model->setCombo(k, *pos);
@@ -233,7 +233,7 @@ void Application::fillConditionFields(int method, const QStringList& fields)
     s.save(m_settings);
 }
 
-void Application::applyCommand(const Command& command)
+void Application::applyCommand(const Command& command, const QString& commandLine)
 {
     switch (command.kind) {
     case Command::Kind::None:
@@ -251,6 +251,12 @@ void Application::applyCommand(const Command& command)
         m_model->clickTask(command.task, true);
         if (command.kind == Command::Kind::SelectTask)
             return;
+        // A field that is missing or does not convert starts nothing and changes nothing
+        // else: acting on half a command would run a task nobody asked for.
+        if (const QString problem = checkCommandFields(command, commandLine); !problem.isEmpty()) {
+            m_ui.information(problem);
+            return;
+        }
         m_model->setCombo(0, command.method);
         fillMethodFields(command.method, command.fields);
         m_model->pressStart();

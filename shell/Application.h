@@ -36,8 +36,8 @@ public:
     /// command line (or starts a run when the user asked for that at every start).
     void startup(const QString& commandLine);
 
-    /// Acts on one parsed command.
-    void applyCommand(const Command& command);
+    /// Acts on one parsed command; \a commandLine is the text it came from, for messages.
+    void applyCommand(const Command& command, const QString& commandLine = {});
 
     // ProgramControl
     void pressCancel() override;
