@@ -14,7 +14,9 @@
 #include "timing/MainWindowModel.h"
 #include "timing/frmZhu.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QCursor>
 #include <QMenu>
 #include <QFile>
@@ -135,6 +137,8 @@ void Application::startup(const QString& commandLine)
     if (m_options.flag(OptHideAtStart))
         hideMainWindow();
 
+    if (m_unloaded)
+        return; // ended while a box of the start-up was open
     const Command command = parseCommandLine(commandLine);
     if (!commandLine.trimmed().isEmpty())
         applyCommand(command, commandLine);
@@ -329,7 +333,7 @@ bool Application::unloadMainWindow()
 {
     if (m_unloaded)
         return true;
-    if (!m_options.flag(OptNoExitQuestion) && m_model->isRunActive()) {
+    if (m_askBeforeExit && !m_options.flag(OptNoExitQuestion) && m_model->isRunActive()) {
         if (!m_ui.askOkCancel(LoadResText(103)))
             return false;
     }
@@ -355,6 +359,20 @@ bool Application::unloadMainWindow()
         },
         Qt::QueuedConnection);
     return true;
+}
+
+void Application::endOnRequest()
+{
+    m_askBeforeExit = false;
+    unloadMainWindow();
+    // A box or window waiting for an answer would hold the program until someone answers:
+    // close them all, the most recent first.
+    for (int guard = 0; guard < 32; ++guard) {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            break;
+        dialog->done(QDialog::Rejected);
+    }
 }
 
 void Application::reviveMainWindow()

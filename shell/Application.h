@@ -45,6 +45,10 @@ public:
     void reviveMainWindow() override;
     void processEvents() override;
 
+    /// The system asked the program to end (SIGTERM, SIGINT, SIGHUP): the shut-down runs
+    /// without the exit question, so that nothing unsaved is lost.
+    void endOnRequest();
+
     /// Opens the help page in the program folder with the desktop's opener.
     void showHelp();
     /// Hides the main window (minimises it when nothing else could bring it back).
@@ -96,6 +100,7 @@ private:
     std::unique_ptr<MainWindowModel> m_model;
     std::unique_ptr<frmZhu> m_window;
     bool m_unloaded = false;
+    bool m_askBeforeExit = true;
 };
 
 } // namespace tavrin
