@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QCursor>
 #include <QMenu>
+#include <QPointer>
 #include <QFile>
 #include <QLineEdit>
 #include <QGuiApplication>
@@ -437,8 +438,11 @@ void Application::showHelp()
         QFile::copy(QStringLiteral(":/tavrin/help.html"), path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
-    if (!m_platform.launcher.openFile(path, m_programFolder))
-        m_ui.information(QStringLiteral("无法打开帮助文件：%1").arg(path));
+    QPointer<Application> self(this);
+    m_platform.launcher.openFile(path, m_programFolder, [self, path](OpenResult result) {
+        if (self && result.status != OpenResult::Opened)
+            self->m_ui.information(LoadResText(1463).arg(path, TaskExecutor::openFailureText(result)));
+    });
 }
 
 void Application::hideMainWindow()

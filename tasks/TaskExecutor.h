@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace tavrin {
 
 class ProgramControl;
@@ -15,6 +17,7 @@ struct ListEntry;
 struct ActionResult;
 struct Options;
 struct Platform;
+struct OpenResult;
 
 /// Carries out one task at a time: the single entry point every firing, the tray menu,
 /// the hotkeys and the command line go through.
@@ -39,6 +42,9 @@ public:
     /// made-up tree.
     void setProcessRoot(const QString& root) { m_processRoot = root; }
 
+    /// Why a file did not open, as the user reads it; empty when it opened.
+    static QString openFailureText(const OpenResult& result);
+
 private:
     void reportRefusal(int kind, const ActionResult& result);
     static QStringList checkedTexts(const QList<ListEntry>& entries);
@@ -51,6 +57,8 @@ private:
     ListContext& m_lists;
     bool m_taskReturned = false;
     QString m_processRoot = QStringLiteral("/");
+    /// Answers of openers that arrive after the executor is gone are dropped.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace tavrin
