@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 
 namespace tavrin {
@@ -143,8 +144,10 @@ bool fits(const FieldRule& rule, const QString& field)
     case FieldRule::Choice:
         return field == rule.first || field == rule.second;
     case FieldRule::Program:
-        // A line break in the name would become lines of the settings file.
-        return !field.isEmpty() && !field.contains(u'\r') && !field.contains(u'\n');
+        // A line break in the name would become lines of the settings file, a NUL would cut
+        // it short there: no control characters at all.
+        return !field.isEmpty()
+               && std::none_of(field.begin(), field.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
     }
     return false;
 }

@@ -177,6 +177,7 @@ private slots:
                                                         << "第 3 项（数值）“abc”";
         QTest::newRow("program name missing") << "锁定 程序监测 关闭后,0,0,2" << "000010000000" << "缺少第 5 项（程序名称）";
         QTest::newRow("program name blank") << "锁定 程序监测 关闭后,0,0,2,  " << "000010000000" << "缺少第 5 项";
+        QTest::newRow("program name with a tab") << "锁定 程序监测 关闭后,0,0,2,a\tb" << "000010000000" << "控制字符";
         QTest::newRow("state misspelt") << "锁定 程序监测 关闭,0,0,2,x" << "000010000000" << "“运行时”或“关闭后”";
         QTest::newRow("hours not a number") << "关机 倒计时 x,0,99" << "100000000000"
                                             << "第 1 项（小时）“x”不符合要求，应为0 到 99 的整数";
