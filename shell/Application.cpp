@@ -87,8 +87,26 @@ void Application::restorePosition()
     const int width = frmZhu::WidthTwips;
     const int height = frmZhu::HeightTwips;
 
-    int left = m_settings.ReadSettingInt(mainSection(), LoadResText(1272), qRound((screenW - width) / 2.0));
-    int top = m_settings.ReadSettingInt(mainSection(), LoadResText(1270), qRound((screenH - height) / 2.0));
+    // A stored edge that is not a number is reported as the other keys' values are, and the
+    // window takes its centred place instead of a guessed 0.
+    const auto edge = [this](int resource, int centred) {
+        const QString text = m_settings.ReadSettingText(mainSection(), LoadResText(resource), QString());
+        if (text.isEmpty())
+            return centred;
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (!ok) {
+            m_ui.information(typeMismatchText(text));
+            return centred;
+        }
+        if (!(value >= -1e9 && value <= 1e9)) {
+            m_ui.information(invalidValueText(text));
+            return centred;
+        }
+        return qRound(value);
+    };
+    int left = edge(1272, qRound((screenW - width) / 2.0));
+    int top = edge(1270, qRound((screenH - height) / 2.0));
     // Only a window wholly off the screen comes back; one partly off stays where it was.
     if (left < -width)
         left = 0;
@@ -115,9 +133,15 @@ void Application::restoreControls()
     }
     const QString tasks = readFixedLength(m_settings, mainSection(), LoadResText(124), ZeroDigits(TaskKindCount));
     for (int k = 0; k < TaskKindCount; ++k) {
-        // Only a "1" checks a box; the click rules keep the system tasks exclusive.
-        if (tasks[k] == u'1')
-            m_model->clickTask(k, true);
+        // A checkbox holds 0, 1 or 2 (greyed); only a "1" checks it, and the click rules keep
+        // the system tasks exclusive. Anything else is reported like the other keys' values.
+        QString failure;
+        if (const auto value = fieldPosition(QString(tasks[k]), 3, &failure)) {
+            if (*value == 1)
+                m_model->clickTask(k, true);
+        } else {
+            m_ui.information(failure);
+        }
     }
 }
 

@@ -80,6 +80,34 @@ private slots:
         QCOMPARE(app->model().packedTasks(), QStringLiteral("000010000001"));
     }
 
+    void badNumbersOfTheMainSectionAreReported_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("tasks");
+        QTest::newRow("left edge not a number") << "左边距" << "abc" << "类型不匹配：“abc”不是数字" << "000000000000";
+        QTest::newRow("top edge far beyond") << "上边距" << "1e99" << "无效的属性值：“1e99”超出了可选的范围" << "000000000000";
+        QTest::newRow("checkbox not a digit") << "复选框" << "0000x0000001" << "类型不匹配：“x”不是数字" << "000000000001";
+        QTest::newRow("checkbox beyond 2") << "复选框" << "000090000001" << "无效的属性值：“9”超出了可选的范围" << "000000000001";
+    }
+
+    void badNumbersOfTheMainSectionAreReported()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        QFETCH(QString, tasks);
+        ini().WriteSetting("主窗口", key, value);
+        auto app = make();
+        app->startup(QString());
+        QCOMPARE(m_ui.shown, QStringList{message});
+        QCOMPARE(app->model().packedTasks(), tasks);
+        frmZhu& w = *app->mainWindow();
+        if (key == "左边距") // the centred place, not a guessed 0
+            QVERIFY(qAbs(w.twips(w.x()) - qRound((screenWidthTwips(w) - frmZhu::WidthTwips) / 2.0)) <= 15);
+    }
+
     void positionComesBackOnlyWhenWhollyOffScreen_data()
     {
         QTest::addColumn<int>("stored");
