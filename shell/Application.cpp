@@ -5,10 +5,12 @@
 #include "core/StringTable.h"
 #include "core/Ui.h"
 #include "platform/Platform.h"
+#include "probes/ProcessList.h"
 #include "tasks/TaskExecutor.h"
 #include "timing/ConditionSettings.h"
 #include "lists/FrmGbcx.h"
 #include "lists/ListWindow.h"
+#include "lists/ListWindowModel.h"
 #include "lists/frmProc.h"
 #include "timing/ConditionWindow.h"
 #include "timing/MainWindowModel.h"
@@ -54,7 +56,11 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     , m_model(std::make_unique<MainWindowModel>(platform.clock, m_options, *m_executor, *this, ui, *m_probes,
                                                 m_settings, m_lists))
     , m_window(std::make_unique<frmZhu>(*m_model))
+    , m_probeRoot(probeRoot)
 {
+    waylandSession = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
+                     || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    m_model->confirmStart = [this] { return confirmTitleMatching(); };
     connect(m_window.get(), &frmZhu::exitRequested, this, [this] { unloadMainWindow(); });
     connect(m_window.get(), &frmZhu::helpRequested, this, &Application::showHelp);
     connect(m_window.get(), &frmZhu::hideRequested, this, &Application::hideMainWindow);
@@ -308,6 +314,40 @@ void Application::applyCommand(const Command& command, const QString& commandLin
         return;
     }
     }
+}
+
+bool Application::confirmTitleMatching()
+{
+    if (!waylandSession)
+        return true;
+    // Entries that name no running program can only match a window's title, and the titles
+    // of native Wayland windows cannot be seen: a "关闭后" monitor would fire at once.
+    QStringList entries;
+    if (m_model->method() == ProgramMonitor) {
+        const QString program =
+            m_settings.ReadSettingText(methodName(ProgramMonitor), LoadResText(126), QString()).trimmed();
+        if (!program.isEmpty())
+            entries << program;
+    }
+    if (m_model->task(ClosePrograms)) {
+        for (const ListEntry& entry : LoadListEntries(ListKind::ClosePrograms, m_lists)) {
+            if (entry.checked && !entry.text.trimmed().isEmpty())
+                entries << entry.text.trimmed();
+        }
+    }
+    if (entries.isEmpty())
+        return true;
+    QStringList names;
+    QList<qint32> ids;
+    GetProcessList(names, ids, m_probeRoot);
+    QStringList byTitle;
+    for (const QString& entry : std::as_const(entries)) {
+        if (!names.contains(entry, Qt::CaseSensitive) && !byTitle.contains(entry))
+            byTitle << entry;
+    }
+    if (byTitle.isEmpty())
+        return true;
+    return m_ui.askYesNo(LoadResText(1462).arg(byTitle.join(u'\n')), Ui::Icon::Question);
 }
 
 void Application::listDrives()

@@ -60,6 +60,8 @@ public:
 
     /// True while a modal window of the program is open.
     bool ModalOpen = false;
+    /// True in a Wayland session, where only X11 windows' titles can be seen.
+    bool waylandSession = false;
 
     const QString& programFolder() const { return m_programFolder; }
     SettingsFile& settings() { return m_settings; }
@@ -85,6 +87,7 @@ private:
     void listDrives();
     void moveDoors(const QStringList& drives, bool open);
     void showDoorMenu(bool open);
+    bool confirmTitleMatching();
 
     Platform& m_platform;
     Ui& m_ui;
@@ -101,6 +104,7 @@ private:
     std::unique_ptr<frmZhu> m_window;
     bool m_unloaded = false;
     bool m_askBeforeExit = true;
+    QString m_probeRoot;
 };
 
 } // namespace tavrin

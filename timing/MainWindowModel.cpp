@@ -357,6 +357,8 @@ bool MainWindowModel::pressStart()
         return false;
     if (m_selection[OpenFiles] && !CheckOpenFiles(m_lists, m_ui))
         return false;
+    if (m_RepeatState == 0 && confirmStart && !confirmStart())
+        return false;
 
     if (!captureMethod()) {
         m_Counters.clear();

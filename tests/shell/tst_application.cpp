@@ -317,6 +317,55 @@ private slots:
         QVERIFY(app->model().isRunActive());
     }
 
+    void waylandSessionAsksAboutTitleEntries_data()
+    {
+        QTest::addColumn<bool>("wayland");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("closeList");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("named"); // in the question; empty: no question
+        QTest::addColumn<bool>("running");
+        const QString monitor = QStringLiteral("锁定 程序监测 关闭后,0,0,2,某个窗口的标题");
+        QTest::newRow("title, stop") << true << monitor << "" << QList<bool>{false} << QStringList{"某个窗口的标题"} << false;
+        QTest::newRow("title, go on") << true << monitor << "" << QList<bool>{true} << QStringList{"某个窗口的标题"} << true;
+        QTest::newRow("running program's name") << true << "锁定 程序监测 关闭后,0,0,2,systemd" << "" << QList<bool>{}
+                                                << QStringList{} << true;
+        QTest::newRow("X11 session") << false << monitor << "" << QList<bool>{} << QStringList{} << true;
+        QTest::newRow("close-programs entries") << true << "关闭程序 倒计时 0,0,5" << "1gedit 窗口\r\n1systemd\r\n0unchecked\r\n"
+                                               << QList<bool>{false} << QStringList{"gedit 窗口"} << false;
+    }
+
+    void waylandSessionAsksAboutTitleEntries()
+    {
+        QFETCH(bool, wayland);
+        QFETCH(QString, line);
+        QFETCH(QString, closeList);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, named);
+        QFETCH(bool, running);
+        if (!closeList.isEmpty()) {
+            QFile list(folder() + QStringLiteral("关闭程序.txt"));
+            QVERIFY(list.open(QIODevice::WriteOnly));
+            list.write(toGbk(closeList));
+        }
+        Application app(m_platform, m_ui, folder(), QStringLiteral("tavrin.ini"),
+                        qEnvironmentVariable("TAVRIN_TEST_FIXTURES") + QStringLiteral("/proc-processes"));
+        app.waylandSession = wayland;
+        m_ui.answers = answers;
+        app.startup(line);
+        QCOMPARE(app.model().isRunActive(), running);
+        if (named.isEmpty()) {
+            QVERIFY2(m_ui.shown.isEmpty(), qPrintable(m_ui.shown.join(u'|')));
+            return;
+        }
+        QCOMPARE(m_ui.shown.size(), 1);
+        QVERIFY(m_ui.shown[0].contains(QStringLiteral("Wayland")));
+        for (const QString& entry : named)
+            QVERIFY(m_ui.shown[0].contains(entry));
+        QVERIFY(!m_ui.shown[0].contains(QStringLiteral("systemd")));
+        QVERIFY(!m_ui.shown[0].contains(QStringLiteral("unchecked")));
+    }
+
     void doorCommands_data()
     {
         QTest::addColumn<QString>("fixture");
