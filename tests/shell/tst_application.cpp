@@ -366,6 +366,21 @@ private slots:
         QVERIFY(!m_ui.shown[0].contains(QStringLiteral("unchecked")));
     }
 
+    void helpThatCannotBeOpenedIsReported()
+    {
+        auto app = make();
+        app->startup(QString());
+        app->showHelp();
+        QVERIFY(QFile::exists(folder() + QStringLiteral("help.html")));
+        QVERIFY(m_ui.shown.isEmpty());
+        m_fake.machine.openResults.insert(folder() + QStringLiteral("help.html"), {OpenResult::NoOpener, 0});
+        app->showHelp();
+        QCOMPARE(m_ui.shown.size(), 1);
+        QVERIFY(m_ui.shown[0].contains(QStringLiteral("help.html")));
+        QVERIFY(m_ui.shown[0].contains(QStringLiteral("xdg-utils")));
+        m_fake.machine.openResults.clear();
+    }
+
     void doorCommands_data()
     {
         QTest::addColumn<QString>("fixture");
