@@ -38,6 +38,13 @@ private:
     int screenWidthTwips(frmZhu& w) const { return w.twips(QGuiApplication::primaryScreen()->size().width()); }
 
 private slots:
+    void initTestCase()
+    {
+        // The tests describe an X11 session whatever desktop runs them.
+        qunsetenv("WAYLAND_DISPLAY");
+        qunsetenv("XDG_SESSION_TYPE");
+    }
+
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
