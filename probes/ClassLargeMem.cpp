@@ -2,11 +2,13 @@
 
 #include "probes/ProcFile.h"
 #include "probes/Rounding.h"
+#include "probes/Saturating.h"
 
 #include <QByteArrayView>
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <optional>
 
 namespace tavrin {
@@ -65,12 +67,14 @@ void ClassLargeMem::Refresh()
     const auto total = meminfo ? keyedNumber(*meminfo, "MemTotal") : std::nullopt;
     const auto available = meminfo ? keyedNumber(*meminfo, "MemAvailable") : std::nullopt;
     if (total)
-        m_totalPhys = *total * KB;
+        m_totalPhys = saturatingMul(*total, KB);
     if (available)
-        m_availPhys = *available * KB;
+        m_availPhys = saturatingMul(*available, KB);
     if (total && available && *total > 0) {
-        const qint64 used = std::clamp(*total - *available, qint64(0), *total);
-        m_memoryLoad = int(divideRoundHalfEven(used * 100, *total));
+        const qint64 used = std::clamp(saturatingSub(*total, *available), qint64(0), *total);
+        m_memoryLoad = used <= std::numeric_limits<qint64>::max() / 100
+                           ? int(divideRoundHalfEven(used * 100, *total))
+                           : int(roundHalfEven(double(100.0L * used / *total)));
     } else {
         noteFailure(QStringLiteral("无法读取物理内存的大小（/proc/meminfo）"));
     }
@@ -87,8 +91,8 @@ void ClassLargeMem::Refresh()
     const auto limit = limits ? addressSpaceLimit(*limits) : std::nullopt;
     const auto mapped = status ? keyedNumber(*status, "VmSize") : std::nullopt;
     if (space && mapped) {
-        m_totalVirtual = limit ? std::min(*limit, *space) : *space;
-        m_availVirtual = std::max(qint64(0), m_totalVirtual - *mapped * KB);
+        m_totalVirtual = limit ? std::clamp(*limit, qint64(0), *space) : *space;
+        m_availVirtual = std::max(qint64(0), saturatingSub(m_totalVirtual, saturatingMul(*mapped, KB)));
     } else {
         noteFailure(QStringLiteral("无法读取本程序的地址空间（/proc/self）"));
     }

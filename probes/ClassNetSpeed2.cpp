@@ -2,10 +2,12 @@
 
 #include "probes/ProcFile.h"
 #include "probes/Rounding.h"
+#include "probes/Saturating.h"
 
 #include <QByteArrayView>
 #include <QHash>
 
+#include <limits>
 #include <utility>
 
 namespace tavrin {
@@ -35,7 +37,8 @@ QList<std::pair<QString, DevLine>> parseNetDev(QByteArrayView text)
         bool okReceived = false;
         bool okSent = false;
         DevLine counters{fields[0].toLongLong(&okReceived), fields[8].toLongLong(&okSent)};
-        if (okReceived && okSent)
+        // Byte counters are never negative.
+        if (okReceived && okSent && counters.received >= 0 && counters.sent >= 0)
             lines.append({QString::fromLatin1(name), counters});
     }
     return lines;
@@ -83,19 +86,26 @@ double ClassNetSpeed2::GetSpeed(double& upload)
         }
         // A counter that went back was reset (interface re-created); that interval is lost.
         if (previous.valid && it->received >= previous.received && it->sent >= previous.sent) {
-            received += it->received - previous.received;
-            sent += it->sent - previous.sent;
+            received = saturatingAdd(received, it->received - previous.received);
+            sent = saturatingAdd(sent, it->sent - previous.sent);
         }
         previous = {it->received, it->sent, true};
     }
 
-    const qint64 elapsedMs = m_previousMs ? nowMs - *m_previousMs : 0;
+    const qint64 elapsedMs = m_previousMs ? saturatingSub(nowMs, *m_previousMs) : 0;
     m_previousMs = nowMs;
     if (elapsedMs <= 0)
         return 0;
-    // bytes * 1000 / ms is bytes per second; a further / 1024 is KB/s.
-    upload = double(divideRoundHalfEven(sent * 1000, elapsedMs * 1024));
-    return double(divideRoundHalfEven(received * 1000, elapsedMs * 1024));
+    // bytes * 1000 / ms is bytes per second; a further / 1024 is KB/s. Exact in integers while
+    // the numbers fit; beyond that a double is plenty.
+    const auto rate = [elapsedMs](qint64 bytes) {
+        constexpr qint64 Limit = std::numeric_limits<qint64>::max() / 1024;
+        if (bytes <= Limit / 1000 && elapsedMs <= Limit)
+            return double(divideRoundHalfEven(bytes * 1000, elapsedMs * 1024));
+        return roundHalfEven(double(bytes) * 1000.0 / (double(elapsedMs) * 1024.0));
+    };
+    upload = rate(sent);
+    return rate(received);
 }
 
 } // namespace tavrin

@@ -2,11 +2,13 @@
 
 #include "probes/ProcFile.h"
 #include "probes/Rounding.h"
+#include "probes/Saturating.h"
 
 #include <QByteArrayView>
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 
 namespace tavrin {
 
@@ -41,6 +43,10 @@ QList<CpuLine> parseStat(QByteArrayView text)
             if (stop == pos)
                 break;
             const qint64 value = line.sliced(pos, stop - pos).toLongLong(&ok);
+            // Processor numbers and tick counts are never negative; a processor number beyond
+            // int makes no sense either.
+            if (ok && (value < 0 || (index < 0 && value > std::numeric_limits<int>::max())))
+                ok = false;
             if (index < 0)
                 cpu.processor = int(value);
             else if (ok)
@@ -50,8 +56,8 @@ QList<CpuLine> parseStat(QByteArrayView text)
         if (!ok || count < 4)
             continue;
         for (int i = 0; i < count; ++i)
-            cpu.total += fields[i];
-        cpu.busy = cpu.total - fields[3] - fields[4];
+            cpu.total = saturatingAdd(cpu.total, fields[i]);
+        cpu.busy = std::max(qint64(0), saturatingSub(saturatingSub(cpu.total, fields[3]), fields[4]));
         lines.append(cpu);
     }
     return lines;
@@ -96,8 +102,8 @@ void CpuCounters::CollectCpuCounters()
             m_latest[i] = 0.0;
             continue;
         }
-        const qint64 total = it->total - previous.total;
-        const qint64 busy = std::clamp(it->busy - previous.busy, qint64(0), std::max(total, qint64(0)));
+        const qint64 total = saturatingSub(it->total, previous.total);
+        const qint64 busy = std::clamp(saturatingSub(it->busy, previous.busy), qint64(0), std::max(total, qint64(0)));
         m_latest[i] = previous.valid && total > 0 ? 100.0 * double(busy) / double(total) : 0.0;
         previous = {it->busy, it->total, true};
     }

@@ -11,8 +11,10 @@ namespace tavrin {
 constexpr qint64 divideRoundHalfEven(qint64 num, qint64 den)
 {
     qint64 quotient = num / den;
-    const qint64 twiceRest = 2 * (num % den);
-    if (twiceRest > den || (twiceRest == den && quotient % 2 != 0))
+    // rest against den - rest rather than 2 * rest against den: no overflow near the top.
+    const qint64 rest = num % den;
+    const qint64 other = den - rest;
+    if (rest > other || (rest == other && quotient % 2 != 0))
         ++quotient;
     return quotient;
 }

@@ -5,10 +5,12 @@
 #include "core/StringTable.h"
 #include "core/Ui.h"
 #include "platform/Platform.h"
+#include "probes/ProcessList.h"
 #include "tasks/TaskExecutor.h"
 #include "timing/ConditionSettings.h"
 #include "lists/FrmGbcx.h"
 #include "lists/ListWindow.h"
+#include "lists/ListWindowModel.h"
 #include "lists/frmProc.h"
 #include "timing/ConditionWindow.h"
 #include "timing/MainWindowModel.h"
@@ -18,9 +20,12 @@
 #include "timesync/frmDs.h"
 #include "sound/Sounds.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QCursor>
 #include <QMenu>
+#include <QPointer>
 #include <QFile>
 #include <QLineEdit>
 #include <QGuiApplication>
@@ -58,6 +63,7 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     , m_window(std::make_unique<frmZhu>(*m_model))
     , m_sounds(std::make_unique<Sounds>(platform.sound, platform.clock, m_options, m_lists, ui))
     , m_prompt(std::make_unique<PromptWindowHost>(m_options, m_sounds->player, ModalOpen))
+    , m_probeRoot(probeRoot)
 {
     m_executor->setTimeSync([this] { m_timeSync->FrmZhu_DuiShi(); });
     // Every firing and every task run at once goes through the same prompt.
@@ -65,6 +71,9 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     m_model->setPrompt(m_prompt.get());
     m_executor->setPrompt(m_prompt.get());
     m_settings.setUi(&m_ui); // refusals and failed writes reach the user
+    waylandSession = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
+                     || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    m_model->confirmStart = [this] { return confirmTitleMatching(); };
     connect(m_window.get(), &frmZhu::exitRequested, this, [this] { unloadMainWindow(); });
     connect(m_window.get(), &frmZhu::helpRequested, this, &Application::showHelp);
     connect(m_window.get(), &frmZhu::hideRequested, this, &Application::hideMainWindow);
@@ -97,8 +106,26 @@ void Application::restorePosition()
     const int width = frmZhu::WidthTwips;
     const int height = frmZhu::HeightTwips;
 
-    int left = m_settings.ReadSettingInt(mainSection(), LoadResText(1272), qRound((screenW - width) / 2.0));
-    int top = m_settings.ReadSettingInt(mainSection(), LoadResText(1270), qRound((screenH - height) / 2.0));
+    // A stored edge that is not a number is reported as the other keys' values are, and the
+    // window takes its centred place instead of a guessed 0.
+    const auto edge = [this](int resource, int centred) {
+        const QString text = m_settings.ReadSettingText(mainSection(), LoadResText(resource), QString());
+        if (text.isEmpty())
+            return centred;
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (!ok) {
+            m_ui.information(typeMismatchText(text));
+            return centred;
+        }
+        if (!(value >= -1e9 && value <= 1e9)) {
+            m_ui.information(invalidValueText(text));
+            return centred;
+        }
+        return qRound(value);
+    };
+    int left = edge(1272, qRound((screenW - width) / 2.0));
+    int top = edge(1270, qRound((screenH - height) / 2.0));
     // Only a window wholly off the screen comes back; one partly off stays where it was.
     if (left < -width)
         left = 0;
@@ -125,9 +152,15 @@ void Application::restoreControls()
     }
     const QString tasks = readFixedLength(m_settings, mainSection(), LoadResText(124), ZeroDigits(TaskKindCount));
     for (int k = 0; k < TaskKindCount; ++k) {
-        // Only a "1" checks a box; the click rules keep the system tasks exclusive.
-        if (tasks[k] == u'1')
-            m_model->clickTask(k, true);
+        // A checkbox holds 0, 1 or 2 (greyed); only a "1" checks it, and the click rules keep
+        // the system tasks exclusive. Anything else is reported like the other keys' values.
+        QString failure;
+        if (const auto value = fieldPosition(QString(tasks[k]), 3, &failure)) {
+            if (*value == 1)
+                m_model->clickTask(k, true);
+        } else {
+            m_ui.information(failure);
+        }
     }
 }
 
@@ -149,9 +182,11 @@ void Application::startup(const QString& commandLine)
     if (m_options.flag(OptHideAtStart))
         hideMainWindow();
 
+    if (m_unloaded)
+        return; // ended while a box of the start-up was open
     const Command command = parseCommandLine(commandLine);
     if (!commandLine.trimmed().isEmpty())
-        applyCommand(command);
+        applyCommand(command, commandLine);
     else if (m_options.flag(OptAutoStartRun))
         m_model->pressStart();
 }
@@ -184,7 +219,7 @@ void Application::fillMethodFields(int method, const QStringList& fields)
         QString failure;
         const int offset = (k == 7) ? 1 : 0;
         bool ok = false;
-        const int number = fields[i].trimmed().toInt(&ok);
+        const qint64 number = fields[i].trimmed().toLongLong(&ok);
         const QString asPosition = ok ? QString::number(number - offset) : fields[i];
         if (const auto pos = fieldPosition(asPosition, MainWindowModel::comboCount(k), &failure))
             m_model->setCombo(k, *pos);
@@ -247,7 +282,7 @@ void Application::fillConditionFields(int method, const QStringList& fields)
     s.save(m_settings);
 }
 
-void Application::applyCommand(const Command& command)
+void Application::applyCommand(const Command& command, const QString& commandLine)
 {
     switch (command.kind) {
     case Command::Kind::None:
@@ -265,6 +300,12 @@ void Application::applyCommand(const Command& command)
         m_model->clickTask(command.task, true);
         if (command.kind == Command::Kind::SelectTask)
             return;
+        // A field that is missing or does not convert starts nothing and changes nothing
+        // else: acting on half a command would run a task nobody asked for.
+        if (const QString problem = checkCommandFields(command, commandLine); !problem.isEmpty()) {
+            m_ui.information(problem);
+            return;
+        }
         m_model->setCombo(0, command.method);
         fillMethodFields(command.method, command.fields);
         m_model->pressStart();
@@ -287,6 +328,40 @@ void Application::applyCommand(const Command& command)
         return;
     }
     }
+}
+
+bool Application::confirmTitleMatching()
+{
+    if (!waylandSession)
+        return true;
+    // Entries that name no running program can only match a window's title, and the titles
+    // of native Wayland windows cannot be seen: a "关闭后" monitor would fire at once.
+    QStringList entries;
+    if (m_model->method() == ProgramMonitor) {
+        const QString program =
+            m_settings.ReadSettingText(methodName(ProgramMonitor), LoadResText(126), QString()).trimmed();
+        if (!program.isEmpty())
+            entries << program;
+    }
+    if (m_model->task(ClosePrograms)) {
+        for (const ListEntry& entry : LoadListEntries(ListKind::ClosePrograms, m_lists)) {
+            if (entry.checked && !entry.text.trimmed().isEmpty())
+                entries << entry.text.trimmed();
+        }
+    }
+    if (entries.isEmpty())
+        return true;
+    QStringList names;
+    QList<qint32> ids;
+    GetProcessList(names, ids, m_probeRoot);
+    QStringList byTitle;
+    for (const QString& entry : std::as_const(entries)) {
+        if (!names.contains(entry, Qt::CaseSensitive) && !byTitle.contains(entry))
+            byTitle << entry;
+    }
+    if (byTitle.isEmpty())
+        return true;
+    return m_ui.askYesNo(LoadResText(1462).arg(byTitle.join(u'\n')), Ui::Icon::Question);
 }
 
 void Application::listDrives()
@@ -337,7 +412,7 @@ bool Application::unloadMainWindow()
 {
     if (m_unloaded)
         return true;
-    if (!m_options.flag(OptNoExitQuestion) && m_model->isRunActive()) {
+    if (m_askBeforeExit && !m_options.flag(OptNoExitQuestion) && m_model->isRunActive()) {
         if (!m_ui.askOkCancel(LoadResText(103)))
             return false;
     }
@@ -364,6 +439,20 @@ bool Application::unloadMainWindow()
         },
         Qt::QueuedConnection);
     return true;
+}
+
+void Application::endOnRequest()
+{
+    m_askBeforeExit = false;
+    unloadMainWindow();
+    // A box or window waiting for an answer would hold the program until someone answers:
+    // close them all, the most recent first.
+    for (int guard = 0; guard < 32; ++guard) {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            break;
+        dialog->done(QDialog::Rejected);
+    }
 }
 
 void Application::reviveMainWindow()
@@ -432,8 +521,11 @@ void Application::showHelp()
         QFile::copy(QStringLiteral(":/tavrin/help.html"), path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
-    if (!m_platform.launcher.openFile(path, m_programFolder))
-        m_ui.information(QStringLiteral("无法打开帮助文件：%1").arg(path));
+    QPointer<Application> self(this);
+    m_platform.launcher.openFile(path, m_programFolder, [self, path](OpenResult result) {
+        if (self && result.status != OpenResult::Opened)
+            self->m_ui.information(LoadResText(1463).arg(path, TaskExecutor::openFailureText(result)));
+    });
 }
 
 void Application::hideMainWindow()

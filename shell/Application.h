@@ -39,14 +39,18 @@ public:
     /// command line (or starts a run when the user asked for that at every start).
     void startup(const QString& commandLine);
 
-    /// Acts on one parsed command.
-    void applyCommand(const Command& command);
+    /// Acts on one parsed command; \a commandLine is the text it came from, for messages.
+    void applyCommand(const Command& command, const QString& commandLine = {});
 
     // ProgramControl
     void pressCancel() override;
     bool unloadMainWindow() override;
     void reviveMainWindow() override;
     void processEvents() override;
+
+    /// The system asked the program to end (SIGTERM, SIGINT, SIGHUP): the shut-down runs
+    /// without the exit question, so that nothing unsaved is lost.
+    void endOnRequest();
 
     /// Opens the help page in the program folder with the desktop's opener.
     void showHelp();
@@ -59,6 +63,8 @@ public:
 
     /// True while a modal window of the program is open.
     bool ModalOpen = false;
+    /// True in a Wayland session, where only X11 windows' titles can be seen.
+    bool waylandSession = false;
 
     const QString& programFolder() const { return m_programFolder; }
     SettingsFile& settings() { return m_settings; }
@@ -87,6 +93,7 @@ private:
     void listDrives();
     void moveDoors(const QStringList& drives, bool open);
     void showDoorMenu(bool open);
+    bool confirmTitleMatching();
 
     Platform& m_platform;
     Ui& m_ui;
@@ -105,6 +112,8 @@ private:
     std::unique_ptr<Sounds> m_sounds;
     std::unique_ptr<PromptWindowHost> m_prompt;
     bool m_unloaded = false;
+    bool m_askBeforeExit = true;
+    QString m_probeRoot;
 };
 
 } // namespace tavrin

@@ -1,6 +1,12 @@
 #include "shell/CommandLine.h"
 
+#include "core/StringTable.h"
 #include "core/Types.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
 
 namespace tavrin {
 
@@ -64,7 +70,122 @@ QStringList splitFields(QString parameters, int method)
     return fields;
 }
 
+// What one parameter must look like.
+struct FieldRule {
+    enum Kind { Number, Choice, Program } kind;
+    int label;           // index into the field names of resource 1457
+    qint64 low = 0;      // Number: inclusive range
+    qint64 high = 0;
+    QString first;       // Choice: the two words accepted
+    QString second;
+};
+
+std::vector<FieldRule> fieldRules(int method)
+{
+    enum Label { Hours, Minutes, Seconds, Day, Comparison, Value, Direction, State, ProgramName };
+    const auto number = [](int label, qint64 low, qint64 high) { return FieldRule{FieldRule::Number, label, low, high, {}, {}}; };
+    const auto choice = [](int label, const QString& a, const QString& b) {
+        return FieldRule{FieldRule::Choice, label, 0, 0, a, b};
+    };
+    const FieldRule compare = choice(Comparison, QStringLiteral("大于"), QStringLiteral("小于"));
+    const FieldRule typed = number(Value, 0, std::numeric_limits<qint32>::max());
+    const std::vector<FieldRule> delay = {number(Hours, 0, 99), number(Minutes, 0, 59), number(Seconds, 0, 59)};
+    std::vector<FieldRule> rules;
+    switch (method) {
+    case Countdown:
+    case Idle:
+        return delay;
+    case Once:
+        return {number(Day, 1, 31), number(Hours, 0, 23), number(Minutes, 0, 59), number(Seconds, 0, 59)};
+    case MemoryMonitor:
+        rules = {compare, typed};
+        break;
+    case CpuMonitor:
+        rules = {compare, number(Value, 0, 100)};
+        break;
+    case NetworkMonitor:
+        rules = {choice(Direction, QStringLiteral("下载时"), QStringLiteral("上传时")), compare, typed};
+        break;
+    case ProgramMonitor:
+        rules = {choice(State, QStringLiteral("运行时"), QStringLiteral("关闭后")), number(Hours, 0, 99),
+                 number(Minutes, 0, 99), number(Seconds, 0, 99), {FieldRule::Program, ProgramName, 0, 0, {}, {}}};
+        return rules;
+    default:
+        return {}; // the schedules keep their own parameters
+    }
+    rules.insert(rules.end(), delay.begin(), delay.end());
+    return rules;
+}
+
+QString expectedForm(const FieldRule& rule)
+{
+    switch (rule.kind) {
+    case FieldRule::Number:
+        return LoadResText(1454).arg(rule.low).arg(rule.high);
+    case FieldRule::Choice:
+        return LoadResText(1455).arg(rule.first, rule.second);
+    case FieldRule::Program:
+        return LoadResText(1456);
+    }
+    return {};
+}
+
+bool fits(const FieldRule& rule, const QString& field)
+{
+    switch (rule.kind) {
+    case FieldRule::Number: {
+        // Plain digits only: no sign, no blanks inside, nothing a conversion would guess at.
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
+        if (!digits.match(field).hasMatch())
+            return false;
+        const qint64 value = field.toLongLong();
+        return value >= rule.low && value <= rule.high;
+    }
+    case FieldRule::Choice:
+        return field == rule.first || field == rule.second;
+    case FieldRule::Program:
+        // A line break in the name would become lines of the settings file, a NUL would cut
+        // it short there: no control characters at all.
+        return !field.isEmpty()
+               && std::none_of(field.begin(), field.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    }
+    return false;
+}
+
 } // namespace
+
+QString checkCommandFields(const Command& command, const QString& commandLine)
+{
+    if (command.kind != Command::Kind::StartMethod)
+        return {};
+    const std::vector<FieldRule> rules = fieldRules(command.method);
+    if (rules.empty())
+        return {};
+    const QStringList labels = LoadResText(1457).split(u'|');
+    const auto label = [&](const FieldRule& rule) { return labels.value(rule.label); };
+    // Line breaks are shown as typed escapes so that the message keeps its own lines.
+    const auto shown = [](QString text) {
+        return text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+    };
+    QString problem;
+    for (size_t i = 0; i < rules.size() && problem.isEmpty(); ++i) {
+        const FieldRule& rule = rules[i];
+        const QString number = QString::number(i + 1);
+        const QString field = i < size_t(command.fields.size()) ? command.fields[qsizetype(i)].trimmed() : QString();
+        if (field.isEmpty())
+            problem = LoadResText(1451).arg(number, label(rule), expectedForm(rule));
+        else if (!fits(rule, field))
+            problem = LoadResText(1452).arg(number, label(rule), shown(field), expectedForm(rule));
+    }
+    if (problem.isEmpty() && command.fields.size() > qsizetype(rules.size())) {
+        const qsizetype extra = qsizetype(rules.size());
+        problem = LoadResText(1453).arg(QString::number(extra + 1), shown(command.fields[extra]),
+                                        methodName(command.method), QString::number(extra));
+    }
+    if (problem.isEmpty())
+        return {};
+    return LoadResText(1450).arg(shown(commandLine.trimmed()), problem);
+}
 
 Command parseCommandLine(const QString& commandLine)
 {

@@ -3,6 +3,7 @@
 #include "shell/ProgramFolder.h"
 #include "shell/QtUi.h"
 #include "shell/Usage.h"
+#include "shell/SignalBridge.h"
 #include "timing/frmZhu.h"
 
 #include <QApplication>
@@ -38,6 +39,9 @@ int main(int argc, char* argv[])
                                 tavrin::settingsFileName(executable));
     ui.setOwner(program.mainWindow());
     ui.opener = [&program](tavrin::Ui::Window window) { program.openWindow(window); };
+
+    // The end of a desktop session sends SIGTERM: save as the 退出 button would, then exit 0.
+    tavrin::SignalBridge endSignals([&program](int) { program.endOnRequest(); });
 
     // The command line is one command, as typed after the program's name.
     program.startup(QCoreApplication::arguments().mid(1).join(u' '));

@@ -94,19 +94,53 @@ QStringList TaskExecutor::checkedTexts(const QList<ListEntry>& entries)
     return texts;
 }
 
+QString TaskExecutor::openFailureText(const OpenResult& result)
+{
+    switch (result.status) {
+    case OpenResult::Opened:
+        return {};
+    case OpenResult::Missing:
+        return LoadResText(1459);
+    case OpenResult::NoOpener:
+        return LoadResText(1460);
+    case OpenResult::Failed:
+        return LoadResText(1461).arg(result.exitCode);
+    }
+    return {};
+}
+
 void TaskExecutor::openFiles(const QStringList& paths)
 {
+    // One report per firing, naming every entry that did not open, once all openers answered.
+    struct Batch {
+        int pending = 1; // the loop below holds one until it has handed out every entry
+        QStringList failures;
+    };
+    auto batch = std::make_shared<Batch>();
+    std::weak_ptr<int> alive = m_alive;
+    const auto finishOne = [this, batch, alive] {
+        if (--batch->pending != 0 || batch->failures.isEmpty() || alive.expired())
+            return;
+        m_ui.information(LoadResText(1458).arg(batch->failures.join(u'\n')));
+    };
     for (const QString& listed : paths) {
         m_program.processEvents();
         // Here a launcher counts only with the exact ending ".desktop"; a link always does.
         const QString path = ShortcutTargetIfAsked(listed, m_options.flag(OptResolveShortcuts), Qt::CaseSensitive);
         const qsizetype slash = path.lastIndexOf(u'/');
         if (slash < 0) {
-            m_ui.information(QStringLiteral("无法打开“%1”：这不是一个完整的文件路径").arg(path));
+            batch->failures << QStringLiteral("%1（%2）").arg(path, QStringLiteral("这不是一个完整的文件路径"));
             continue;
         }
-        m_platform.launcher.openFile(path, slash == 0 ? QStringLiteral("/") : path.left(slash));
+        ++batch->pending;
+        m_platform.launcher.openFile(path, slash == 0 ? QStringLiteral("/") : path.left(slash),
+                                     [batch, path, finishOne](OpenResult result) {
+                                         if (result.status != OpenResult::Opened)
+                                             batch->failures << QStringLiteral("%1（%2）").arg(path, openFailureText(result));
+                                         finishOne();
+                                     });
     }
+    finishOne();
 }
 
 void TaskExecutor::reportRefusal(int kind, const ActionResult& result)

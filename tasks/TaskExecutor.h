@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace tavrin {
 
@@ -18,6 +19,7 @@ struct ListEntry;
 struct ActionResult;
 struct Options;
 struct Platform;
+struct OpenResult;
 
 /// Carries out one task at a time: the single entry point every firing, the tray menu,
 /// the hotkeys and the command line go through.
@@ -47,6 +49,8 @@ public:
 
     /// What the time-sync task starts (the main window's FrmZhu_DuiShi); nothing until set.
     void setTimeSync(std::function<void()> start) { m_timeSync = std::move(start); }
+    /// Why a file did not open, as the user reads it; empty when it opened.
+    static QString openFailureText(const OpenResult& result);
 
 private:
     void reportRefusal(int kind, const ActionResult& result);
@@ -62,6 +66,8 @@ private:
     TaskPrompt* m_prompt = nullptr;
     QString m_processRoot = QStringLiteral("/");
     std::function<void()> m_timeSync;
+    /// Answers of openers that arrive after the executor is gone are dropped.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace tavrin

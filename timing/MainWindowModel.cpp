@@ -12,6 +12,8 @@
 #include "timing/ConditionSettings.h"
 #include "timing/MethodProbes.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -355,6 +357,8 @@ bool MainWindowModel::pressStart()
         return false;
     if (m_selection[OpenFiles] && !CheckOpenFiles(m_lists, m_ui))
         return false;
+    if (m_RepeatState == 0 && confirmStart && !confirmStart())
+        return false;
 
     if (!captureMethod()) {
         m_Counters.clear();
@@ -524,25 +528,29 @@ bool MainWindowModel::stepAndTest(QString& firstSuffix, QString& secondSuffix)
 void MainWindowModel::ComputeOnceRemaining()
 {
     auto& c = m_Counters;
-    QDateTime now = m_clock.now();
-    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    const auto wholeSecond = [](QDateTime t) {
+        t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+        return t;
+    };
+    const QDateTime now = wholeSecond(m_clock.now());
     const QTime time(m_cbo[8], m_cbo[9], m_cbo[10]);
     const int day = m_cbo[7] + 1;
-    QDateTime target = onceTarget(now.date().year(), now.date().month(), day, time);
-    qint64 remaining = now.secsTo(target);
-    if (remaining < 0) {
-        // A target second that fell between two ticks (a busy or suspended moment) is due now;
-        // one already past before this run started waits for next month.
-        QDateTime previous = m_previousTick;
-        previous.setTime(QTime(previous.time().hour(), previous.time().minute(), previous.time().second()));
-        if (m_previousTick.isValid() && target > previous) {
-            remaining = 0;
-        } else {
-            const QDate next = QDate(now.date().year(), now.date().month(), 1).addMonths(1);
-            target = onceTarget(next.year(), next.month(), day, time);
-            remaining = now.secsTo(target);
-        }
+    // The target is the first day-and-time after the previous tick, counting from the month
+    // before the previous tick's (its day may roll into the next month): day 31 chosen on
+    // 30 November is 1 December 00:00 and stays so once December has begun, instead of
+    // jumping to 31 December. A target second that fell between two ticks
+    // (a busy or suspended moment) is due now; one already past before the run started waits
+    // for next month. A clock set back counts from the present month.
+    QDateTime after = m_previousTick.isValid() ? wholeSecond(m_previousTick) : now.addSecs(-1);
+    if (after > now)
+        after = now.addSecs(-1);
+    QDate month = QDate(after.date().year(), after.date().month(), 1).addMonths(-1);
+    QDateTime target = onceTarget(month.year(), month.month(), day, time);
+    while (target <= after) {
+        month = month.addMonths(1);
+        target = onceTarget(month.year(), month.month(), day, time);
     }
+    const qint64 remaining = std::max<qint64>(0, now.secsTo(target));
     m_previousTick = m_clock.now();
     c[RemainingTotal] = qint32(remaining);
     c[RemainingDays] = qint32(remaining / 86400);

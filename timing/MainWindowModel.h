@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace tavrin {
@@ -74,6 +75,9 @@ public:
     /// Start: checks the choice, captures the method's parameters and starts the run.
     /// Returns false when a check stopped it.
     bool pressStart();
+    /// Asked at a Start by the user (not at a repeat's) once the choice passed its checks;
+    /// false ends the Start without a run.
+    std::function<bool()> confirmStart;
     /// Cancel: ends the run; the status lines keep their last texts.
     void pressCancel();
     /// Stops every timer of the run and of the live readings (the window unloads).

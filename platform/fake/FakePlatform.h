@@ -54,11 +54,14 @@ public:
         return 0;
     }
 
-    bool openFile(const QString& path, const QString& folder) override
+    void openFile(const QString& path, const QString& folder, std::function<void(OpenResult)> done) override
     {
         record(QStringLiteral("Open %1 in %2").arg(path, folder));
-        return true;
+        done(openResults.value(path));
     }
+
+    /// What the opener answers for a path; Opened when not listed.
+    QHash<QString, OpenResult> openResults;
 
     /// Makes the named action fail with \a error from now on.
     void refuse(const QString& action, const QString& error) { m_refused.insert(action, error); }

@@ -2,8 +2,12 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
+
+#include <memory>
 
 #include <time.h>
+#include <unistd.h>
 
 namespace tavrin {
 
@@ -19,10 +23,45 @@ qint64 SystemClock::uptimeMs() const
     return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-bool XdgLauncher::openFile(const QString& path, const QString& folder)
+void XdgLauncher::openFile(const QString& path, const QString& folder, std::function<void(OpenResult)> done)
 {
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        done({OpenResult::Missing, 0});
+        return;
+    }
+    // No parent and no deletion while it runs: destroying a QProcess kills its program, and an
+    // opener that waits for the application it started must outlive us.
+    auto* process = new QProcess;
+    process->setProgram(opener);
     // An absolute path never begins with "-", so the opener cannot take it for an option.
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {QFileInfo(path).absoluteFilePath()}, folder);
+    process->setArguments({file.absoluteFilePath()});
+    process->setWorkingDirectory(folder);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    // Its own session, as a detached start would give: the terminal's signals are not its own.
+    process->setChildProcessModifier([] { ::setsid(); });
+    auto answered = std::make_shared<bool>(false);
+    auto answer = [answered, done = std::move(done)](OpenResult result) {
+        if (*answered)
+            return;
+        *answered = true;
+        done(result);
+    };
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        answer({OpenResult::NoOpener, 0});
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::finished, process, [process, answer](int code, QProcess::ExitStatus status) {
+        const bool ok = status == QProcess::NormalExit && code == 0;
+        answer({ok ? OpenResult::Opened : OpenResult::Failed, status == QProcess::NormalExit ? code : -1});
+        process->deleteLater();
+    });
+    QTimer::singleShot(answerWithinMs, process, [answer] { answer({OpenResult::Opened, 0}); });
+    process->start();
 }
 
 } // namespace tavrin

@@ -20,10 +20,16 @@ public:
     qint64 uptimeMs() const override;
 };
 
-/// Opens files with xdg-open, detached, in the file's folder.
+/// Opens files with xdg-open in the file's folder, in a session of its own, and listens
+/// for its exit status for a few seconds.
 class XdgLauncher final : public Launcher {
 public:
-    bool openFile(const QString& path, const QString& folder) override;
+    void openFile(const QString& path, const QString& folder, std::function<void(OpenResult)> done) override;
+
+    /// The opener's program ("xdg-open"); tests put a stand-in here.
+    QString opener = QStringLiteral("xdg-open");
+    /// How long an opener may run before it counts as having handed the file on.
+    int answerWithinMs = 5000;
 };
 
 /// The real backend for a Linux desktop session.

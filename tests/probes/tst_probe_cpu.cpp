@@ -40,6 +40,13 @@ private slots:
         QTest::newRow("guest time is already in user time")
             << QByteArray("cpu0 0 0 0 0 0 0 0 0 0 0\n")
             << QByteArray("cpu0 40 0 0 60 0 0 0 0 40 0\n") << 40;
+        // Absurd counters (a fuzzer's find) stop at the top instead of wrapping.
+        QTest::newRow("counters at the top of qint64 read 100")
+            << QByteArray("cpu0 0 0 0 0 0 0 0 0 0 0\n")
+            << QByteArray("cpu0 9223372036854775807 9223372036854775807 9223372036854775807 0 0 0 0 0 0 0\n") << 100;
+        QTest::newRow("a negative counter makes the line unreadable")
+            << QByteArray("cpu0 0 0 0 0 0 0 0 0 0 0\n")
+            << QByteArray("cpu0 100 0 0 -9223372036854775807 -9223372036854775807 0 0 0 0 0\n") << 0;
         QTest::newRow("no time passed") << QByteArray("cpu0 5 0 5 10 0 0 0 0 0 0\n")
                                         << QByteArray("cpu0 5 0 5 10 0 0 0 0 0 0\n") << 0;
     }

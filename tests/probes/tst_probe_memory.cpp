@@ -42,6 +42,37 @@ private slots:
         QCOMPARE(mem.AvailVirtual(), UserSpaceKB - 262144);
     }
 
+    void absurdSizesStopAtTheTop_data()
+    {
+        QTest::addColumn<QByteArray>("meminfo");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("available");
+        QTest::addColumn<int>("load");
+        QTest::newRow("total at the top of qint64")
+            << QByteArray("MemTotal: 9223372036854775807 kB\nMemAvailable: 1 kB\n") << qint64(9007199254740992)
+            << qint64(1) << 100;
+        QTest::newRow("both beyond bytes") << QByteArray("MemTotal: 100000000000000000 kB\nMemAvailable: 50000000000000000 kB\n")
+                                           << qint64(9007199254740992) << qint64(9007199254740992) << 50;
+    }
+
+    void absurdSizesStopAtTheTop()
+    {
+        QFETCH(QByteArray, meminfo);
+        QFETCH(qint64, total);
+        QFETCH(qint64, available);
+        QFETCH(int, load);
+        ProcTree tree;
+        tree.copyFixture(QStringLiteral("proc-2gb"));
+        tree.write(QStringLiteral("proc/meminfo"), meminfo);
+        tree.write(QStringLiteral("proc/self/status"), "VmSize: 9223372036854775807 kB\n");
+        ClassLargeMem mem(tree.root());
+        mem.Refresh();
+        QCOMPARE(mem.TotalPhys(), total);
+        QCOMPARE(mem.AvailPhys(), available);
+        QCOMPARE(mem.MemoryLoad(), load);
+        QCOMPARE(mem.AvailVirtual(), 0);
+    }
+
     void memoryLoadRoundsHalfToEven_data()
     {
         QTest::addColumn<int>("availableKB");

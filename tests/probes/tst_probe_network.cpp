@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace tavrin;
 using tavrin::test::ProcTree;
 
@@ -77,6 +79,23 @@ private slots:
         QCOMPARE(net.GetSpeed(up), download);
         QCOMPARE(up, upload);
         QCOMPARE(net.lastError(), QString());
+    }
+
+    void absurdCountersStopAtTheTop()
+    {
+        ProcTree tree;
+        FakeClock clock;
+        tree.write(QStringLiteral("proc/net/dev"), netDev({{"eth0", 0, 0}, {"eth1", 0, 0}}));
+        ClassNetSpeed2 net(clock, tree.root());
+        double up = 0;
+        net.GetSpeed(up);
+        clock.setUptimeMs(1000);
+        const qint64 top = std::numeric_limits<qint64>::max();
+        tree.write(QStringLiteral("proc/net/dev"), netDev({{"eth0", top, top}, {"eth1", top, 0}}));
+        // 2^63 bytes in a second are 2^53 KB/s; the two interfaces together do not wrap.
+        QCOMPARE(net.GetSpeed(up), 9007199254740992.0);
+        QCOMPARE(up, 9007199254740992.0);
+        QVERIFY(net.GetSpeed(up) >= 0);
     }
 
     void eachReadingMeasuresSinceThePreviousOne()

@@ -269,6 +269,59 @@ private slots:
         }
     }
 
+    void onceFiresAcrossMonthEnds_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QDateTime>("fires");
+        const QTime midnight(0, 0, 0);
+        QTest::newRow("31 November is 1 December")
+            << QDateTime(QDate(2026, 11, 30), QTime(10, 0, 0)) << 31 << midnight << QDateTime(QDate(2026, 12, 1), midnight);
+        QTest::newRow("31 April is 1 May")
+            << QDateTime(QDate(2027, 4, 30), QTime(23, 0, 0)) << 31 << midnight << QDateTime(QDate(2027, 5, 1), midnight);
+        QTest::newRow("30 February is 2 March")
+            << QDateTime(QDate(2027, 2, 27), QTime(8, 0, 0)) << 30 << QTime(6, 30, 0)
+            << QDateTime(QDate(2027, 3, 2), QTime(6, 30, 0));
+        QTest::newRow("29 February of a plain year is 1 March")
+            << QDateTime(QDate(2027, 2, 28), QTime(8, 0, 0)) << 29 << midnight << QDateTime(QDate(2027, 3, 1), midnight);
+        QTest::newRow("29 February of a leap year")
+            << QDateTime(QDate(2028, 2, 28), QTime(8, 0, 0)) << 29 << QTime(12, 0, 0)
+            << QDateTime(QDate(2028, 2, 29), QTime(12, 0, 0));
+        QTest::newRow("30 February of a leap year is 1 March")
+            << QDateTime(QDate(2028, 2, 29), QTime(8, 0, 0)) << 30 << midnight << QDateTime(QDate(2028, 3, 1), midnight);
+        QTest::newRow("1st, past today, across the year")
+            << QDateTime(QDate(2026, 12, 31), QTime(23, 0, 0)) << 1 << midnight << QDateTime(QDate(2027, 1, 1), midnight);
+        QTest::newRow("31st of a long month")
+            << QDateTime(QDate(2027, 1, 30), QTime(8, 0, 0)) << 31 << QTime(23, 59, 59)
+            << QDateTime(QDate(2027, 1, 31), QTime(23, 59, 59));
+    }
+
+    void onceFiresAcrossMonthEnds()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(int, day);
+        QFETCH(QTime, time);
+        QFETCH(QDateTime, fires);
+        Rig rig;
+        rig.fake.clock.setNow(start);
+        rig.model.setCombo(0, Once);
+        rig.model.setCombo(7, day - 1);
+        rig.model.setCombo(8, time.hour());
+        rig.model.setCombo(9, time.minute());
+        rig.model.setCombo(10, time.second());
+        rig.model.clickTask(Lock, true);
+        QVERIFY(rig.model.pressStart());
+        rig.fake.clock.advanceSeconds(1);
+        rig.model.tickTask();
+        QCOMPARE(rig.model.statusLine(3), QStringLiteral("还剩秒数：%1秒").arg(start.addSecs(1).secsTo(fires)));
+        // Every second of the last minute before the target, across the month's end.
+        rig.fake.clock.setNow(fires.addSecs(-60));
+        const int fired = ticksUntilFired(rig, 120);
+        QCOMPARE(fired, 60);
+        QCOMPARE(rig.calls(), QStringList{"Lock"});
+    }
+
     void validateNumberCombo_data()
     {
         QTest::addColumn<QString>("typed");
