@@ -24,10 +24,13 @@ check_bin=$2
 source "$here/../../scripts/desktop-env.sh"
 # shellcheck source=SCRIPTDIR/testlib.sh
 source "$here/testlib.sh"
+# shellcheck source=SCRIPTDIR/a11y.sh
+source "$here/a11y.sh"
 
 no_clock_rights() { setpriv --bounding-set=-sys_time --inh-caps=-sys_time "$@"; }
 
 desktop_up --mocks timedate1
+a11y_up
 log=$(mock_log timedate1)
 dir=$DESKTOP_ENV_DIR
 
@@ -102,7 +105,7 @@ mock_start timedate1
 start_tavrin() {
     export XDG_CONFIG_HOME=$dir/config-$1
     shift
-    no_clock_rights "$tavrin" "$@" >"$dir/tavrin.out" 2>&1 &
+    no_clock_rights "${A11Y_ENV[@]}" "$tavrin" "$@" >"$dir/tavrin.out" 2>&1 &
     pid=$!
     desktop_track "$pid"
 }
@@ -130,9 +133,13 @@ start_tavrin window
 main_window() { xdotool search --onlyvisible --name '^Tavrin$' 2>/dev/null | head -n 1; }
 main_shown() { [[ -n $(main_window) ]]; }
 check "the main window shows" wait_until 10 main_shown
-main=$(main_window)
-# The 时间同步 checkbox: third column, fourth row of the task frame (twips at 96 dpi).
-xdotool mousemove --window "$main" $(((120 + 2960 + 200) / 15)) $(((1700 + 1030 + 130) / 15)) click 3
+right_click_task() {
+    local x y
+    wait_until 10 a11y_has "check box" "时间同步(O)" || return 1
+    read -r x y < <(a11y_centre "时间同步(O)")
+    xdotool mousemove "$x" "$y" click 3
+}
+right_click_task
 sync_window() { xdotool search --onlyvisible --name '^时间同步$' 2>/dev/null | head -n 1; }
 sync_shown() { [[ -n $(sync_window) ]]; }
 check "a right click on the task opens 时间同步" wait_until 10 sync_shown
