@@ -9,6 +9,8 @@
 #include "platform/Launcher.h"
 #include "platform/Power.h"
 #include "platform/Windows.h"
+#include "platform/DesktopSession.h"
+#include "platform/Hotkeys.h"
 
 namespace tavrin {
 
@@ -25,6 +27,8 @@ struct Platform {
     WindowSystem& windows;
     ProcessControl& processes;
     ClockSetter& clockSetter;
+    GlobalHotkeys& hotkeys;
+    DesktopSession& desktopSession;
 };
 
 } // namespace tavrin

@@ -8,7 +8,7 @@ packages=(
     libx11-dev libxss-dev libxext-dev libbenchmark-dev
     xvfb xauth openbox xdotool x11-utils x11-apps imagemagick fonts-wqy-microhei
     dbus dbus-bin python3 python3-dbus python3-gi
-    xinetd util-linux iproute2
+    xinetd util-linux iproute2 trayer
 )
 
 missing=()

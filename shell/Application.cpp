@@ -5,6 +5,8 @@
 #include "core/StringTable.h"
 #include "core/Ui.h"
 #include "platform/Platform.h"
+#include "shell/MainWindowProc.h"
+#include "shell/Tray.h"
 #include "tasks/TaskExecutor.h"
 #include "timing/ConditionSettings.h"
 #include "lists/FrmGbcx.h"
@@ -56,6 +58,8 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     , m_window(std::make_unique<frmZhu>(*m_model))
 {
     m_executor->setTimeSync([this] { m_timeSync->FrmZhu_DuiShi(); });
+    m_window->setWindowIcon(Tray::programIcon());
+    m_proc = std::make_unique<MainWindowProc>(*this, platform, ui);
     connect(m_window.get(), &frmZhu::exitRequested, this, [this] { unloadMainWindow(); });
     connect(m_window.get(), &frmZhu::helpRequested, this, &Application::showHelp);
     connect(m_window.get(), &frmZhu::hideRequested, this, &Application::hideMainWindow);
@@ -135,9 +139,13 @@ void Application::startup(const QString& commandLine)
 
     showMainWindow();
     listDrives();
+    m_proc->applyTray();
+    m_proc->applyHotkeys();
 
     if (m_options.flag(OptHideAtStart))
         hideMainWindow();
+    m_proc->install();
+    m_platform.desktopSession.watchEnd([this] { shutdownWithoutQuestion(); });
 
     const Command command = parseCommandLine(commandLine);
     if (!commandLine.trimmed().isEmpty())
@@ -283,6 +291,7 @@ void Application::listDrives()
 {
     m_driveNames.clear();
     m_drives.GetCDROM(m_driveNames);
+    m_proc->menu().setDrives(m_driveNames);
     m_window->setDriveButtonsEnabled(!m_driveNames.isEmpty());
 }
 
@@ -296,12 +305,8 @@ void Application::showDoorMenu(bool open)
 {
     if (m_driveNames.isEmpty())
         return;
-    QMenu menu(m_window.get());
-    menu.addAction(QStringLiteral("全部"), [this, open] { moveDoors(m_driveNames, open); });
-    menu.addSeparator();
-    for (const QString& drive : m_driveNames)
-        menu.addAction(drive, [this, drive, open] { moveDoors({drive}, open); });
-    menu.exec(QCursor::pos());
+    TrayMenu& menu = m_proc->menu();
+    (open ? menu.mn34 : menu.mn35)->exec(QCursor::pos());
 }
 
 void Application::pressCancel()
@@ -332,14 +337,17 @@ bool Application::unloadMainWindow()
             return false;
     }
     m_unloaded = true;
+    m_proc->uninstall();
     m_model->pressCancel();
     m_model->stopTimers();
     if (m_window->isMinimized())
         m_window->showNormal();
+    m_proc->tray().TrayRemove();
     writeNotice();
     m_window->hide();
     m_window->stopTitleTimer();
     saveMainWindow();
+    m_proc->unregisterHotkeys();
     m_cpu.CloseCpuCounters();
     // The program ends once control is back in the event loop, unless the reason for the
     // unload fell through meanwhile.
@@ -362,6 +370,9 @@ void Application::reviveMainWindow()
     m_unloaded = false;
     m_model->pressCancel(); // the live readings of the chosen method come back
     showMainWindow();
+    m_proc->applyTray();
+    m_proc->applyHotkeys();
+    m_proc->install();
 }
 
 void Application::showMainWindow()
@@ -426,8 +437,16 @@ void Application::showHelp()
 
 void Application::hideMainWindow()
 {
-    // Without a tray icon a hidden window could never be brought back: minimise instead.
-    m_window->showMinimized();
+    m_proc->hideMainWindow();
+}
+
+void Application::shutdownWithoutQuestion()
+{
+    // With the run cancelled first, the shut-down has nothing to ask.
+    if (!m_unloaded)
+        m_model->pressCancel();
+    unloadMainWindow();
+    m_platform.desktopSession.done();
 }
 
 } // namespace tavrin

@@ -21,6 +21,7 @@ class TaskExecutor;
 class TimeSyncTask;
 class Ui;
 class frmZhu;
+class MainWindowProc;
 struct Platform;
 
 /// The program's start-up and shut-down around the main window, and the command line.
@@ -46,6 +47,10 @@ public:
     void reviveMainWindow() override;
     void processEvents() override;
 
+    /// The end of the user's session: ends any run and shuts down without the exit
+    /// question, with the settings saved.
+    void shutdownWithoutQuestion();
+
     /// Opens the help page in the program folder with the desktop's opener.
     void showHelp();
     /// Hides the main window (minimises it when nothing else could bring it back).
@@ -66,6 +71,8 @@ public:
     TaskExecutor& executor() { return *m_executor; }
     TimeSyncTask& timeSync() { return *m_timeSync; }
     frmZhu* mainWindow() { return m_window.get(); }
+    /// Tray, tray menu, hotkeys and the other events from outside the main window.
+    MainWindowProc& windowProc() { return *m_proc; }
     bool isUnloaded() const { return m_unloaded; }
 
 signals:
@@ -73,6 +80,7 @@ signals:
     void unloaded();
 
 private:
+    friend class MainWindowProc;
     void writeNotice();
     void showMainWindow();
     void restorePosition();
@@ -98,6 +106,7 @@ private:
     std::unique_ptr<TimeSyncTask> m_timeSync;
     std::unique_ptr<MainWindowModel> m_model;
     std::unique_ptr<frmZhu> m_window;
+    std::unique_ptr<MainWindowProc> m_proc;
     bool m_unloaded = false;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/fake/FakeIdleSource.h"
 #include "platform/fake/FakeOpticalDrives.h"
 #include "platform/fake/FakeWindows.h"
+#include "platform/fake/FakeHotkeys.h"
 
 #include <QHash>
 #include <QStringList>
@@ -80,11 +81,13 @@ public:
     FakeWindowSystem windows{machine.calls};
     FakeProcessControl processes{machine.calls};
     FakeClockSetter clockSetter;
+    FakeHotkeys hotkeys;
+    FakeDesktopSession desktopSession;
 
     Platform platform()
     {
         return Platform{clock, machine, machine, machine, machine, idle, opticalDrives, windows, processes,
-                        clockSetter};
+                        clockSetter, hotkeys, desktopSession};
     }
 };
 

@@ -9,6 +9,8 @@
 #include "platform/linux/TimedateClockSetter.h"
 #include "platform/linux/X11Monitor.h"
 #include "platform/linux/X11Windows.h"
+#include "platform/linux/X11Hotkeys.h"
+#include "platform/linux/LinuxDesktopSession.h"
 
 namespace tavrin {
 
@@ -38,11 +40,13 @@ public:
     X11Windows windows;
     LinuxProcessControl processes;
     TimedateClockSetter clockSetter;
+    X11Hotkeys hotkeys;
+    LinuxDesktopSession desktopSession;
 
     Platform platform()
     {
         return Platform{clock, power, monitor, dialup, launcher, idle, opticalDrives, windows, processes,
-                        clockSetter};
+                        clockSetter, hotkeys, desktopSession};
     }
 };
 
