@@ -122,12 +122,18 @@ void MainWindowProc::applyHotkeys()
             break;
         }
     }
-    if (!taken.isEmpty())
-        m_ui.information(LoadResText(1530) + taken.join(QStringLiteral("、")));
+    // Said once, in a box and in the log, so that the user knows which keys do nothing.
+    if (!taken.isEmpty()) {
+        const QString text = LoadResText(1530) + taken.join(QStringLiteral("、"));
+        qWarning("%s", qUtf8Printable(text));
+        m_ui.information(text);
+    }
     if (unsupported && !m_toldUnavailable) {
         m_toldUnavailable = true;
         const QString reason = m_platform.hotkeys.unavailableReason();
-        m_ui.information(reason.isEmpty() ? LoadResText(1531) : reason);
+        const QString text = reason.isEmpty() ? LoadResText(1531) : reason;
+        qWarning("%s", qUtf8Printable(text));
+        m_ui.information(text);
     }
 }
 
@@ -222,7 +228,8 @@ void MainWindowProc::hideMainWindow()
         }
         return;
     }
-    w->showMinimized();
+    // Straight to hidden: a minimise request still on its way to the window manager would
+    // iconify the window again once it is shown.
     w->hide();
 }
 
