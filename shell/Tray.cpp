@@ -1,9 +1,8 @@
 #include "shell/Tray.h"
 
-#include "core/Gbk.h"
-
 #include <QPainter>
 #include <QPixmap>
+#include <QStringEncoder>
 
 namespace tavrin {
 
@@ -51,13 +50,16 @@ bool Tray::isHostAvailable()
 
 QString Tray::cutTip(const QString& text)
 {
-    // Whole characters (surrogate pairs kept together) while their bytes fit.
+    // Whole characters (surrogate pairs kept together) while their bytes fit; characters
+    // that GBK lacks take their GB18030 length rather than one "?".
+    QStringEncoder encoder("GB18030");
     QString cut;
     int bytes = 0;
     for (int i = 0; i < text.size();) {
         const int length = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
         const QString character = text.mid(i, length);
-        const int size = int(toGbk(character).size());
+        const int size = encoder.isValid() ? int(QByteArray(encoder.encode(character)).size())
+                                           : int(character.toUtf8().size());
         if (bytes + size > TipBytes - 1)
             break;
         bytes += size;
