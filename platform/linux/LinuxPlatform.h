@@ -9,7 +9,7 @@
 #include "platform/linux/TimedateClockSetter.h"
 #include "platform/linux/X11Monitor.h"
 #include "platform/linux/X11Windows.h"
-#include "platform/linux/X11Hotkeys.h"
+#include "platform/linux/LinuxHotkeys.h"
 #include "platform/linux/LinuxDesktopSession.h"
 
 namespace tavrin {
@@ -40,7 +40,7 @@ public:
     X11Windows windows;
     LinuxProcessControl processes;
     TimedateClockSetter clockSetter;
-    X11Hotkeys hotkeys;
+    LinuxHotkeys hotkeys;
     LinuxDesktopSession desktopSession;
 
     Platform platform()
