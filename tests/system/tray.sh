@@ -14,18 +14,20 @@ desktop_up --mocks login1
 log=$(mock_log login1)
 trayer --edge top --align left --widthtype request --height 32 --SetDockType true \
     >"$DESKTOP_ENV_DIR/trayer.log" 2>&1 &
-desktop_track $!
+trayer_pid=$!
+desktop_track "$trayer_pid"
 tray_up() { xdotool search --class '^trayer$' >/dev/null 2>&1; }
 check "the tray host is up" wait_until 10 tray_up
 
 # Hotkeys: id 0 Ctrl+Alt+K (show or hide), id 5 Ctrl+Alt+L (lock); the rest switched off.
 hotkeys=110075000066000067000068000069110076000071000072000073000074000075000076000077
+flags=00000000011000000000000
 start_tavrin() {
     export XDG_CONFIG_HOME=$DESKTOP_ENV_DIR/config-$1
     shift
     mkdir -p "$XDG_CONFIG_HOME/tavrin"
     ini=$XDG_CONFIG_HOME/tavrin/tavrin.ini
-    printf '[设置]\r\n热键=%s\r\n' "$hotkeys" | iconv -f UTF-8 -t GBK >"$ini"
+    printf '[设置]\r\n复选框=%s\r\n热键=%s\r\n' "$flags" "$hotkeys" | iconv -f UTF-8 -t GBK >"$ini"
     out=$DESKTOP_ENV_DIR/tavrin-$(basename "$XDG_CONFIG_HOME").out
     "$tavrin" "$@" >"$out" 2>&1 &
     pid=$!
@@ -44,6 +46,8 @@ check "the main window is shown" wait_until 10 main_shown
 check "the tray icon is docked in the tray" wait_until 10 icon_docked
 main=$(main_window)
 main_pid=$pid
+check "with a tray the main window is out of the task list" \
+    bash -c "xprop -id $main _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
 # Let the program finish start-up: it acts on hotkeys and tray clicks only from its end on.
 sleep 1
 
@@ -107,4 +111,35 @@ check "the program ends without asking" wait_gone "$pid" 10
 check "the main window's lists are saved" grep -q '^组合框=0000050000005900000000' <(settings_text "$ini")
 check "  and its task" grep -q '^复选框=000010000000' <(settings_text "$ini")
 check "nothing was locked" test "$(count 'Lock /org/freedesktop/login1/session/c1')" -eq 0
+
+# 7. Hidden at start, and minimising hides (options 13 and 19): the window is withdrawn, not
+#    iconified, and a double click on the icon brings it back restored.
+flags=00000000011001000001000
+start_tavrin hidden
+check "the tray icon is docked" wait_until 10 icon_docked
+sleep 1
+check "the main window starts hidden" main_hidden
+click_icon --repeat 2 --delay 80 1
+check "a double click shows it" wait_until 10 main_shown
+main=$(main_window)
+xdotool windowminimize "$main"
+withdrawn() { ! xprop -id "$main" WM_STATE 2>/dev/null | grep -q 'Iconic\|Normal'; }
+check "minimising hides it instead" wait_until 10 withdrawn
+click_icon --repeat 2 --delay 80 1
+check "a double click brings it back" wait_until 10 main_shown
+kill "$pid" && wait "$pid" 2>/dev/null || true
+
+# 8. With no tray at all, "hidden at start" minimises instead and says so.
+kill "$trayer_pid" && wait "$trayer_pid" 2>/dev/null || true
+start_tavrin notray
+windows() { xdotool search --name '^Tavrin$' 2>/dev/null; }
+iconic_main() {
+    local w
+    for w in $(windows); do xprop -id "$w" WM_STATE 2>/dev/null | grep -q Iconic && return 0; done
+    return 1
+}
+check "the main window is minimised, not hidden" wait_until 10 iconic_main
+check "  and a notice says why" wait_until 10 main_shown
+kill "$pid" && wait "$pid" 2>/dev/null || true
+
 testlib_done
