@@ -145,7 +145,12 @@ void MainWindowProc::unregisterHotkeys()
 
 void MainWindowProc::refuse()
 {
+    // Held or repeated keys would stack one box on the next.
+    if (m_refusing)
+        return;
+    m_refusing = true;
     m_ui.information(LoadResText(168));
+    m_refusing = false;
 }
 
 void MainWindowProc::hotkey(int id)

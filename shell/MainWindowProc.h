@@ -72,6 +72,7 @@ private:
     bool m_installed = false;
     bool m_toldNoTray = false;
     bool m_toldUnavailable = false;
+    bool m_refusing = false;
     QSet<QString> m_toldTaken;
 };
 
