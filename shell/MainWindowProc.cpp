@@ -17,9 +17,7 @@
 namespace tavrin {
 
 MainWindowProc::MainWindowProc(Application& app, Platform& platform, Ui& ui)
-    : m_app(app)
-    , m_platform(platform)
-    , m_ui(ui)
+    : m_app(app), m_platform(platform), m_ui(ui)
 {
     m_TmrGbxsq = new QTimer(this);
     m_TmrGbxsq->setInterval(60);
@@ -28,14 +26,14 @@ MainWindowProc::MainWindowProc(Application& app, Platform& platform, Ui& ui)
     connect(&m_tray, &Tray::activated, this, &MainWindowProc::trayActivated);
     // Hotkeys arrive inside the display connection's event handling; what they open (a
     // message box, the prompt) runs after it.
-    m_platform.hotkeys.setHandler([this](int id) {
-        QTimer::singleShot(0, this, [this, id] { hotkey(id); });
-    });
+    m_platform.hotkeys.setHandler(
+        [this](int id) { QTimer::singleShot(0, this, [this, id] { hotkey(id); }); });
 
     connect(&m_menu, &TrayMenu::toggleMainRequested, this, &MainWindowProc::toggleMainWindow);
     connect(&m_menu, &TrayMenu::startRequested, this, [this] { m_app.model().pressStart(); });
     connect(&m_menu, &TrayMenu::cancelRequested, this, [this] { m_app.pressCancel(); });
-    connect(&m_menu, &TrayMenu::runNowRequested, this, [this](int kind) { m_app.executor().RunTaskNow(kind); });
+    connect(&m_menu, &TrayMenu::runNowRequested, this,
+            [this](int kind) { m_app.executor().RunTaskNow(kind); });
     connect(&m_menu, &TrayMenu::methodChosen, this, [this](int method) {
         frmZhu* w = m_app.mainWindow();
         if (w->isMinimized())

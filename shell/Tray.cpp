@@ -33,10 +33,7 @@ QIcon drawIcon(const QColor& face)
 
 } // namespace
 
-Tray::Tray(QObject* parent)
-    : QObject(parent)
-{
-}
+Tray::Tray(QObject* parent) : QObject(parent) {}
 
 Tray::~Tray()
 {

@@ -13,15 +13,17 @@ namespace {
 
 // Item 12's submenu, by index; empty entries are separators.
 const char* const FloatingItems[21] = {
-    "始终在上", "", "自动隐藏", "自动隐藏时闪烁", "自动隐藏的位置", "", "鼠标指向时隐藏", "",
-    "无边框", "", "边框颜色...", "背景颜色...", "字体颜色...", "", "红绿灯", "时间", "时间(透明)",
-    "图片", "时间与图片", "", "设置图片...",
+    "始终在上",       "",     "自动隐藏",       "自动隐藏时闪烁",
+    "自动隐藏的位置", "",     "鼠标指向时隐藏", "",
+    "无边框",         "",     "边框颜色...",    "背景颜色...",
+    "字体颜色...",    "",     "红绿灯",         "时间",
+    "时间(透明)",     "图片", "时间与图片",     "",
+    "设置图片...",
 };
 
 } // namespace
 
-TrayMenu::TrayMenu(QObject* parent)
-    : QObject(parent)
+TrayMenu::TrayMenu(QObject* parent) : QObject(parent)
 {
     mn1 = new QMenu;
     mn1->setObjectName(QStringLiteral("mn1"));
@@ -31,18 +33,45 @@ TrayMenu::TrayMenu(QObject* parent)
     mn34 = new QMenu(QStringLiteral("打开光驱"), mn1);
     mn35 = new QMenu(QStringLiteral("关闭光驱"), mn1);
     const std::array<QString, ItemCount> captions = {
-        LoadResText(700), {}, QStringLiteral("开始计时"), QStringLiteral("取消计时"), {}, {}, {}, {}, {},
-        QStringLiteral("设置..."), {}, QStringLiteral("显示悬浮窗"), {}, {}, {}, {}, {},
-        QStringLiteral("关于..."), {}, QStringLiteral("退出"),
+        LoadResText(700),
+        {},
+        QStringLiteral("开始计时"),
+        QStringLiteral("取消计时"),
+        {},
+        {},
+        {},
+        {},
+        {},
+        QStringLiteral("设置..."),
+        {},
+        QStringLiteral("显示悬浮窗"),
+        {},
+        {},
+        {},
+        {},
+        {},
+        QStringLiteral("关于..."),
+        {},
+        QStringLiteral("退出"),
     };
     for (int k = 0; k < ItemCount; ++k) {
         QAction* item = nullptr;
         switch (k) {
-        case RunNow: item = mn1->addMenu(mn31); break;
-        case Choose: item = mn1->addMenu(mn32); break;
-        case Floating: item = mn1->addMenu(mn33); break;
-        case OpenDoors: item = mn1->addMenu(mn34); break;
-        case CloseDoors: item = mn1->addMenu(mn35); break;
+        case RunNow:
+            item = mn1->addMenu(mn31);
+            break;
+        case Choose:
+            item = mn1->addMenu(mn32);
+            break;
+        case Floating:
+            item = mn1->addMenu(mn33);
+            break;
+        case OpenDoors:
+            item = mn1->addMenu(mn34);
+            break;
+        case CloseDoors:
+            item = mn1->addMenu(mn35);
+            break;
         default:
             item = captions[k].isEmpty() ? mn1->addSeparator() : mn1->addAction(captions[k]);
         }
@@ -55,7 +84,8 @@ TrayMenu::TrayMenu(QObject* parent)
     for (int kind = 0; kind < TaskKindCount; ++kind)
         mn31->addAction(LoadResText(170 + kind), this, [this, kind] { emit runNowRequested(kind); });
     for (int method = 0; method < TimingMethodCount; ++method)
-        mn32->addAction(MainWindowModel::comboText(0, method), this, [this, method] { emit methodChosen(method); });
+        mn32->addAction(MainWindowModel::comboText(0, method), this,
+                        [this, method] { emit methodChosen(method); });
     for (const char* caption : FloatingItems) {
         QAction* item = *caption ? mn33->addAction(QString::fromUtf8(caption)) : mn33->addSeparator();
         item->setEnabled(false); // the floating window is not part of the program yet

@@ -90,15 +90,17 @@ void LinuxDesktopSession::watchEnd(std::function<void()> ending)
     }
     // The X session manager asks every client to save before the user's session ends.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { end(); },
-                Qt::DirectConnection);
+        connect(
+            gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { end(); },
+            Qt::DirectConnection);
     }
 }
 
 void LinuxDesktopSession::takeDelayLock()
 {
     // A delay lock holds a shut-down back for a moment, until the settings are on disk.
-    QDBusMessage call = QDBusMessage::createMethodCall(Login1, ManagerPath, Manager, QStringLiteral("Inhibit"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(Login1, ManagerPath, Manager, QStringLiteral("Inhibit"));
     call << QStringLiteral("shutdown") << QStringLiteral("Tavrin") << QStringLiteral("保存设置")
          << QStringLiteral("delay");
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call), this);

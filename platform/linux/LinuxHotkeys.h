@@ -16,7 +16,10 @@ public:
 
     bool canRegister() const override { return backend().canRegister(); }
     QString unavailableReason() const override { return backend().unavailableReason(); }
-    Result registerHotkey(int id, const HotkeyCombo& combo) override { return backend().registerHotkey(id, combo); }
+    Result registerHotkey(int id, const HotkeyCombo& combo) override
+    {
+        return backend().registerHotkey(id, combo);
+    }
     void unregisterHotkey(int id) override { backend().unregisterHotkey(id); }
     bool isKeyDown(int vk) const override { return backend().isKeyDown(vk); }
 

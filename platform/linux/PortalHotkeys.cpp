@@ -50,9 +50,9 @@ QString shortcutId(int id)
 // What each id does, for the portal's dialog where the user confirms or changes the keys.
 QString description(int id)
 {
-    static const char* const names[13] = {"显示或隐藏主窗口", "关机", "重启", "注销", "待机", "锁定",
-                                          "关闭程序", "挂断连接", "休眠", "打开文件", "关闭显示器",
-                                          "文字提示", "时间同步"};
+    static const char* const names[13] = {
+        "显示或隐藏主窗口", "关机", "重启",     "注销",       "待机",     "锁定",    "关闭程序",
+        "挂断连接",         "休眠", "打开文件", "关闭显示器", "文字提示", "时间同步"};
     return id >= 0 && id < 13 ? QString::fromUtf8(names[id]) : shortcutId(id);
 }
 
@@ -76,8 +76,8 @@ PortalHotkeys::PortalHotkeys()
         if (!m_wanted.isEmpty())
             createSession();
     });
-    QDBusConnection::sessionBus().connect(PortalService, PortalPath, Shortcuts, QStringLiteral("Activated"), this,
-                                          SLOT(activated(QDBusMessage)));
+    QDBusConnection::sessionBus().connect(PortalService, PortalPath, Shortcuts, QStringLiteral("Activated"),
+                                          this, SLOT(activated(QDBusMessage)));
 }
 
 PortalHotkeys::~PortalHotkeys()
@@ -160,10 +160,11 @@ void PortalHotkeys::createSession()
         return;
     m_creating = true;
     const QString token = QStringLiteral("tavrin%1").arg(++m_token);
-    QDBusConnection::sessionBus().connect(PortalService, requestPath(token), Request, QStringLiteral("Response"),
-                                          this, SLOT(sessionCreated(uint,QVariantMap)));
-    QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, Shortcuts,
-                                                       QStringLiteral("CreateSession"));
+    QDBusConnection::sessionBus().connect(PortalService, requestPath(token), Request,
+                                          QStringLiteral("Response"), this,
+                                          SLOT(sessionCreated(uint, QVariantMap)));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(PortalService, PortalPath, Shortcuts, QStringLiteral("CreateSession"));
     call << QVariantMap{{QStringLiteral("handle_token"), token},
                         {QStringLiteral("session_handle_token"), token}};
     QDBusConnection::sessionBus().asyncCall(call);
@@ -184,10 +185,10 @@ void PortalHotkeys::sessionCreated(uint response, const QVariantMap& results)
                                 {QStringLiteral("preferred_trigger"), triggerText(it.value())}}};
     }
     const QString token = QStringLiteral("tavrin%1").arg(++m_token);
-    QDBusConnection::sessionBus().connect(PortalService, requestPath(token), Request, QStringLiteral("Response"),
-                                          this, SLOT(bound(uint,QVariantMap)));
-    QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, Shortcuts,
-                                                       QStringLiteral("BindShortcuts"));
+    QDBusConnection::sessionBus().connect(PortalService, requestPath(token), Request,
+                                          QStringLiteral("Response"), this, SLOT(bound(uint, QVariantMap)));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(PortalService, PortalPath, Shortcuts, QStringLiteral("BindShortcuts"));
     call << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariant::fromValue(list) << QString()
          << QVariantMap{{QStringLiteral("handle_token"), token}};
     QDBusConnection::sessionBus().asyncCall(call);
@@ -202,9 +203,8 @@ void PortalHotkeys::closeSession()
 {
     if (m_session.isEmpty())
         return;
-    QDBusMessage close = QDBusMessage::createMethodCall(PortalService, m_session,
-                                                        QStringLiteral("org.freedesktop.portal.Session"),
-                                                        QStringLiteral("Close"));
+    QDBusMessage close = QDBusMessage::createMethodCall(
+        PortalService, m_session, QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Close"));
     QDBusConnection::sessionBus().asyncCall(close);
     m_session.clear();
 }

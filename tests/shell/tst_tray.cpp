@@ -47,13 +47,18 @@ private:
 
     QString folder() const { return m_dir->path() + u'/'; }
     SettingsFile ini() const { return SettingsFile(folder() + QStringLiteral("tavrin.ini")); }
-    std::unique_ptr<Application> start(const QString& commandLine = {}, const QString& probeRoot = QStringLiteral("/"))
+    std::unique_ptr<Application> start(const QString& commandLine = {},
+                                       const QString& probeRoot = QStringLiteral("/"))
     {
-        auto app = std::make_unique<Application>(*m_platform, m_ui, folder(), QStringLiteral("tavrin.ini"), probeRoot);
+        auto app = std::make_unique<Application>(*m_platform, m_ui, folder(), QStringLiteral("tavrin.ini"),
+                                                 probeRoot);
         app->startup(commandLine);
         return app;
     }
-    void writeHotkeys(const QString& value) { ini().WriteSetting(QStringLiteral("设置"), QStringLiteral("热键"), value); }
+    void writeHotkeys(const QString& value)
+    {
+        ini().WriteSetting(QStringLiteral("设置"), QStringLiteral("热键"), value);
+    }
     int lockCalls() const { return int(m_fake->machine.calls.count(QStringLiteral("Lock"))); }
 
 private slots:
@@ -71,15 +76,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("tip");
         const QString a62(62, u'a');
-        QTest::newRow("short") << "Tavrin" << "Tavrin";
+        QTest::newRow("short") << "Tavrin"
+                               << "Tavrin";
         QTest::newRow("63 bytes fit") << QString(63, u'a') << QString(63, u'a');
         QTest::newRow("the 64th byte is the NUL") << QString(70, u'a') << QString(63, u'a');
         QTest::newRow("Chinese, two bytes each") << QString(40, u'时') << QString(31, u'时');
         QTest::newRow("a character never split") << a62 + QStringLiteral("中") << a62;
-        QTest::newRow("four-byte character kept whole") << QString(59, u'a') + QStringLiteral("😀b")
-                                                        << QString(59, u'a') + QStringLiteral("😀");
-        QTest::newRow("four-byte character left out") << QString(60, u'a') + QStringLiteral("😀")
-                                                      << QString(60, u'a');
+        QTest::newRow("four-byte character kept whole")
+            << QString(59, u'a') + QStringLiteral("😀b") << QString(59, u'a') + QStringLiteral("😀");
+        QTest::newRow("four-byte character left out")
+            << QString(60, u'a') + QStringLiteral("😀") << QString(60, u'a');
         QTest::newRow("run tip") << QStringLiteral("Tavrin · 还剩时间：0天,0小时,4分,59秒")
                                  << QStringLiteral("Tavrin · 还剩时间：0天,0小时,4分,59秒");
     }
@@ -96,11 +102,13 @@ private slots:
     {
         TrayMenu menu;
         QCOMPARE(actionTexts(menu.mn1),
-                 (QStringList{"隐藏主窗口", "-", "开始计时", "取消计时", "-", "立即", "-", "选中", "-", "设置...", "-",
-                              "显示悬浮窗", "悬浮窗", "-", "打开光驱", "关闭光驱", "-", "关于...", "-", "退出"}));
+                 (QStringList{"隐藏主窗口", "-",        "开始计时", "取消计时", "-",          "立即",   "-",
+                              "选中",       "-",        "设置...",  "-",        "显示悬浮窗", "悬浮窗", "-",
+                              "打开光驱",   "关闭光驱", "-",        "关于...",  "-",          "退出"}));
         QCOMPARE(menu.mn1->defaultAction(), menu.mn2[0]);
-        QCOMPARE(actionTexts(menu.mn31), (QStringList{"关机", "重启", "注销", "待机", "锁定", "关闭程序", "挂断连接",
-                                                      "休眠", "打开文件", "关闭显示器", "文字提示", "时间同步"}));
+        QCOMPARE(actionTexts(menu.mn31),
+                 (QStringList{"关机", "重启", "注销", "待机", "锁定", "关闭程序", "挂断连接", "休眠",
+                              "打开文件", "关闭显示器", "文字提示", "时间同步"}));
         QCOMPARE(actionTexts(menu.mn32).size(), 9);
         QCOMPARE(actionTexts(menu.mn32).at(4), QStringLiteral("定时多次(高级)"));
         QCOMPARE(actionTexts(menu.mn33).size(), 21);
@@ -137,7 +145,8 @@ private slots:
 
     void menuCommandsReachTheProgram()
     {
-        auto app = start(QString(), qEnvironmentVariable("TAVRIN_TEST_FIXTURES") + QStringLiteral("/proc-two-cdroms"));
+        auto app = start(QString(),
+                         qEnvironmentVariable("TAVRIN_TEST_FIXTURES") + QStringLiteral("/proc-two-cdroms"));
         TrayMenu& menu = app->windowProc().menu();
         menu.mn31->actions().at(4)->trigger(); // 锁定
         QCOMPARE(lockCalls(), 1);

@@ -35,7 +35,8 @@ private slots:
         // The shell script checks what the portal was asked; here, a press comes back as its id.
         QTest::qWait(1000);
         QDBusMessage activate = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.portal.Desktop"),
+            QStringLiteral("/org/freedesktop/portal/desktop"),
             QStringLiteral("org.freedesktop.portal.MockControl"), QStringLiteral("Activate"));
         activate << QStringLiteral("hotkey-5");
         QDBusConnection::sessionBus().call(activate);
