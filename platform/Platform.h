@@ -10,6 +10,8 @@
 #include "platform/Power.h"
 #include "platform/Sound.h"
 #include "platform/Windows.h"
+#include "platform/DesktopSession.h"
+#include "platform/Hotkeys.h"
 
 namespace tavrin {
 
@@ -27,6 +29,8 @@ struct Platform {
     ProcessControl& processes;
     ClockSetter& clockSetter;
     SoundOutput& sound;
+    GlobalHotkeys& hotkeys;
+    DesktopSession& desktopSession;
 };
 
 } // namespace tavrin

@@ -6,6 +6,8 @@
 #include "core/Ui.h"
 #include "platform/Platform.h"
 #include "probes/ProcessList.h"
+#include "shell/MainWindowProc.h"
+#include "shell/Tray.h"
 #include "tasks/TaskExecutor.h"
 #include "timing/ConditionSettings.h"
 #include "lists/FrmGbcx.h"
@@ -74,6 +76,8 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     waylandSession = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
                      || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     m_model->confirmStart = [this] { return confirmTitleMatching(); };
+    m_window->setWindowIcon(Tray::programIcon());
+    m_proc = std::make_unique<MainWindowProc>(*this, platform, ui);
     connect(m_window.get(), &frmZhu::exitRequested, this, [this] { unloadMainWindow(); });
     connect(m_window.get(), &frmZhu::helpRequested, this, &Application::showHelp);
     connect(m_window.get(), &frmZhu::hideRequested, this, &Application::hideMainWindow);
@@ -178,9 +182,13 @@ void Application::startup(const QString& commandLine)
     showMainWindow();
     listDrives();
     m_sounds->apply(); // the sound part of applying the settings: chimes and music
+    m_proc->applyTray();
+    m_proc->applyHotkeys();
 
     if (m_options.flag(OptHideAtStart))
         hideMainWindow();
+    m_proc->install();
+    m_platform.desktopSession.watchEnd([this] { shutdownWithoutQuestion(); });
 
     if (m_unloaded)
         return; // ended while a box of the start-up was open
@@ -368,6 +376,7 @@ void Application::listDrives()
 {
     m_driveNames.clear();
     m_drives.GetCDROM(m_driveNames);
+    m_proc->menu().setDrives(m_driveNames);
     m_window->setDriveButtonsEnabled(!m_driveNames.isEmpty());
 }
 
@@ -381,12 +390,8 @@ void Application::showDoorMenu(bool open)
 {
     if (m_driveNames.isEmpty())
         return;
-    QMenu menu(m_window.get());
-    menu.addAction(QStringLiteral("全部"), [this, open] { moveDoors(m_driveNames, open); });
-    menu.addSeparator();
-    for (const QString& drive : m_driveNames)
-        menu.addAction(drive, [this, drive, open] { moveDoors({drive}, open); });
-    menu.exec(QCursor::pos());
+    TrayMenu& menu = m_proc->menu();
+    (open ? menu.mn34 : menu.mn35)->exec(QCursor::pos());
 }
 
 void Application::pressCancel()
@@ -418,14 +423,17 @@ bool Application::unloadMainWindow()
     }
     m_unloaded = true;
     m_sounds->shutDown();
+    m_proc->uninstall();
     m_model->pressCancel();
     m_model->stopTimers();
     if (m_window->isMinimized())
         m_window->showNormal();
+    m_proc->tray().TrayRemove();
     writeNotice();
     m_window->hide();
     m_window->stopTitleTimer();
     saveMainWindow();
+    m_proc->unregisterHotkeys();
     m_cpu.CloseCpuCounters();
     // The program ends once control is back in the event loop, unless the reason for the
     // unload fell through meanwhile.
@@ -463,6 +471,9 @@ void Application::reviveMainWindow()
     m_model->pressCancel(); // the live readings of the chosen method come back
     showMainWindow();
     m_sounds->apply();
+    m_proc->applyTray();
+    m_proc->applyHotkeys();
+    m_proc->install();
 }
 
 void Application::showMainWindow()
@@ -530,8 +541,13 @@ void Application::showHelp()
 
 void Application::hideMainWindow()
 {
-    // Without a tray icon a hidden window could never be brought back: minimise instead.
-    m_window->showMinimized();
+    m_proc->hideMainWindow();
+}
+
+void Application::shutdownWithoutQuestion()
+{
+    endOnRequest();
+    m_platform.desktopSession.done(); // the delay lock goes once the settings are saved
 }
 
 } // namespace tavrin

@@ -23,6 +23,7 @@ class TaskExecutor;
 class TimeSyncTask;
 class Ui;
 class frmZhu;
+class MainWindowProc;
 struct Platform;
 
 /// The program's start-up and shut-down around the main window, and the command line.
@@ -51,6 +52,9 @@ public:
     /// The system asked the program to end (SIGTERM, SIGINT, SIGHUP): the shut-down runs
     /// without the exit question, so that nothing unsaved is lost.
     void endOnRequest();
+    /// The end of the user's session: ends any run and shuts down without the exit
+    /// question, with the settings saved.
+    void shutdownWithoutQuestion();
 
     /// Opens the help page in the program folder with the desktop's opener.
     void showHelp();
@@ -76,6 +80,8 @@ public:
     frmZhu* mainWindow() { return m_window.get(); }
     Sounds& sounds() { return *m_sounds; }
     PromptWindowHost& prompt() { return *m_prompt; }
+    /// Tray, tray menu, hotkeys and the other events from outside the main window.
+    MainWindowProc& windowProc() { return *m_proc; }
     bool isUnloaded() const { return m_unloaded; }
 
 signals:
@@ -83,6 +89,7 @@ signals:
     void unloaded();
 
 private:
+    friend class MainWindowProc;
     void writeNotice();
     void showMainWindow();
     void restorePosition();
@@ -111,6 +118,7 @@ private:
     std::unique_ptr<frmZhu> m_window;
     std::unique_ptr<Sounds> m_sounds;
     std::unique_ptr<PromptWindowHost> m_prompt;
+    std::unique_ptr<MainWindowProc> m_proc;
     bool m_unloaded = false;
     bool m_askBeforeExit = true;
     QString m_probeRoot;

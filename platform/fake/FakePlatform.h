@@ -6,6 +6,7 @@
 #include "platform/fake/FakeOpticalDrives.h"
 #include "platform/fake/FakeSound.h"
 #include "platform/fake/FakeWindows.h"
+#include "platform/fake/FakeHotkeys.h"
 
 #include <QHash>
 #include <QStringList>
@@ -85,11 +86,13 @@ public:
     FakeProcessControl processes{machine.calls};
     FakeClockSetter clockSetter;
     FakeSound sound;
+    FakeHotkeys hotkeys;
+    FakeDesktopSession desktopSession;
 
     Platform platform()
     {
         return Platform{clock, machine, machine, machine, machine, idle, opticalDrives, windows, processes,
-                        clockSetter, sound};
+                        clockSetter, sound, hotkeys, desktopSession};
     }
 };
 

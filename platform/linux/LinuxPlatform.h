@@ -10,6 +10,8 @@
 #include "platform/linux/TimedateClockSetter.h"
 #include "platform/linux/X11Monitor.h"
 #include "platform/linux/X11Windows.h"
+#include "platform/linux/LinuxHotkeys.h"
+#include "platform/linux/LinuxDesktopSession.h"
 
 namespace tavrin {
 
@@ -46,11 +48,13 @@ public:
     LinuxProcessControl processes;
     TimedateClockSetter clockSetter;
     GstSound sound;
+    LinuxHotkeys hotkeys;
+    LinuxDesktopSession desktopSession;
 
     Platform platform()
     {
         return Platform{clock, power, monitor, dialup, launcher, idle, opticalDrives, windows, processes,
-                        clockSetter, sound};
+                        clockSetter, sound, hotkeys, desktopSession};
     }
 };
 

@@ -87,6 +87,26 @@ class Manager(dbus.service.Object):
         record("GetSession", str(session_id))
         return dbus.ObjectPath(SESSION_PATH)
 
+    # A delay lock: the read end of a pipe that the caller holds until it is ready.
+    @dbus.service.method(MANAGER, in_signature="ssss", out_signature="h")
+    def Inhibit(self, what, who, why, mode):
+        record("Inhibit", str(what), str(mode))
+        read_end, write_end = os.pipe()
+        self._locks = getattr(self, "_locks", []) + [write_end]
+        fd = dbus.types.UnixFd(read_end)
+        os.close(read_end)
+        return fd
+
+    @dbus.service.signal(MANAGER, signature="b")
+    def PrepareForShutdown(self, starting):
+        pass
+
+    # Not logind's: lets a test play the machine going down.
+    @dbus.service.method("org.freedesktop.login1.MockControl", in_signature="b")
+    def EmitPrepareForShutdown(self, starting):
+        record("EmitPrepareForShutdown", flag(starting))
+        self.PrepareForShutdown(starting)
+
 
 class Session(dbus.service.Object):
     @dbus.service.method(SESSION)

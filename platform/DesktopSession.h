@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtGui/qwindowdefs.h>
+
+#include <functional>
+
+namespace tavrin {
+
+/// The user's desktop session around the program: its task list and its end.
+class DesktopSession {
+public:
+    virtual ~DesktopSession() = default;
+
+    /// Keeps window \a window out of the desktop's task list (taskbar, pager), or puts it
+    /// back.
+    virtual void setInTaskList(WId window, bool shown) = 0;
+    /// Starts listening for the end of the session (the machine shutting down, the user
+    /// logging out); \a ending is called once. Listening may hold the shut-down back
+    /// briefly, until done() is called.
+    virtual void watchEnd(std::function<void()> ending) = 0;
+    /// The program has saved what it must: the session may end.
+    virtual void done() = 0;
+};
+
+} // namespace tavrin

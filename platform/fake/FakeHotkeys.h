@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/DesktopSession.h"
+#include "platform/Hotkeys.h"
+
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+namespace tavrin {
+
+/// Records what was registered; a test presses a hotkey and holds keys down.
+class FakeHotkeys final : public GlobalHotkeys {
+public:
+    bool canRegister() const override { return available; }
+    QString unavailableReason() const override
+    {
+        return available ? QString() : QStringLiteral("当前桌面会话不支持全局热键，热键不可用。");
+    }
+    Result registerHotkey(int id, const HotkeyCombo& combo) override
+    {
+        registered.remove(id);
+        if (!available)
+            return Result::Unsupported;
+        if (taken.contains(combo.text()))
+            return Result::Taken;
+        registered.insert(id, combo);
+        return Result::Registered;
+    }
+    void unregisterHotkey(int id) override { registered.remove(id); }
+    bool isKeyDown(int vk) const override { return down.contains(vk); }
+
+    /// The user presses the combination registered as \a id.
+    void press(int id)
+    {
+        if (registered.contains(id))
+            pressed(id);
+    }
+
+    bool available = true;
+    QMap<int, HotkeyCombo> registered;
+    /// Combinations ("Ctrl+Alt+K") that another program holds.
+    QSet<QString> taken;
+    /// Virtual-key codes held down now.
+    QSet<int> down;
+};
+
+/// Records the task-list state of windows; a test ends the session.
+class FakeDesktopSession final : public DesktopSession {
+public:
+    void setInTaskList(WId window, bool shown) override { inTaskList[window] = shown; }
+    void watchEnd(std::function<void()> ending) override { m_ending = std::move(ending); }
+    void done() override { ++doneCalls; }
+
+    /// The session ends (logind's PrepareForShutdown, the session manager's request).
+    void endSession()
+    {
+        if (m_ending)
+            m_ending();
+    }
+
+    QMap<WId, bool> inTaskList;
+    int doneCalls = 0;
+
+private:
+    std::function<void()> m_ending;
+};
+
+} // namespace tavrin

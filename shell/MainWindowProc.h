@@ -1,0 +1,79 @@
+#pragma once
+
+#include "shell/Tray.h"
+#include "shell/TrayMenu.h"
+
+#include <QObject>
+#include <QSet>
+#include <QSystemTrayIcon>
+
+class QTimer;
+
+namespace tavrin {
+
+class Application;
+struct Platform;
+class Ui;
+
+/// What reaches the main window from outside its own controls: tray clicks, the tray menu,
+/// hotkeys, minimising, and the end of the session. Acts only between install() (the end of
+/// start-up) and uninstall() (the start of shut-down).
+class MainWindowProc final : public QObject {
+    Q_OBJECT
+public:
+    MainWindowProc(Application& app, Platform& platform, Ui& ui);
+    ~MainWindowProc() override;
+
+    void install();
+    void uninstall();
+    bool isInstalled() const { return m_installed; }
+
+    /// The tray icon as option 9 says: added with the window's caption as tip, or removed.
+    void applyTray();
+    /// Registers the hotkeys of the Hotkeys store with ids 0 to 12; combinations another
+    /// program holds are skipped and named to the user once.
+    void applyHotkeys();
+    void unregisterHotkeys();
+
+    /// A hotkey pressed (id 0 to 12).
+    void hotkey(int id);
+    /// A click on the tray icon.
+    void trayActivated(QSystemTrayIcon::ActivationReason reason);
+    /// Hides the main window if it could be brought back, else minimises it.
+    void hideMainWindow();
+    /// Shows a hidden or minimised main window; hides a visible one.
+    void toggleMainWindow();
+    /// The tray's tip and picture after a change of the run.
+    void TickIndicators();
+
+    /// Keeps the main window out of the task list when the tray can bring it back.
+    void applyTaskList();
+
+    Tray& tray() { return m_tray; }
+    TrayMenu& menu() { return m_menu; }
+    bool isMonitorOffWaiting() const;
+    /// One tick of TmrGbxsq: the monitor goes off once the hotkey's keys are up.
+    void tickGbxsq();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool canHide() const;
+    void refuse();
+    QString caption() const;
+
+    Application& m_app;
+    Platform& m_platform;
+    Ui& m_ui;
+    Tray m_tray;
+    TrayMenu m_menu;
+    QTimer* m_TmrGbxsq = nullptr;
+    bool m_installed = false;
+    bool m_toldNoTray = false;
+    bool m_toldUnavailable = false;
+    bool m_refusing = false;
+    QSet<QString> m_toldTaken;
+};
+
+} // namespace tavrin

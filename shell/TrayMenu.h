@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <array>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace tavrin {
+
+/// The tray's pop-up menu mn1 and its submenus: mn31 run a task now, mn32 choose a method,
+/// mn33 the floating window, mn34 / mn35 the drive doors. Items are kept by their index, so
+/// mn2[k] is item k of mn1 and separators hold their place.
+class TrayMenu final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int ItemCount = 20;
+    enum Item {
+        ToggleMain = 0,
+        Start = 2,
+        Cancel = 3,
+        RunNow = 5,
+        Choose = 7,
+        Settings = 9,
+        ShowFloating = 11,
+        Floating = 12,
+        OpenDoors = 14,
+        CloseDoors = 15,
+        About = 17,
+        Exit = 19,
+    };
+
+    explicit TrayMenu(QObject* parent = nullptr);
+    ~TrayMenu() override;
+
+    /// Puts one item per drive below "全部" in both drive menus, and disables both when
+    /// there is none.
+    void setDrives(const QStringList& drives);
+    /// The enabled states of a running run (\a active) or of none.
+    void setRunActive(bool active);
+    /// Item 0's caption for a main window that is \a visible or not.
+    void setMainVisible(bool visible);
+    /// Whether the settings and about windows are part of the program (their items stay
+    /// greyed out while not).
+    void setWindowsAvailable(bool settings, bool about);
+
+    QMenu* mn1 = nullptr;
+    std::array<QAction*, ItemCount> mn2{};
+    QMenu* mn31 = nullptr;
+    QMenu* mn32 = nullptr;
+    QMenu* mn33 = nullptr;
+    QMenu* mn34 = nullptr;
+    QMenu* mn35 = nullptr;
+
+signals:
+    void toggleMainRequested();
+    void startRequested();
+    void cancelRequested();
+    void runNowRequested(int kind);
+    void methodChosen(int method);
+    void doorsRequested(const QStringList& drives, bool open);
+    void exitRequested();
+
+private:
+    void fillDoorMenu(QMenu* menu, bool open);
+
+    QStringList m_drives;
+    bool m_runActive = false;
+    bool m_settingsAvailable = false;
+    bool m_aboutAvailable = false;
+};
+
+} // namespace tavrin
