@@ -17,6 +17,8 @@
 #include "timesync/TimeSyncTask.h"
 #include "timesync/frmDs.h"
 #include "sound/Sounds.h"
+#include "tasks/FrmWzts.h"
+#include "tasks/FrmWzts2.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -60,6 +62,9 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     , m_prompt(std::make_unique<PromptWindowHost>(m_options, m_sounds->player, ModalOpen))
 {
     m_executor->setTimeSync([this] { m_timeSync->FrmZhu_DuiShi(); });
+    m_executor->setTextReminder(&m_settings, [this](const TextReminderSettings& settings) {
+        ShowFrmWzts2(settings, m_options, m_sounds->player);
+    });
     // Every firing and every task run at once goes through the same prompt.
     m_prompt->setTaskTimers(m_model.get());
     m_model->setPrompt(m_prompt.get());
@@ -412,6 +417,9 @@ void Application::openWindow(Ui::Window window)
         dialog = std::move(program);
         break;
     }
+    case Ui::Window::TextReminder:
+        dialog = std::make_unique<FrmWzts>(m_settings, m_lists, m_options, m_ui, m_sounds->player, m_window.get());
+        break;
     case Ui::Window::TimeSync:
         dialog = std::make_unique<frmDs>(m_settings, m_ui, m_platform.clock, m_platform.clockSetter, m_window.get());
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Types.h"
+#include "tasks/TextReminder.h"
 
 #include <QList>
 #include <QString>
@@ -11,6 +12,7 @@
 namespace tavrin {
 
 class ProgramControl;
+class SettingsFile;
 class TaskPrompt;
 class Ui;
 struct ListContext;
@@ -48,6 +50,17 @@ public:
     /// What the time-sync task starts (the main window's FrmZhu_DuiShi); nothing until set.
     void setTimeSync(std::function<void()> start) { m_timeSync = std::move(start); }
 
+    /// Where the text reminder keeps its settings, and what opens one display window; the
+    /// reminder task does nothing until set.
+    void setTextReminder(const SettingsFile* settings, std::function<void(const TextReminderSettings&)> show)
+    {
+        m_reminderSettings = settings;
+        m_showReminder = std::move(show);
+    }
+    /// Shows a reminder with \a settings of the caller's own, as an advanced-schedule entry
+    /// does with its text (ReminderFromEntryList); no check, no prompt.
+    void ShowTextReminder(const TextReminderSettings& settings);
+
 private:
     void reportRefusal(int kind, const ActionResult& result);
     static QStringList checkedTexts(const QList<ListEntry>& entries);
@@ -62,6 +75,8 @@ private:
     TaskPrompt* m_prompt = nullptr;
     QString m_processRoot = QStringLiteral("/");
     std::function<void()> m_timeSync;
+    const SettingsFile* m_reminderSettings = nullptr;
+    std::function<void(const TextReminderSettings&)> m_showReminder;
 };
 
 } // namespace tavrin
