@@ -339,7 +339,8 @@ private slots:
         FrmWzts2Model second(reminder(QStringLiteral("二"), 0, true, false, QStringLiteral("/2.wav")), b.options,
                              b.player);
         second.load();
-        QCOMPARE(b.output.calls, (QStringList{"play WenZiTiShi1 /1.wav", "close WenZiTiShi1", "play WenZiTiShi1 /2.wav"}));
+        // Playing under the same alias ends the first one's sound.
+        QCOMPARE(b.output.calls, (QStringList{"play WenZiTiShi1 /1.wav", "play WenZiTiShi1 /2.wav"}));
         // A silent reminder closing leaves the other's sound alone.
         {
             FrmWzts2Model silent(reminder(QStringLiteral("三")), b.options, b.player);
