@@ -20,6 +20,7 @@
 #include "tasks/FrmWzts.h"
 #include "tasks/FrmWzts2.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
@@ -39,6 +40,16 @@ const QString& mainSection()
 }
 
 const QString HelpFileName = QStringLiteral("help.html");
+
+/// A reminder the last tasks put up is still on the screen.
+FrmWzts2* openReminder()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* reminder = qobject_cast<FrmWzts2*>(widget); reminder && reminder->isVisible())
+            return reminder;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -360,14 +371,22 @@ bool Application::unloadMainWindow()
     // unload fell through meanwhile.
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            if (!m_unloaded)
-                return;
-            emit unloaded();
-            QCoreApplication::quit();
-        },
-        Qt::QueuedConnection);
+        [this] { endOnceNoReminderIsOpen(); }, Qt::QueuedConnection);
     return true;
+}
+
+void Application::endOnceNoReminderIsOpen()
+{
+    if (!m_unloaded)
+        return;
+    // A reminder the tasks just showed would vanish unread: the program ends when it closes.
+    if (FrmWzts2* reminder = openReminder()) {
+        connect(reminder, &QObject::destroyed, this, &Application::endOnceNoReminderIsOpen,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+        return;
+    }
+    emit unloaded();
+    QCoreApplication::quit();
 }
 
 void Application::reviveMainWindow()

@@ -87,6 +87,7 @@ private:
     void listDrives();
     void moveDoors(const QStringList& drives, bool open);
     void showDoorMenu(bool open);
+    void endOnceNoReminderIsOpen();
 
     Platform& m_platform;
     Ui& m_ui;

@@ -1,4 +1,8 @@
 #include "core/Options.h"
+#include "platform/fake/FakePlatform.h"
+#include "shell/Application.h"
+#include "tasks/TaskExecutor.h"
+#include "tasks/TextReminder.h"
 #include "core/SettingsFile.h"
 #include "lists/ListContext.h"
 #include "platform/fake/FakeSound.h"
@@ -13,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -129,6 +134,33 @@ private slots:
         QCOMPARE(second->txt->toPlainText(), QStringLiteral("二"));
         second->close();
         QTRY_VERIFY(second.isNull());
+    }
+
+    // Closing the program after the tasks waits for the reminder they put up.
+    void programEndsOnceTheReminderIsClosed()
+    {
+        QTemporaryDir folder;
+        FakePlatform fake;
+        Platform platform = fake.platform();
+        ScriptedUi ui;
+        Application app(platform, ui, folder.path() + u'/', QStringLiteral("tavrin.ini"));
+        TextReminderSettings s;
+        s.text = QStringLiteral("下班前保存文件");
+        StoreTextReminder(s, app.settings(), app.lists());
+        QSignalSpy ended(&app, &Application::unloaded);
+        app.executor().RunTask(TextReminder);
+        QPointer<FrmWzts2> reminder;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* r = qobject_cast<FrmWzts2*>(w))
+                reminder = r;
+        }
+        QVERIFY(reminder && reminder->isVisible());
+        QCOMPARE(reminder->txt->toPlainText(), s.text);
+        QVERIFY(app.unloadMainWindow());
+        QTest::qWait(50);
+        QCOMPARE(ended.size(), 0);
+        reminder->close();
+        QTRY_COMPARE(ended.size(), 1);
     }
 };
 
