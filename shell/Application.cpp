@@ -94,7 +94,14 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     });
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    // Reminders still open play through this object's sound player: they go first.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* reminder = qobject_cast<FrmWzts2*>(widget))
+            delete reminder;
+    }
+}
 
 void Application::writeNotice()
 {

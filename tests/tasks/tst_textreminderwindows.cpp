@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace tavrin;
 using tavrin::test::ScriptedUi;
 
@@ -161,6 +163,28 @@ private slots:
         QCOMPARE(ended.size(), 0);
         reminder->close();
         QTRY_COMPARE(ended.size(), 1);
+    }
+
+    void programGoingTakesItsRemindersAlong()
+    {
+        QTemporaryDir folder;
+        FakePlatform fake;
+        Platform platform = fake.platform();
+        ScriptedUi ui;
+        auto app = std::make_unique<Application>(platform, ui, folder.path() + u'/', QStringLiteral("tavrin.ini"));
+        TextReminderSettings s;
+        s.text = QStringLiteral("循环的提示");
+        s.playSound = s.loop = true;
+        s.soundPath = QStringLiteral("/a.wav");
+        app->executor().ShowTextReminder(s);
+        QPointer<FrmWzts2> open;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* r = qobject_cast<FrmWzts2*>(w))
+                open = r;
+        }
+        QVERIFY(open);
+        app.reset();
+        QVERIFY(open.isNull());
     }
 };
 
