@@ -21,6 +21,8 @@
 #include "timesync/TimeSyncTask.h"
 #include "timesync/frmDs.h"
 #include "sound/Sounds.h"
+#include "tasks/FrmWzts.h"
+#include "tasks/FrmWzts2.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -45,6 +47,16 @@ const QString& mainSection()
 
 const QString HelpFileName = QStringLiteral("help.html");
 
+/// A reminder the last tasks put up is still on the screen.
+FrmWzts2* openReminder()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* reminder = qobject_cast<FrmWzts2*>(widget); reminder && reminder->isVisible())
+            return reminder;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Application::Application(Platform& platform, Ui& ui, QString programFolder, const QString& settingsName,
@@ -68,6 +80,9 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     , m_probeRoot(probeRoot)
 {
     m_executor->setTimeSync([this] { m_timeSync->FrmZhu_DuiShi(); });
+    m_executor->setTextReminder(&m_settings, [this](const TextReminderSettings& settings) {
+        ShowFrmWzts2(settings, m_options, m_sounds->player);
+    });
     // Every firing and every task run at once goes through the same prompt.
     m_prompt->setTaskTimers(m_model.get());
     m_model->setPrompt(m_prompt.get());
@@ -92,7 +107,14 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     });
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    // Reminders still open play through this object's sound player: they go first.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* reminder = qobject_cast<FrmWzts2*>(widget))
+            delete reminder;
+    }
+}
 
 void Application::writeNotice()
 {
@@ -439,13 +461,7 @@ bool Application::unloadMainWindow()
     // unload fell through meanwhile.
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            if (!m_unloaded)
-                return;
-            emit unloaded();
-            QCoreApplication::quit();
-        },
-        Qt::QueuedConnection);
+        [this] { endOnceNoReminderIsOpen(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -461,6 +477,26 @@ void Application::endOnRequest()
             break;
         dialog->done(QDialog::Rejected);
     }
+}
+
+bool Application::isDone() const
+{
+    return m_unloaded && !(m_askBeforeExit && openReminder());
+}
+
+void Application::endOnceNoReminderIsOpen()
+{
+    if (!m_unloaded)
+        return;
+    // A reminder the tasks just showed would vanish unread: the program ends when it closes.
+    // Not when the system asked us to end: nobody may be there to close it.
+    if (FrmWzts2* reminder = m_askBeforeExit ? openReminder() : nullptr) {
+        connect(reminder, &QObject::destroyed, this, &Application::endOnceNoReminderIsOpen,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+        return;
+    }
+    emit unloaded();
+    QCoreApplication::quit();
 }
 
 void Application::reviveMainWindow()
@@ -513,6 +549,9 @@ void Application::openWindow(Ui::Window window)
         dialog = std::move(program);
         break;
     }
+    case Ui::Window::TextReminder:
+        dialog = std::make_unique<FrmWzts>(m_settings, m_lists, m_options, m_ui, m_sounds->player, m_window.get());
+        break;
     case Ui::Window::TimeSync:
         dialog = std::make_unique<frmDs>(m_settings, m_ui, m_platform.clock, m_platform.clockSetter, m_window.get());
         break;

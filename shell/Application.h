@@ -83,6 +83,9 @@ public:
     /// Tray, tray menu, hotkeys and the other events from outside the main window.
     MainWindowProc& windowProc() { return *m_proc; }
     bool isUnloaded() const { return m_unloaded; }
+    /// Unloaded, and no reminder of the last tasks is left on the screen: nothing keeps the
+    /// program.
+    bool isDone() const;
 
 signals:
     /// The main window has unloaded; the program ends.
@@ -101,6 +104,7 @@ private:
     void moveDoors(const QStringList& drives, bool open);
     void showDoorMenu(bool open);
     bool confirmTitleMatching();
+    void endOnceNoReminderIsOpen();
 
     Platform& m_platform;
     Ui& m_ui;

@@ -45,7 +45,7 @@ int main(int argc, char* argv[])
 
     // The command line is one command, as typed after the program's name.
     program.startup(QCoreApplication::arguments().mid(1).join(u' '));
-    if (program.isUnloaded())
+    if (program.isDone())
         return 0;
     return app.exec();
 }

@@ -70,8 +70,9 @@ void TaskExecutor::RunTask(int kind)
         openFiles(checkedTexts(LoadListEntries(ListKind::OpenFiles, m_lists)));
         break;
     case TextReminder:
-        // This task takes its input from a window of its own, which is not part of the
-        // program yet: nothing to do.
+        // In entry mode the advanced schedule's entry lends its own reminder.
+        if (m_reminderSettings)
+            ShowTextReminder(LoadTextReminder(*m_reminderSettings, m_lists, &m_ui));
         break;
     case TimeSync:
         // The answer comes later and sets the clock; nobody is told of the outcome.
@@ -143,6 +144,12 @@ void TaskExecutor::openFiles(const QStringList& paths)
     finishOne();
 }
 
+void TaskExecutor::ShowTextReminder(const TextReminderSettings& settings)
+{
+    if (m_showReminder)
+        m_showReminder(settings);
+}
+
 void TaskExecutor::reportRefusal(int kind, const ActionResult& result)
 {
     if (!result.ok)
@@ -156,6 +163,9 @@ void TaskExecutor::RunTaskNow(int kind)
     if (kind == ClosePrograms && !CheckClosePrograms(m_lists, m_ui))
         return;
     if (kind == OpenFiles && !CheckOpenFiles(m_lists, m_ui))
+        return;
+    if (kind == TextReminder && m_reminderSettings &&
+        !CheckTextReminder(*m_reminderSettings, m_lists, m_options, m_ui))
         return;
     if (m_prompt && m_options.flag(OptPromptBeforeTasks) && !m_options.flag(OptNoPromptForDirectTasks) &&
         m_prompt->promptForTask(kind) != PromptRun)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Types.h"
+#include "tasks/TextReminder.h"
 
 #include <QList>
 #include <QString>
@@ -12,6 +13,7 @@
 namespace tavrin {
 
 class ProgramControl;
+class SettingsFile;
 class TaskPrompt;
 class Ui;
 struct ListContext;
@@ -52,6 +54,17 @@ public:
     /// Why a file did not open, as the user reads it; empty when it opened.
     static QString openFailureText(const OpenResult& result);
 
+    /// Where the text reminder keeps its settings, and what opens one display window; the
+    /// reminder task does nothing until set.
+    void setTextReminder(const SettingsFile* settings, std::function<void(const TextReminderSettings&)> show)
+    {
+        m_reminderSettings = settings;
+        m_showReminder = std::move(show);
+    }
+    /// Shows a reminder with \a settings of the caller's own, as an advanced-schedule entry
+    /// does with its text (ReminderFromEntryList); no check, no prompt.
+    void ShowTextReminder(const TextReminderSettings& settings);
+
 private:
     void reportRefusal(int kind, const ActionResult& result);
     static QStringList checkedTexts(const QList<ListEntry>& entries);
@@ -68,6 +81,8 @@ private:
     std::function<void()> m_timeSync;
     /// Answers of openers that arrive after the executor is gone are dropped.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    const SettingsFile* m_reminderSettings = nullptr;
+    std::function<void(const TextReminderSettings&)> m_showReminder;
 };
 
 } // namespace tavrin

@@ -1,5 +1,7 @@
 #include "timing/MainWindowModel.h"
 
+#include "tasks/TextReminder.h"
+
 #include "core/Options.h"
 #include "core/SettingsFile.h"
 #include "core/ProgramControl.h"
@@ -356,6 +358,8 @@ bool MainWindowModel::pressStart()
     if (m_selection[ClosePrograms] && !CheckClosePrograms(m_lists, m_ui))
         return false;
     if (m_selection[OpenFiles] && !CheckOpenFiles(m_lists, m_ui))
+        return false;
+    if (m_selection[TextReminder] && !CheckTextReminder(m_settings, m_lists, m_options, m_ui))
         return false;
     if (m_RepeatState == 0 && confirmStart && !confirmStart())
         return false;

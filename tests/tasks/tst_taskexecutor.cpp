@@ -21,7 +21,7 @@ private slots:
         QTest::newRow("hang up") << int(HangUp) << QStringList{"HangUp"} << true;
         QTest::newRow("hibernate") << int(Hibernate) << QStringList{"Hibernate"} << true;
         QTest::newRow("monitor off") << int(MonitorOff) << QStringList{"MonitorOff"} << true;
-        QTest::newRow("text reminder, not yet") << int(TextReminder) << QStringList{} << true;
+        QTest::newRow("text reminder without a display") << int(TextReminder) << QStringList{} << true;
     }
 
     void runTask()

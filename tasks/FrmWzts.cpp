@@ -1,0 +1,178 @@
+#include "tasks/FrmWzts.h"
+
+#include "core/StringTable.h"
+#include "shell/WindowRules.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int WidthTwips = 6495;
+constexpr int HeightTwips = 5565;
+
+} // namespace
+
+FrmWzts::FrmWzts(SettingsFile& file, ListContext& lists, const Options& options, Ui& ui, SoundPlayer& sound,
+                 QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
+    , m_picker(this, options)
+    , m_model(file, lists, options, ui, sound, m_picker)
+{
+    setObjectName(QStringLiteral("FrmWzts"));
+    setWindowTitle(LoadResText(180));
+
+    txt0[0] = new QPlainTextEdit(this);
+    txt0[0]->setObjectName(QStringLiteral("txt0"));
+    txt0[0]->setAccessibleName(QStringLiteral("提示文字"));
+    txt0[0]->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txt0[0]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txt0[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txt0[0]->setTabChangesFocus(true);
+
+    lb[0] = new QLabel(QStringLiteral("文字提示窗口出现后在"), this);
+    co = new QComboBox(this);
+    co->setObjectName(QStringLiteral("co"));
+    for (int s = 0; s < TextReminderSettings::AutoCloseCount; ++s)
+        co->addItem(QString::number(s));
+    lb[1] = new QLabel(QStringLiteral("(&A)秒之后自动关闭(选择 0 不会自动关闭)"), this);
+    lb[1]->setBuddy(co);
+    co->setAccessibleName(QStringLiteral("自动关闭秒数"));
+
+    const std::array<QString, 3> boxes = {QStringLiteral("始终在上(&B)"), QStringLiteral("播放声音(&C)"),
+                                          QStringLiteral("循环播放(&D)")};
+    for (int k = 0; k < 3; ++k) {
+        chk[k] = new QCheckBox(boxes[k], this);
+        chk[k]->setObjectName(QStringLiteral("chk%1").arg(k));
+    }
+    txt1 = new QLineEdit(this);
+    txt1->setObjectName(QStringLiteral("txt1"));
+    txt1->setAccessibleName(QStringLiteral("声音文件"));
+
+    const std::array<QString, 6> captions = {QStringLiteral("确定(&E)"), QStringLiteral("应用(&G)"),
+                                             QStringLiteral("取消(&F)"), QStringLiteral("添加"),
+                                             QStringLiteral("试听"),     QStringLiteral("停止")};
+    for (int k = 0; k < 6; ++k) {
+        cb[k] = new QPushButton(captions[k], this);
+        cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(txt0[0], 1);
+    auto* closeRow = new QHBoxLayout;
+    closeRow->addWidget(lb[0]);
+    closeRow->addWidget(co);
+    closeRow->addWidget(lb[1]);
+    closeRow->addStretch();
+    layout->addLayout(closeRow);
+    auto* boxRow = new QHBoxLayout;
+    for (QCheckBox* box : chk)
+        boxRow->addWidget(box);
+    boxRow->addStretch();
+    layout->addLayout(boxRow);
+    auto* soundRow = new QHBoxLayout;
+    soundRow->addWidget(txt1, 1);
+    for (int k = 3; k < 6; ++k)
+        soundRow->addWidget(cb[k]);
+    layout->addLayout(soundRow);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(cb[0]);
+    buttonRow->addWidget(cb[2]);
+    buttonRow->addWidget(cb[1]);
+    layout->addLayout(buttonRow);
+
+    m_toolTip.Create(this, true);
+    for (int k = 0; k < 3; ++k)
+        m_toolTip.Add(cb[k], LoadResText(440 + k));
+    for (int k = 3; k < 6; ++k)
+        m_toolTip.Add(cb[k], LoadResText(920 + k - 3));
+
+    connect(cb[0], &QPushButton::clicked, this, &FrmWzts::confirm);
+    connect(cb[1], &QPushButton::clicked, this, &FrmWzts::apply);
+    connect(cb[2], &QPushButton::clicked, this, &QDialog::reject);
+    connect(cb[3], &QPushButton::clicked, this, [this] {
+        takeValues();
+        m_model.add();
+    });
+    connect(cb[4], &QPushButton::clicked, this, [this] {
+        takeValues();
+        m_model.testPlay();
+    });
+    connect(cb[5], &QPushButton::clicked, &m_model, &FrmWztsModel::stopTest);
+    connect(chk[1], &QCheckBox::toggled, this, &FrmWzts::enableSoundControls);
+    connect(&m_model, &FrmWztsModel::changed, this, [this] { txt1->setText(m_model.values.soundPath); });
+
+    m_model.load();
+    showValues();
+
+    WindowRules rules;
+    rules.defaultButton = cb[0];
+    rules.cancelButton = cb[2];
+    rules.tabOrder = {txt0[0], co, chk[0], chk[1], chk[2], txt1, cb[3], cb[4], cb[5], cb[0], cb[2], cb[1]};
+    rules.minimumTwips = QSize(WidthTwips, HeightTwips);
+    rules.centreOnScreen = true;
+    ApplyWindowRules(this, rules);
+}
+
+FrmWzts::~FrmWzts()
+{
+    m_toolTip.Destroy();
+}
+
+void FrmWzts::showValues()
+{
+    const TextReminderSettings& v = m_model.values;
+    txt0[0]->setPlainText(v.text);
+    co->setCurrentIndex(v.autoClose);
+    chk[0]->setChecked(v.onTop);
+    chk[1]->setChecked(v.playSound);
+    chk[2]->setChecked(v.loop);
+    txt1->setText(v.soundPath);
+    enableSoundControls();
+}
+
+void FrmWzts::takeValues()
+{
+    TextReminderSettings& v = m_model.values;
+    v.text = txt0[0]->toPlainText();
+    v.autoClose = qMax(0, co->currentIndex());
+    v.onTop = chk[0]->isChecked();
+    v.playSound = chk[1]->isChecked();
+    v.loop = chk[2]->isChecked();
+    v.soundPath = txt1->text();
+}
+
+void FrmWzts::enableSoundControls()
+{
+    const bool on = chk[1]->isChecked();
+    chk[2]->setEnabled(on);
+    txt1->setEnabled(on);
+    for (int k = 3; k < 6; ++k)
+        cb[k]->setEnabled(on);
+}
+
+void FrmWzts::confirm()
+{
+    takeValues();
+    if (m_model.apply())
+        accept();
+}
+
+void FrmWzts::apply()
+{
+    takeValues();
+    m_model.apply();
+}
+
+} // namespace tavrin

@@ -1,0 +1,127 @@
+#include "tasks/TextReminder.h"
+
+#include "core/Options.h"
+#include "core/PackedValue.h"
+#include "core/SettingsFile.h"
+#include "core/StringTable.h"
+#include "core/Ui.h"
+#include "lists/ListContext.h"
+
+#include <QRegularExpression>
+
+namespace tavrin {
+
+namespace {
+
+const QString Separator = QStringLiteral("||");
+const QString DefaultBoxes = QStringLiteral("100");
+
+QString section() { return LoadResText(180); }
+QString textKey(int n) { return LoadResText(126) + QString::number(n); }
+
+QString boxDigits(const TextReminderSettings& s)
+{
+    return QString(s.onTop ? u'1' : u'0') + QChar(s.playSound ? u'1' : u'0') + QChar(s.loop ? u'1' : u'0');
+}
+
+void setBoxes(TextReminderSettings& s, const QString& digits)
+{
+    const QString d = digits.size() == 3 ? digits : DefaultBoxes;
+    s.onTop = d[0] == u'1';
+    s.playSound = d[1] == u'1';
+    s.loop = d[2] == u'1';
+}
+
+} // namespace
+
+QString EncodeReminderText(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r|\u2029|\u2028"));
+    QString stored = text;
+    return stored.replace(breaks, Separator);
+}
+
+QString DecodeReminderText(const QString& stored)
+{
+    QString text = stored;
+    return text.replace(Separator, QStringLiteral("\n"));
+}
+
+QStringList ReminderToEntryList(const TextReminderSettings& s)
+{
+    const QString digits = boxDigits(s);
+    return {EncodeReminderText(s.text), QString::number(s.autoClose), digits.mid(0, 1), digits.mid(1, 1),
+            digits.mid(2, 1),           s.soundPath};
+}
+
+TextReminderSettings ReminderFromEntryList(const QStringList& list)
+{
+    TextReminderSettings s;
+    const auto at = [&list](int i) { return i < list.size() ? list[i] : QString(); };
+    s.text = DecodeReminderText(at(0));
+    bool ok = false;
+    const int seconds = at(1).trimmed().toInt(&ok);
+    s.autoClose = ok && seconds >= 0 && seconds < TextReminderSettings::AutoCloseCount ? seconds : 0;
+    s.onTop = list.size() > 2 ? at(2).trimmed() == u"1" : true;
+    s.playSound = at(3).trimmed() == u"1";
+    s.loop = at(4).trimmed() == u"1";
+    s.soundPath = at(5);
+    return s;
+}
+
+TextReminderSettings LoadTextReminder(const SettingsFile& file, const ListContext& lists, Ui* ui)
+{
+    if (lists.EntryListMode)
+        return ReminderFromEntryList(lists.EntryList);
+    TextReminderSettings s;
+    setBoxes(s, readFixedLength(file, section(), LoadResText(124), DefaultBoxes));
+    s.text = DecodeReminderText(file.ReadSettingText(section(), textKey(1), QString()));
+    s.soundPath = file.ReadSettingText(section(), textKey(2), QString());
+    const int position = file.ReadSettingInt(section(), LoadResText(125), 0);
+    QString failure;
+    if (const auto fits = fieldPosition(QString::number(position), TextReminderSettings::AutoCloseCount, &failure))
+        s.autoClose = *fits;
+    else if (ui)
+        ui->information(failure);
+    return s;
+}
+
+bool StoreTextReminder(const TextReminderSettings& s, SettingsFile& file, ListContext& lists)
+{
+    if (lists.EntryListMode) {
+        lists.EntryList = ReminderToEntryList(s);
+        lists.EntryListSaved = true;
+        return true;
+    }
+    const QString stored = EncodeReminderText(s.text);
+    file.WriteSetting(section(), textKey(1), stored);
+    file.WriteSetting(section(), textKey(2), s.soundPath);
+    file.WriteSetting(section(), LoadResText(124), boxDigits(s));
+    file.WriteSetting(section(), LoadResText(125), QString::number(s.autoClose));
+    // What the file gives back is what every later run shows: compare with that, not with
+    // what the encoding is supposed to hold. Blanks at the ends are the reader's, not a loss.
+    return file.ReadSettingText(section(), textKey(1), QString()) == stored.trimmed() &&
+           file.ReadSettingText(section(), textKey(2), QString()) == s.soundPath.trimmed();
+}
+
+bool CheckTextReminder(const SettingsFile& file, const ListContext& lists, const Options& options, Ui& ui)
+{
+    const TextReminderSettings s = LoadTextReminder(file, lists);
+    int question = 0;
+    if (s.text.trimmed().isEmpty())
+        question = 1341;
+    else if (s.playSound && !options.flag(OptPcSpeaker) && s.soundPath.trimmed().isEmpty())
+        question = 1342;
+    if (question == 0)
+        return true;
+    if (ui.askYesNo(LoadResText(question), Ui::Icon::Question))
+        ui.openWindow(Ui::Window::TextReminder);
+    return false;
+}
+
+QString ReminderTruncatedText()
+{
+    return LoadResText(1570);
+}
+
+} // namespace tavrin
