@@ -12,6 +12,7 @@
 #include "lists/frmProc.h"
 #include "timing/ConditionWindow.h"
 #include "timing/MainWindowModel.h"
+#include "timing/frmDsdc1.h"
 #include "timing/frmTx.h"
 #include "timing/frmZhu.h"
 #include "timesync/TimeSyncTask.h"
@@ -194,8 +195,16 @@ void Application::fillMethodFields(int method, const QStringList& fields)
 
 void Application::fillConditionFields(int method, const QStringList& fields)
 {
+    if (method == RegularSchedule) {
+        // As the schedule window's 确定 would: the named boxes, stored.
+        RegularGrid grid = RegularGrid::load(m_settings);
+        for (const QString& bad : grid.applyCommandFields(fields))
+            m_ui.information(invalidValueText(bad));
+        grid.save(m_settings);
+        return;
+    }
     if (method < MemoryMonitor)
-        return; // the advanced schedule runs as saved; the regular one has a window of its own
+        return; // the advanced schedule runs as saved
     ConditionSettings s = ConditionSettings::load(method, m_settings, m_ui);
     const auto field = [&](int i) { return i < fields.size() ? fields[i].trimmed() : QString(); };
     const auto position = [&](int i, int co) {
@@ -412,6 +421,9 @@ void Application::openWindow(Ui::Window window)
         dialog = std::move(program);
         break;
     }
+    case Ui::Window::RegularSchedule:
+        dialog = std::make_unique<frmDsdc1>(m_settings, m_window.get());
+        break;
     case Ui::Window::TimeSync:
         dialog = std::make_unique<frmDs>(m_settings, m_ui, m_platform.clock, m_platform.clockSetter, m_window.get());
         break;
