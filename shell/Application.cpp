@@ -12,6 +12,7 @@
 #include "lists/frmProc.h"
 #include "timing/ConditionWindow.h"
 #include "timing/MainWindowModel.h"
+#include "timing/FrmDsdc2.h"
 #include "timing/frmDsdc1.h"
 #include "timing/frmTx.h"
 #include "timing/frmZhu.h"
@@ -424,6 +425,26 @@ void Application::openWindow(Ui::Window window)
     case Ui::Window::RegularSchedule:
         dialog = std::make_unique<frmDsdc1>(m_settings, m_window.get());
         break;
+    case Ui::Window::AdvancedSchedule: {
+        auto schedule = std::make_unique<FrmDsdc2>(m_settings, m_lists, m_options, m_ui, m_platform.clock.now(),
+                                                   m_window.get());
+        // An entry's list is edited in the task's own list window, in entry mode.
+        schedule->editor().openListWindow = [this, owner = schedule.get()](int kind) {
+            std::unique_ptr<QDialog> list;
+            if (kind == ClosePrograms)
+                list = std::make_unique<FrmGbcx>(m_lists, m_options, m_ui, m_platform.windows, owner);
+            else if (kind == OpenFiles)
+                list = std::make_unique<FrmDkwj>(m_lists, m_options, m_ui, owner);
+            else if (kind == Lock)
+                list = std::make_unique<FrmSdtp>(m_lists, m_options, m_ui, owner);
+            if (list)
+                list->exec();
+            else if (kind == TextReminder)
+                m_ui.openWindow(Ui::Window::TextReminder); // the text reminder's settings, in entry mode
+        };
+        dialog = std::move(schedule);
+        break;
+    }
     case Ui::Window::TimeSync:
         dialog = std::make_unique<frmDs>(m_settings, m_ui, m_platform.clock, m_platform.clockSetter, m_window.get());
         break;

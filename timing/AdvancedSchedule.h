@@ -67,11 +67,14 @@ QList<ScheduleEntry> LoadScheduleFile(const QString& path);
 /// Where the schedule lives below the program folder (ending in "/").
 struct ScheduleFolders {
     QString programFolder;
+    /// The working folder's name inside the schedule folder: "temp", or a name of this
+    /// instance's own while another instance has the schedule window open.
+    QString workingName = QStringLiteral("temp");
 
     static QString name(); ///< "定时多次(高级)"
     QString scheduleFile() const { return programFolder + name() + QStringLiteral(".txt"); }
     QString scheduleFolder() const { return programFolder + name() + u'/'; }
-    QString workingFolder() const { return scheduleFolder() + QStringLiteral("temp/"); }
+    QString workingFolder() const { return scheduleFolder() + workingName + u'/'; }
 };
 
 /// Fills \a list from the per-entry file \a name (a TaskCode, or a code, "-" and number),
