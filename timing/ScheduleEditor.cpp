@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <unistd.h>
+
 namespace tavrin {
 
 namespace {
@@ -40,6 +42,15 @@ bool isAllDigits(const QString& text)
     return true;
 }
 
+// The working folder and the schedule folder share one file system, so a copy can be a second
+// name for the same file: nothing here writes into a file in place (every write replaces the
+// file whole), so the two names never see each other's changes.
+bool linkOrCopy(const QString& from, const QString& to)
+{
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ||
+           QFile::copy(from, to);
+}
+
 // Copies the per-entry files (never folders named like one) from \a from into \a to.
 void copyLists(const QString& from, const QString& to)
 {
@@ -49,7 +60,7 @@ void copyLists(const QString& from, const QString& to)
     QDir().mkpath(to);
     for (const QFileInfo& f : files) {
         QFile::remove(to + f.fileName());
-        QFile::copy(f.absoluteFilePath(), to + f.fileName());
+        linkOrCopy(f.absoluteFilePath(), to + f.fileName());
     }
 }
 
@@ -337,7 +348,7 @@ void ScheduleEditor::store()
     for (const ScheduleEntry& e : std::as_const(entries)) {
         const QString name = EntryFileName(e.code(), e.number) + QStringLiteral(".txt");
         if (QFileInfo(m_folders.workingFolder() + name).isFile())
-            QFile::copy(m_folders.workingFolder() + name, staging + name);
+            linkOrCopy(m_folders.workingFolder() + name, staging + name);
     }
     // Everything but the per-entry files (working folders and their locks) moves across.
     QDir old(m_folders.scheduleFolder());
