@@ -5,7 +5,14 @@
 #include "support/ScriptedUi.h"
 #include "timing/MainWindowModel.h"
 #include "timing/RegularSchedule.h"
+#include "timing/FrmDsdc2.h"
 #include "timing/frmDsdc1.h"
+
+#include "core/Options.h"
+#include "lists/ListContext.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -72,6 +79,36 @@ private slots:
             QVERIFY(!w.isVisible());
             QVERIFY(RegularGrid::load(ini).boxes[60]);
         }
+    }
+
+    void advancedWindowAddsAndStores()
+    {
+        QTemporaryDir dir;
+        SettingsFile ini(dir.filePath("tavrin.ini"));
+        ListContext lists{dir.path() + u'/', {}, false, false};
+        const Options options = Options::defaults();
+        test::ScriptedUi ui;
+        const ScheduleFolders folders{lists.programFolder};
+        {
+            FrmDsdc2 w(ini, lists, options, ui, QDateTime(QDate(2026, 1, 5), QTime(8, 29, 30)));
+            QCOMPARE(w.windowTitle(), QStringLiteral("定时多次(高级)"));
+            QVERIFY(!w.Btn[13]->isEnabled());
+            QCOMPARE(w.Cbo[0]->currentText(), QStringLiteral("每年"));
+            QCOMPARE(w.Cbo[2]->count(), 39);
+            QCOMPARE(w.La[7]->text(), QStringLiteral("任务(&S)："));
+            QCOMPARE(w.Btn[3]->toolTip(), LoadResText(415));
+            w.Cbo[6]->setCurrentIndex(ClosePrograms);
+            emit w.Cbo[6]->activated(ClosePrograms);
+            QVERIFY(w.Btn[13]->isEnabled());
+            w.Btn[3]->click(); // 添加
+            QCOMPARE(w.ls->count(), 1);
+            QVERIFY(w.ls->item(0)->text().endsWith(QStringLiteral("----000509303105")));
+            w.Btn[0]->click(); // 确定
+        }
+        QVERIFY(!QFileInfo::exists(folders.workingFolder()));
+        QCOMPARE(LoadScheduleFile(folders.scheduleFile()).size(), 1);
+        QCOMPARE(ini.ReadSettingText(QStringLiteral("定时多次(高级)"), QStringLiteral("组合框"), {}),
+                 QStringLiteral("----000509303105"));
     }
 
     void commandLineChecksConfirmsAndStarts()
