@@ -146,6 +146,7 @@ void FrmDsdc2::showEntries()
         auto* item = new QListWidgetItem(e.text, ls);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(e.checked ? Qt::Checked : Qt::Unchecked);
+        item->setToolTip(e.text); // the whole entry under the pointer, however narrow the list
     }
     m_filling = false;
 }
