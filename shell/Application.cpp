@@ -16,6 +16,8 @@
 #include "lists/frmProc.h"
 #include "timing/ConditionWindow.h"
 #include "timing/MainWindowModel.h"
+#include "timing/FrmDsdc2.h"
+#include "timing/frmDsdc1.h"
 #include "timing/frmTx.h"
 #include "timing/frmZhu.h"
 #include "timesync/TimeSyncTask.h"
@@ -260,8 +262,16 @@ void Application::fillMethodFields(int method, const QStringList& fields)
 
 void Application::fillConditionFields(int method, const QStringList& fields)
 {
+    if (method == RegularSchedule) {
+        // As the schedule window's 确定 would: the named boxes, stored.
+        RegularGrid grid = RegularGrid::load(m_settings);
+        for (const QString& bad : grid.applyCommandFields(fields))
+            m_ui.information(invalidValueText(bad));
+        grid.save(m_settings);
+        return;
+    }
     if (method < MemoryMonitor)
-        return; // the advanced schedule runs as saved; the regular one has a window of its own
+        return; // the advanced schedule runs as saved
     ConditionSettings s = ConditionSettings::load(method, m_settings, m_ui);
     const auto field = [&](int i) { return i < fields.size() ? fields[i].trimmed() : QString(); };
     const auto position = [&](int i, int co) {
@@ -552,6 +562,29 @@ void Application::openWindow(Ui::Window window)
     case Ui::Window::TextReminder:
         dialog = std::make_unique<FrmWzts>(m_settings, m_lists, m_options, m_ui, m_sounds->player, m_window.get());
         break;
+    case Ui::Window::RegularSchedule:
+        dialog = std::make_unique<frmDsdc1>(m_settings, m_window.get());
+        break;
+    case Ui::Window::AdvancedSchedule: {
+        auto schedule = std::make_unique<FrmDsdc2>(m_settings, m_lists, m_options, m_ui, m_platform.clock.now(),
+                                                   m_window.get());
+        // An entry's list is edited in the task's own list window, in entry mode.
+        schedule->editor().openListWindow = [this, owner = schedule.get()](int kind) {
+            std::unique_ptr<QDialog> list;
+            if (kind == ClosePrograms)
+                list = std::make_unique<FrmGbcx>(m_lists, m_options, m_ui, m_platform.windows, owner);
+            else if (kind == OpenFiles)
+                list = std::make_unique<FrmDkwj>(m_lists, m_options, m_ui, owner);
+            else if (kind == Lock)
+                list = std::make_unique<FrmSdtp>(m_lists, m_options, m_ui, owner);
+            if (list)
+                list->exec();
+            else if (kind == TextReminder)
+                m_ui.openWindow(Ui::Window::TextReminder); // the text reminder's settings, in entry mode
+        };
+        dialog = std::move(schedule);
+        break;
+    }
     case Ui::Window::TimeSync:
         dialog = std::make_unique<frmDs>(m_settings, m_ui, m_platform.clock, m_platform.clockSetter, m_window.get());
         break;

@@ -90,7 +90,11 @@ MainWindowModel::MainWindowModel(const Clock& clock, const Options& options, Tas
     , m_lists(lists)
     , m_TmrTask(new SecondTimer([&clock] { return clock.now().time().msec(); }, this))
     , m_TmrStat(new SecondTimer([&clock] { return clock.now().time().msec(); }, this))
+    , m_TmrTask2(new SecondTimer([&clock] { return clock.now().time().msec(); }, this))
+    , m_TmrTask3(new SecondTimer([&clock] { return clock.now().time().msec(); }, this))
 {
+    connect(m_TmrTask2, &SecondTimer::timeout, this, &MainWindowModel::tickTask2);
+    connect(m_TmrTask3, &SecondTimer::timeout, this, &MainWindowModel::tickTask3);
     connect(m_TmrTask, &SecondTimer::timeout, this, &MainWindowModel::tickTask);
     connect(m_TmrStat, &SecondTimer::timeout, this, &MainWindowModel::tickStat);
     const QString defaults = defaultPackedCombos();
@@ -298,6 +302,16 @@ bool MainWindowModel::captureMethod()
         c.assign(10, 0);
         m_previousTick = m_clock.now();
         return true;
+    case RegularSchedule:
+        m_Grid = RegularGrid::load(m_settings);
+        if (const int question = m_Grid.missingChoice()) {
+            m_Grid = {};
+            if (m_ui.askYesNo(LoadResText(question)))
+                m_ui.openWindow(Ui::Window::RegularSchedule);
+            return false;
+        }
+        c.assign(5, 0);
+        return true;
     case MemoryMonitor:
     case CpuMonitor:
     case NetworkMonitor:
@@ -338,19 +352,15 @@ bool MainWindowModel::captureMethod()
 
 bool MainWindowModel::isRunActive() const
 {
-    return isTaskTimerActive();
+    return isTaskTimerActive() || m_TmrTask2->isActive() || m_TmrTask3->isActive();
 }
 
 bool MainWindowModel::pressStart()
 {
     if (isRunActive())
         return false;
-    if (m_Method == RegularSchedule || m_Method == AdvancedSchedule) {
-        // The schedules need windows of their own, which are not part of the program yet;
-        // refusing is better than a run that never fires.
-        m_ui.information(QStringLiteral("计时方式“%1”暂不可用，请选择其他计时方式。").arg(methodName(m_Method)));
-        return false;
-    }
+    if (m_Method == AdvancedSchedule)
+        return captureAdvanced() && startSchedule();
     if (std::all_of(m_selection.begin(), m_selection.end(), [](auto f) { return f == 0; })) {
         m_ui.information(LoadResText(119));
         return false;
@@ -370,6 +380,8 @@ bool MainWindowModel::pressStart()
         return false;
     }
 
+    if (m_Method == RegularSchedule)
+        return startSchedule();
     m_TmrStat->stop();
     if (m_RepeatState == 0) {
         m_RepeatState = 1;
@@ -385,6 +397,10 @@ bool MainWindowModel::pressStart()
 void MainWindowModel::pressCancel()
 {
     m_TmrTask->stop();
+    m_TmrTask2->stop();
+    m_TmrTask3->stop();
+    m_Grid = {};
+    m_schedule.clear();
     if (hasLiveReadings(m_Method))
         restartStat();
     if (m_RepeatState == 1)
@@ -403,6 +419,8 @@ void MainWindowModel::recomputeRemainingTotal()
 void MainWindowModel::stopTimers()
 {
     m_TmrTask->stop();
+    m_TmrTask2->stop();
+    m_TmrTask3->stop();
     m_TmrStat->stop();
 }
 
@@ -566,15 +584,21 @@ void MainWindowModel::ComputeOnceRemaining()
 
 std::array<bool, 3> MainWindowModel::taskTimerStates() const
 {
-    return {m_TmrTask->isActive(), false, false};
+    return {m_TmrTask->isActive(), m_TmrTask2->isActive(), m_TmrTask3->isActive()};
 }
 
 void MainWindowModel::setTaskTimerStates(const std::array<bool, 3>& enabled)
 {
-    if (enabled[0] == m_TmrTask->isActive())
-        return;
-    enabled[0] ? m_TmrTask->start() : m_TmrTask->stop();
-    emit changed();
+    const std::array<SecondTimer*, 3> timers = {m_TmrTask, m_TmrTask2, m_TmrTask3};
+    bool any = false;
+    for (size_t i = 0; i < timers.size(); ++i) {
+        if (enabled[i] == timers[i]->isActive())
+            continue;
+        enabled[i] ? timers[i]->start() : timers[i]->stop();
+        any = true;
+    }
+    if (any)
+        emit changed();
 }
 
 bool MainWindowModel::FireTasks()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Types.h"
+#include "timing/AdvancedSchedule.h"
+#include "timing/RegularSchedule.h"
 #include "timing/TaskPrompt.h"
 
 #include <QDateTime>
@@ -87,6 +89,12 @@ public:
 
     /// One tick of TmrTask.
     void tickTask();
+    /// One tick of TmrTask2 (the weekly grid) and of TmrTask3 (the dated entries).
+    void tickTask2();
+    void tickTask3();
+    /// The grid and the entries of the running schedule, fixed at Start.
+    const RegularGrid& grid() const { return m_Grid; }
+    const AdvancedRun& schedule() const { return m_schedule; }
     /// One tick of TmrStat: the live readings of the chosen method while no run is active.
     void tickStat();
     bool isStatTimerActive() const;
@@ -96,7 +104,7 @@ public:
     /// The prompt shown before tasks run; none in tests that do not give one.
     void setPrompt(TaskPrompt* prompt) { m_prompt = prompt; }
 
-    // TaskTimers: TmrTask (the two schedules' timers are not part of the program yet).
+    // TaskTimers: TmrTask, TmrTask2, TmrTask3.
     std::array<bool, 3> taskTimerStates() const override;
     void setTaskTimerStates(const std::array<bool, 3>& enabled) override;
 
@@ -124,6 +132,12 @@ private:
     /// The method's readings before display; answers whether the condition still holds.
     bool stepAndTest(QString& firstSuffix, QString& secondSuffix);
     void setStatusLine(int i, const QString& text);
+    bool startSchedule();
+    bool captureAdvanced();
+    void countElapsed();
+    void showElapsed();
+    ScheduleTick nextScheduleTick();
+    void runFiredEntries(const FiredEntries& fired);
 
     const Clock& m_clock;
     const Options& m_options;
@@ -148,6 +162,11 @@ private:
 
     SecondTimer* m_TmrTask;
     SecondTimer* m_TmrStat;
+    SecondTimer* m_TmrTask2;
+    SecondTimer* m_TmrTask3;
+    RegularGrid m_Grid;
+    AdvancedRun m_schedule;
+    QDateTime m_previousScheduleTick;
     TaskPrompt* m_prompt = nullptr;
     int m_promptAnswer = PromptRun;
 };

@@ -141,13 +141,13 @@ private slots:
         QVERIFY(!rig.model.isRunActive());
     }
 
-    void startRefusesMethodsThatCannotRunYet()
+    void regularScheduleWithAnEmptyGridDoesNotStart()
     {
         Rig rig;
         rig.model.setCombo(0, RegularSchedule);
         rig.model.clickTask(Lock, true);
         QVERIFY(!rig.model.pressStart());
-        QCOMPARE(rig.ui.shown.size(), 1);
+        QCOMPARE(rig.ui.shown, QStringList{LoadResText(106)});
         QVERIFY(!rig.model.isRunActive());
     }
 

@@ -1,0 +1,407 @@
+#include "timing/ScheduleEditor.h"
+
+#include "core/AtomicFile.h"
+#include "core/Gbk.h"
+#include "core/SettingsFile.h"
+#include "core/StringTable.h"
+#include "core/Types.h"
+#include "core/Ui.h"
+#include "lists/ListContext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <unistd.h>
+
+namespace tavrin {
+
+namespace {
+
+constexpr std::array<const char*, 7> Weekdays = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
+constexpr std::array<int, ScheduleEditor::ComboCount> Counts = {102, 13, 39, 25, 61, 61, 12};
+
+QString blanks(qsizetype n)
+{
+    return n > 0 ? QString(n, u' ') : QString();
+}
+
+QString two(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+bool isAllDigits(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return false;
+    }
+    return true;
+}
+
+// The working folder and the schedule folder share one file system, so a copy can be a second
+// name for the same file: nothing here writes into a file in place (every write replaces the
+// file whole), so the two names never see each other's changes.
+bool linkOrCopy(const QString& from, const QString& to)
+{
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ||
+           QFile::copy(from, to);
+}
+
+// Copies the per-entry files (never folders named like one) from \a from into \a to.
+void copyLists(const QString& from, const QString& to)
+{
+    const QFileInfoList files = QDir(from).entryInfoList({QStringLiteral("*.txt")}, QDir::Files);
+    if (files.isEmpty())
+        return;
+    QDir().mkpath(to);
+    for (const QFileInfo& f : files) {
+        QFile::remove(to + f.fileName());
+        linkOrCopy(f.absoluteFilePath(), to + f.fileName());
+    }
+}
+
+bool writeLines(const QString& path, const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    return writeFileAtomically(path, toGbk(text));
+}
+
+QString lockPath(const QString& folder)
+{
+    QString path = folder;
+    if (path.endsWith(u'/'))
+        path.chop(1);
+    return path + QStringLiteral(".lock");
+}
+
+} // namespace
+
+ScheduleEditor::ScheduleEditor(SettingsFile& settings, ListContext& lists, Ui& ui, QDateTime now)
+    : m_settings(settings)
+    , m_lists(lists)
+    , m_ui(ui)
+    , m_folders{lists.programFolder}
+{
+    random = [] { return int(QRandomGenerator::global()->bounded(65536)); };
+    prepareWorkingFolder();
+
+    const QString fallback = QStringLiteral("----00") + two(now.date().day()) + two(now.time().hour() + 1) +
+                             two(now.time().minute() + 1) + two(now.time().second() + 1) + QStringLiteral("00");
+    QString code = m_settings.ReadSettingText(ScheduleFolders::name(), LoadResText(125), QString());
+    if (code.size() != 16 || !TaskCode::parse(code))
+        code = fallback;
+    const TaskCode c = *TaskCode::parse(code);
+    m_yearText = c.year == 0 ? comboText(0, 0) : QString::number(c.year);
+    m_cbo = {0, c.month, c.day, c.hour, c.minute, c.second, c.task};
+    m_setUpEnabled = HasEntryList(c.task);
+    m_TaskCode = code;
+
+    entries = LoadScheduleFile(m_folders.scheduleFile());
+    copyLists(m_folders.scheduleFolder(), m_folders.workingFolder());
+}
+
+ScheduleEditor::~ScheduleEditor()
+{
+    QDir(m_folders.workingFolder()).removeRecursively();
+    if (m_lock)
+        m_lock->unlock();
+}
+
+void ScheduleEditor::prepareWorkingFolder()
+{
+    // A working folder whose lock nobody holds was left by a crash.
+    const QDir schedule(m_folders.scheduleFolder());
+    for (const QFileInfo& f : schedule.entryInfoList({QStringLiteral("temp*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QLockFile lock(lockPath(f.absoluteFilePath()));
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0)) {
+            QDir(f.absoluteFilePath()).removeRecursively();
+            lock.unlock();
+        }
+    }
+    if (!schedule.exists())
+        QDir().mkpath(m_folders.scheduleFolder());
+    // Another instance with the window open keeps "temp"; this one works beside it.
+    for (const QString& name : {QStringLiteral("temp"),
+                                QStringLiteral("temp-%1").arg(QCoreApplication::applicationPid())}) {
+        m_folders.workingName = name;
+        auto lock = std::make_unique<QLockFile>(lockPath(m_folders.workingFolder()));
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0)) {
+            m_lock = std::move(lock);
+            QDir(m_folders.workingFolder()).removeRecursively();
+            return;
+        }
+    }
+}
+
+int ScheduleEditor::comboCount(int k)
+{
+    return k >= 0 && k < ComboCount ? Counts[k] : 0;
+}
+
+QString ScheduleEditor::comboText(int k, int index)
+{
+    static const std::array<QString, 6> every = {LoadResText(470), QStringLiteral("每月"), QStringLiteral("每天"),
+                                                 QStringLiteral("每小时"), QStringLiteral("每分"), QStringLiteral("每秒")};
+    if (k == 6)
+        return taskName(index);
+    if (index == 0)
+        return every[k];
+    switch (k) {
+    case 0:
+        return QString::number(1999 + index);
+    case 2:
+        return index <= 31 ? QString::number(index) : QString::fromUtf8(Weekdays[index - 32]);
+    case 3:
+    case 4:
+    case 5:
+        return QString::number(index - 1);
+    default:
+        return QString::number(index);
+    }
+}
+
+void ScheduleEditor::setYearText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    m_yearText = trimmed;
+    if (trimmed.isEmpty() || trimmed == comboText(0, 0)) {
+        m_yearText = comboText(0, 0);
+    } else if (trimmed.size() > 4 || !isAllDigits(trimmed) || trimmed.toInt() == 0) {
+        m_ui.information(LoadResText(141));
+        m_yearText = comboText(0, 0);
+    }
+    updateTaskCode();
+}
+
+void ScheduleEditor::setCombo(int k, int index)
+{
+    if (k < 1 || k >= ComboCount || index < 0 || index >= Counts[k])
+        return;
+    m_cbo[k] = index;
+    if (k == 6)
+        m_setUpEnabled = HasEntryList(index);
+    updateTaskCode();
+}
+
+void ScheduleEditor::updateTaskCode()
+{
+    const QString year = m_yearText == comboText(0, 0)
+                             ? QStringLiteral("----")
+                             : QStringLiteral("%1").arg(m_yearText.toInt(), 4, 10, QLatin1Char('0'));
+    QString code = year;
+    for (int k = 1; k < ComboCount; ++k)
+        code += two(m_cbo[k]);
+    const QString old = m_WorkingCodes[m_cbo[6]];
+    m_TaskCode = code;
+    // Each task kind's working list follows the combo boxes.
+    if (old != code) {
+        if (!old.isEmpty() && QFileInfo(workingList(old)).isFile()) {
+            QFile::remove(workingList(code));
+            QFile::rename(workingList(old), workingList(code));
+        }
+        m_WorkingCodes[m_cbo[6]] = code;
+    }
+}
+
+QString ScheduleEditor::workingList(const QString& code) const
+{
+    return m_folders.workingFolder() + code + QStringLiteral(".txt");
+}
+
+QString ScheduleEditor::entryFile(const QString& code, int number) const
+{
+    return m_folders.workingFolder() + EntryFileName(code, number) + QStringLiteral(".txt");
+}
+
+QString ScheduleEditor::entryText() const
+{
+    const QString year = m_yearText == comboText(0, 0) ? m_yearText + blanks(2) : m_yearText + LoadResText(701);
+    const QString monthText = comboText(1, m_cbo[1]);
+    const QString month = m_cbo[1] == 0 ? monthText : monthText + LoadResText(702) + blanks(2 - monthText.size());
+    const QString dayText = comboText(2, m_cbo[2]);
+    const QString day = m_cbo[2] == 0    ? dayText + blanks(2)
+                        : m_cbo[2] > 31 ? dayText
+                                         : dayText + LoadResText(263) + blanks(4 - dayText.size());
+    const auto unit = [this](int k, int resource, int width) {
+        const QString t = comboText(k, m_cbo[k]);
+        return m_cbo[k] == 0 ? t : t + LoadResText(resource) + blanks(width - t.size());
+    };
+    const QString task = comboText(6, m_cbo[6]);
+    const QString dot = LoadResText(118);
+    return QStringList{year, month, day, unit(3, 264, 4), unit(4, 265, 2), unit(5, 266, 2),
+                       task + blanks(10 - 2 * task.size()), LoadResText(135) + m_TaskCode}
+        .join(dot);
+}
+
+void ScheduleEditor::add()
+{
+    ScheduleEntry entry{entryText(), true, 0};
+    if (HasEntryList(m_cbo[6]) && QFileInfo(workingList(m_TaskCode)).isFile()) {
+        int number = random();
+        // Bounded: a full range of 65 536 taken numbers falls back to a free one by search.
+        for (int tries = 0; QFileInfo::exists(entryFile(m_TaskCode, number)) && tries < 1000; ++tries)
+            number = random();
+        for (int n = 0; QFileInfo::exists(entryFile(m_TaskCode, number)) && n < 65536; ++n)
+            number = n;
+        QFile::copy(workingList(m_TaskCode), entryFile(m_TaskCode, number));
+        entry.number = number;
+    }
+    entries << entry;
+}
+
+void ScheduleEditor::replace()
+{
+    if (currentEntry < 0 || currentEntry >= entries.size())
+        return;
+    ScheduleEntry& entry = entries[currentEntry];
+    if (HasEntryList(m_cbo[6]) && QFileInfo(workingList(m_TaskCode)).isFile()) {
+        const QString target = entryFile(m_TaskCode, entry.number);
+        QFile::remove(target);
+        QFile::copy(workingList(m_TaskCode), target);
+    }
+    entry.text = entryText();
+}
+
+void ScheduleEditor::setUp()
+{
+    LoadEntryList(m_lists.EntryList, m_TaskCode, m_folders);
+    m_lists.EntryListMode = true;
+    if (openListWindow)
+        openListWindow(m_cbo[6]);
+    m_lists.EntryListMode = false;
+    if (m_lists.EntryListSaved) {
+        m_lists.EntryListSaved = false;
+        QDir().mkpath(m_folders.workingFolder());
+        writeLines(workingList(m_TaskCode), m_lists.EntryList);
+    }
+}
+
+void ScheduleEditor::presentDate(const QDateTime& now)
+{
+    m_yearText = QString::number(now.date().year());
+    m_cbo[1] = now.date().month();
+    m_cbo[2] = now.date().day();
+    m_cbo[3] = now.time().hour() + 1;
+    m_cbo[4] = now.time().minute() + 1;
+    m_cbo[5] = now.time().second() + 1;
+    updateTaskCode();
+}
+
+void ScheduleEditor::loadEntry(int index)
+{
+    if (index < 0 || index >= entries.size())
+        return;
+    const std::optional<TaskCode> c = TaskCode::parse(entries[index].code());
+    if (!c)
+        return;
+    if (c->year == 0)
+        m_yearText = comboText(0, 0);
+    else if (c->year >= 2000 && c->year <= 2100)
+        m_yearText = QString::number(c->year);
+    m_cbo = {0, c->month, c->day, c->hour, c->minute, c->second, c->task};
+    m_setUpEnabled = HasEntryList(c->task);
+    updateTaskCode();
+}
+
+void ScheduleEditor::store()
+{
+    m_settings.WriteSetting(ScheduleFolders::name(), LoadResText(125), m_TaskCode);
+
+    const QString file = m_folders.scheduleFile();
+    const QFileInfo info(file);
+    bool write = true;
+    // Only the owner, group and other bits: the "user" bits describe the caller, not the file.
+    const QFileDevice::Permissions permissions =
+        info.exists() ? info.permissions() & QFileDevice::Permissions(0x7077) : QFileDevice::Permissions();
+    const bool readOnly = info.isFile() && !(permissions & QFileDevice::WriteOwner);
+    if (readOnly) {
+        write = m_ui.askYesNo(LoadResText(113) + QDir::toNativeSeparators(info.absoluteFilePath()));
+        if (write)
+            QFile::setPermissions(file, permissions | QFileDevice::WriteOwner);
+    }
+    if (write) {
+        if (!writeFileAtomically(file, FormatScheduleFile(entries)))
+            m_ui.information(LoadResText(1550).arg(QDir::toNativeSeparators(file)));
+        if (readOnly)
+            QFile::setPermissions(file, permissions);
+    }
+
+    // The new folder is built whole beside the old one and then takes its place, so that a
+    // store of another instance never mixes with this one.
+    const QString folder = m_folders.scheduleFolder().chopped(1);
+    if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir()) {
+        m_ui.information(LoadResText(1550).arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString staging = folder + QStringLiteral(".new-") + pid + u'/';
+    QDir(staging).removeRecursively();
+    QDir().mkpath(staging);
+    for (const ScheduleEntry& e : std::as_const(entries)) {
+        const QString name = EntryFileName(e.code(), e.number) + QStringLiteral(".txt");
+        if (QFileInfo(m_folders.workingFolder() + name).isFile())
+            linkOrCopy(m_folders.workingFolder() + name, staging + name);
+    }
+    // Everything but the per-entry files (working folders and their locks) moves across.
+    QDir old(m_folders.scheduleFolder());
+    for (const QFileInfo& f : old.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (!(f.isFile() && f.suffix() == QStringLiteral("txt")))
+            QFile::rename(f.absoluteFilePath(), staging + f.fileName());
+    }
+    const QString retired = folder + QStringLiteral(".old-") + pid;
+    QDir(retired).removeRecursively();
+    QFile::rename(folder, retired);
+    if (!QFile::rename(staging.chopped(1), folder)) {
+        QFile::rename(retired, folder);
+        m_ui.information(LoadResText(1550).arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
+    QDir(retired).removeRecursively();
+}
+
+void ScheduleEditor::exportTo(const QString& path)
+{
+    if (entries.isEmpty()) {
+        m_ui.information(LoadResText(121));
+        return;
+    }
+    QFile::remove(path);
+    const QString side = QFileInfo(path).absolutePath() + u'/' + ScheduleFolders::name() + u'/';
+    for (const ScheduleEntry& e : std::as_const(entries)) {
+        const QString name = EntryFileName(e.code(), e.number) + QStringLiteral(".txt");
+        if (QFileInfo(m_folders.workingFolder() + name).isFile()) {
+            QDir().mkpath(side);
+            QFile::remove(side + name);
+            QFile::copy(m_folders.workingFolder() + name, side + name);
+        }
+    }
+    if (!writeFileAtomically(path, FormatScheduleFile(entries)))
+        m_ui.information(LoadResText(1550).arg(QDir::toNativeSeparators(path)));
+}
+
+void ScheduleEditor::importFrom(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return;
+    const QList<ScheduleEntry> read = LoadScheduleFile(path);
+    const QString side = QFileInfo(path).absolutePath() + u'/' + ScheduleFolders::name() + u'/';
+    for (const ScheduleEntry& e : read) {
+        entries << e;
+        const QString name = EntryFileName(e.code(), e.number) + QStringLiteral(".txt");
+        if (QFileInfo(side + name).isFile()) {
+            QDir().mkpath(m_folders.workingFolder());
+            QFile::remove(m_folders.workingFolder() + name);
+            QFile::copy(side + name, m_folders.workingFolder() + name);
+        }
+    }
+}
+
+} // namespace tavrin
