@@ -2,6 +2,7 @@
 // entries, one CR LF line each.
 #include "FuzzFile.h"
 
+#include "core/Gbk.h"
 #include "lists/ListFile.h"
 
 #include <cstdint>
@@ -23,8 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (entry.text.size() >= 2)
             kept << entry;
     }
-    const QList<ListEntry> again = ParseListFile(written);
-    FUZZ_CHECK(FormatListFile(again) == FormatListFile(kept));
+    // GB18030 bytes that happen to form valid UTF-8 are read as UTF-8, as a file from an
+    // editor here would be: that guess is the price of reading such files at all.
+    bool utf8 = false;
+    if (hasHighBytes(written))
+        fromUtf8Strict(written, &utf8);
+    if (!utf8) {
+        const QList<ListEntry> again = ParseListFile(written);
+        FUZZ_CHECK(FormatListFile(again) == FormatListFile(kept));
+    }
 
     // The same through the file on disk.
     const QString path = fuzz::writeScratch(QStringLiteral("list.txt"), bytes);

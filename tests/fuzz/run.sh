@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses with clang (ASan, UBSan) in a build folder of their own and
 # runs each on its seed corpus for a while; any crash, sanitizer report or oracle failure
-# fails the run and leaves the input in BUILD_DIR/artifacts/NAME/.
+# fails the run and leaves the input in BUILD_DIR/artifacts/NAME/. The seed is fixed (FUZZ_SEED
+# changes it) so that a short run in the test command repeats itself.
 # Usage: run.sh BUILD_DIR SECONDS [settings|listfile|commandline|proc ...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,7 +29,7 @@ for f in "${fuzzers[@]}"; do
     log=$build/fuzz_$f.log
     # New inputs go to the scratch corpus; the checked-in seeds stay as they are.
     if ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        "$build/tests/fuzz/fuzz_$f" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        "$build/tests/fuzz/fuzz_$f" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus" "$here/corpus/$f" >"$log" 2>&1; then
         echo "fuzz_$f: $(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}') runs in ${seconds} s, no finding"
     else

@@ -9,8 +9,11 @@ tavrin=$1
 source "$here/../../scripts/desktop-env.sh"
 # shellcheck source=SCRIPTDIR/testlib.sh
 source "$here/testlib.sh"
+# shellcheck source=SCRIPTDIR/a11y.sh
+source "$here/a11y.sh"
 
 desktop_up --mocks login1
+a11y_up
 log=$(mock_log login1)
 trayer --edge top --align left --widthtype request --height 32 --SetDockType true \
     >"$DESKTOP_ENV_DIR/trayer.log" 2>&1 &
@@ -29,7 +32,7 @@ start_tavrin() {
     ini=$XDG_CONFIG_HOME/tavrin/tavrin.ini
     printf '[设置]\r\n复选框=%s\r\n热键=%s\r\n' "$flags" "$hotkeys" | iconv -f UTF-8 -t GBK >"$ini"
     out=$DESKTOP_ENV_DIR/tavrin-$(basename "$XDG_CONFIG_HOME").out
-    "$tavrin" "$@" >"$out" 2>&1 &
+    "${A11Y_ENV[@]}" "$tavrin" "$@" >"$out" 2>&1 &
     pid=$!
     desktop_track "$pid"
 }
@@ -87,7 +90,13 @@ kill "$second" && wait "$second" 2>/dev/null || true
 # 5. While a modal window is open a hotkey runs nothing. A right click on the task
 #    关闭程序 opens its list window modally.
 mock_clear login1
-xdotool mousemove --window "$main" 215 155 sleep 0.3 click 3
+right_click_task() {
+    local x y
+    wait_until 10 a11y_has "check box" "关闭程序(I)" || return 1
+    read -r x y < <(a11y_centre "关闭程序(I)")
+    xdotool mousemove "$x" "$y" sleep 0.3 click 3
+}
+right_click_task
 modal_open() { xdotool search --onlyvisible --name '^关闭程序$' >/dev/null 2>&1; }
 check "the list window is open" wait_until 10 modal_open
 xdotool key ctrl+alt+l
