@@ -34,9 +34,10 @@ shoot() {
     sleep 0.5 # let the last repaint land
     desktop_screenshot "$shots/$1.png" && echo "  $shots/$1.png: $2"
 }
-# The calls a task makes; the mocks also log the questions asked at start-up.
+# The calls a task makes; the mocks also log the questions and the shut-down delay lock of
+# start-up.
 logs=("$(mock_log login1)" "$(mock_log nm)")
-task_calls() { cat "${logs[@]}" | grep -Ev '^(Can|Get)' || true; }
+task_calls() { cat "${logs[@]}" | grep -Ev '^(Can|Get|Inhibit)' || true; }
 has_task_call() { [[ -n $(task_calls) ]]; }
 
 echo "No display: Tavrin runs on a private headless desktop with mock system services."
