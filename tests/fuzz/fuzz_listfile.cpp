@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QList<ListEntry> entries = ParseListFile(bytes);
     const QByteArray written = FormatListFile(entries);
     FUZZ_CHECK(fuzz::onlyCrLf(written));
-    // Every entry written reads back. Known exception, left to the list file's owner: an entry
-    // whose text is shorter than two characters (possible only from a line with inner blanks,
-    // such as "X 1") is written but not read back.
+    // Every entry written reads back, but for one the format itself drops: a text shorter than
+    // two characters (from a line with inner blanks, such as "X 1") makes a line that reading
+    // skips.
     QList<ListEntry> kept;
     for (const ListEntry& entry : entries) {
         if (entry.text.size() >= 2)
