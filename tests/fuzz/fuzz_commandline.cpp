@@ -43,8 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ++sections;
     }
     FUZZ_CHECK(sections == 2);
-    // The name reads back as typed wherever the file's encoding can hold it.
-    if (fromGbk(toGbk(s.program)) == s.program)
+    // The name reads back as typed wherever the file's encoding can hold it, within the
+    // file's 1023 bytes a value.
+    const QByteArray stored = toGbk(s.program);
+    if (fromGbk(stored) == s.program && stored.size() <= 1023)
         FUZZ_CHECK(file.ReadSettingText(methodName(ProgramMonitor), QStringLiteral("文本框"), QString()) == s.program);
     return 0;
 }

@@ -15,12 +15,6 @@ using namespace tavrin;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 struct Fixture {
     QTemporaryDir dir;
     QString folder = dir.path() + u'/';
