@@ -216,11 +216,13 @@ public:
         if (!m_ewmh)
             return std::nullopt;
         readDirtyTitles();
-        for (xcb_window_t window : m_order) {
-            if (m_state[window].title == title)
-                return window;
-        }
-        return WindowSystem::WindowId(0);
+        if (const auto window = kept(title))
+            return window;
+        // The events do not always tell of a new window in time (seen under openbox): a miss
+        // reads the client list again, so that a window that is there is never missed.
+        readList();
+        readDirtyTitles();
+        return kept(title);
     }
 
     /// The active window, kept from the root window's property changes; nothing when the
@@ -298,6 +300,15 @@ private:
         bool added = false; // we added the property-change mask, and take it away again
         uint32_t mask = 0;  // the mask our connection had on the window before
     };
+
+    WindowSystem::WindowId kept(const QString& title)
+    {
+        for (xcb_window_t window : m_order) {
+            if (m_state[window].title == title)
+                return window;
+        }
+        return 0;
+    }
 
     void readList()
     {

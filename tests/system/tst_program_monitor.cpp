@@ -157,11 +157,12 @@ private slots:
         QVERIFY(!tick(renamed));
         QVERIFY(tick(QStringLiteral("another title")));
 
-        // Nothing changed: no round trip to the X server on the next ticks.
+        // Nothing changed: no round trip to the X server for a title that is there; a title
+        // that is not there reads the client list again.
         const quint64 before = m_windows.roundTrips();
         QVERIFY(tick(QStringLiteral("another title")));
-        QVERIFY(!tick(renamed));
         QCOMPARE(m_windows.roundTrips(), before);
+        QVERIFY(!tick(renamed));
 
         client->kill();
         QVERIFY(client->waitForFinished(5000));
