@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace tavrin;
 
 // The real opener's answers, with small scripts standing in for xdg-open.
@@ -24,7 +26,22 @@ private:
         return path;
     }
 
+    // Children still running (an opener that outlives its answer) not yet reaped.
+    static bool haveChildren()
+    {
+        QFile children(QStringLiteral("/proc/self/task/%1/children").arg(::gettid()));
+        return !children.open(QIODevice::ReadOnly) || !children.readAll().trimmed().isEmpty();
+    }
+
 private slots:
+    void cleanup()
+    {
+        // A busy opener's process is freed when it ends; wait for that, so a test leaves
+        // nothing running behind it.
+        QTRY_VERIFY_WITH_TIMEOUT(!haveChildren(), 10000);
+        QTest::qWait(50);
+    }
+
     void answers_data()
     {
         QTest::addColumn<QString>("opener");
@@ -33,7 +50,7 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::newRow("handed on") << "exit 0" << true << int(OpenResult::Opened) << 0;
         QTest::newRow("no application for the type") << "exit 3" << true << int(OpenResult::Failed) << 3;
-        QTest::newRow("opener still busy counts as opened") << "exec sleep 5" << true << int(OpenResult::Opened) << 0;
+        QTest::newRow("opener still busy counts as opened") << "exec sleep 2" << true << int(OpenResult::Opened) << 0;
         QTest::newRow("no opener installed") << "" << true << int(OpenResult::NoOpener) << 0;
         QTest::newRow("missing file") << "exit 0" << false << int(OpenResult::Missing) << 0;
     }
