@@ -4,7 +4,7 @@
 #include "core/Types.h"
 #include "core/Ui.h"
 #include "platform/Windows.h"
-#include "shell/WindowRules.h"
+#include "widgets/WindowRules.h"
 #include "tasks/ClosePrograms.h"
 
 #include <QApplication>

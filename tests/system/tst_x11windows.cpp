@@ -2,7 +2,7 @@
 // which brings up the private desktop and gives this program its DISPLAY.
 #include "platform/linux/X11Connection.h"
 #include "platform/linux/X11Windows.h"
-#include "shell/Topmost.h"
+#include "widgets/Topmost.h"
 #include "tasks/ClosePrograms.h"
 
 #include <QProcess>
