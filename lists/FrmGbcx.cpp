@@ -3,7 +3,7 @@
 #include "core/StringTable.h"
 #include "core/Ui.h"
 #include "lists/frmProc.h"
-#include "tasks/ClosePrograms.h"
+#include "platform/ForegroundTitle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

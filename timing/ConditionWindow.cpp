@@ -5,7 +5,7 @@
 #include "core/Ui.h"
 #include "platform/Windows.h"
 #include "widgets/WindowRules.h"
-#include "tasks/ClosePrograms.h"
+#include "platform/ForegroundTitle.h"
 
 #include <QApplication>
 #include <QComboBox>

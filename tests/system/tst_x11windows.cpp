@@ -3,7 +3,7 @@
 #include "platform/linux/X11Connection.h"
 #include "platform/linux/X11Windows.h"
 #include "widgets/Topmost.h"
-#include "tasks/ClosePrograms.h"
+#include "platform/ForegroundTitle.h"
 
 #include <QProcess>
 #include <QTest>
