@@ -5,7 +5,7 @@
 #include "core/Ui.h"
 #include "platform/Windows.h"
 #include "widgets/WindowRules.h"
-#include "platform/ForegroundTitle.h"
+#include "widgets/TitleCapture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -275,12 +275,8 @@ void ConditionWindow::toggleCapture()
 
 void ConditionWindow::captureTick()
 {
-    if (!m_windows)
-        return;
-    // Never our own window: clicking back into it keeps the title caught last.
-    QString title;
-    if (GetForegroundTitle(*m_windows, WindowSystem::WindowId(winId()), title) > 0)
-        te->setText(title);
+    if (m_windows)
+        CaptureForegroundTitle(*m_windows, *this, *te);
 }
 
 void ConditionWindow::done(int result)
