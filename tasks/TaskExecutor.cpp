@@ -9,7 +9,7 @@
 #include "lists/ListWindowModel.h"
 #include "platform/Platform.h"
 #include "tasks/ClosePrograms.h"
-#include "timing/TaskPrompt.h"
+#include "tasks/TaskPrompt.h"
 
 namespace tavrin {
 
