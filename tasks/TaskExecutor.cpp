@@ -6,7 +6,7 @@
 #include "core/Ui.h"
 #include "lists/FileUtils.h"
 #include "lists/ListContext.h"
-#include "lists/ListWindowModel.h"
+#include "lists/ListChecks.h"
 #include "platform/Platform.h"
 #include "tasks/ClosePrograms.h"
 #include "tasks/TaskPrompt.h"
