@@ -28,6 +28,16 @@ bool checkList(ListKind kind, const ListContext& lists, Ui& ui, int emptyQuestio
 
 } // namespace
 
+QStringList checkedTexts(const QList<ListEntry>& entries)
+{
+    QStringList texts;
+    for (const ListEntry& entry : entries) {
+        if (entry.checked)
+            texts << entry.text;
+    }
+    return texts;
+}
+
 bool usesEntryList(ListKind kind, const ListContext& lists)
 {
     return lists.EntryListMode && listKindInfo(kind).hasEntryMode;

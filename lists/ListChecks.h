@@ -20,6 +20,9 @@ bool CheckClosePrograms(const ListContext& lists, Ui& ui);
 /// The start check of the open-files task, with questions 110 and 111.
 bool CheckOpenFiles(const ListContext& lists, Ui& ui);
 
+/// The texts of the checked entries, in list order.
+QStringList checkedTexts(const QList<ListEntry>& entries);
+
 /// Whether a list of \a kind loads and stores through EntryList now.
 bool usesEntryList(ListKind kind, const ListContext& lists);
 /// The entries of EntryList; the lock-pictures window's last item is its interval instead,

@@ -85,16 +85,6 @@ void TaskExecutor::RunTask(int kind)
     m_taskReturned = true;
 }
 
-QStringList TaskExecutor::checkedTexts(const QList<ListEntry>& entries)
-{
-    QStringList texts;
-    for (const ListEntry& entry : entries) {
-        if (entry.checked)
-            texts << entry.text;
-    }
-    return texts;
-}
-
 QString TaskExecutor::openFailureText(const OpenResult& result)
 {
     switch (result.status) {
