@@ -1,6 +1,6 @@
 #include "tasks/ClosePrograms.h"
 
-#include "probes/ProcFile.h"
+#include "core/ProcFile.h"
 #include "probes/ProcessList.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "platform/linux/LinuxProcessControl.h"
 
-#include "probes/ProcFile.h"
+#include "core/ProcFile.h"
 #include "probes/ProcessList.h"
 
 #include <cerrno>
