@@ -90,7 +90,7 @@ void FrmGbcx::toggleCapture()
 
 void FrmGbcx::captureTick()
 {
-    CaptureForegroundTitle(m_windows, *this, *Te);
+    captureForegroundTitle(m_windows, *this, *Te);
 }
 
 void FrmGbcx::pickProcesses()

@@ -276,7 +276,7 @@ void ConditionWindow::toggleCapture()
 void ConditionWindow::captureTick()
 {
     if (m_windows)
-        CaptureForegroundTitle(*m_windows, *this, *te);
+        captureForegroundTitle(*m_windows, *this, *te);
 }
 
 void ConditionWindow::done(int result)

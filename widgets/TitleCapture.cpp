@@ -7,7 +7,7 @@
 
 namespace tavrin {
 
-void CaptureForegroundTitle(const WindowSystem& windows, const QWidget& own, QLineEdit& field)
+void captureForegroundTitle(const WindowSystem& windows, const QWidget& own, QLineEdit& field)
 {
     QString title;
     if (GetForegroundTitle(windows, WindowSystem::WindowId(own.winId()), title) > 0)

@@ -9,6 +9,6 @@ class WindowSystem;
 
 /// One tick of catching the title of the window in front into \a field. The asking window
 /// \a own is never caught: clicking back into it keeps the title caught last.
-void CaptureForegroundTitle(const WindowSystem& windows, const QWidget& own, QLineEdit& field);
+void captureForegroundTitle(const WindowSystem& windows, const QWidget& own, QLineEdit& field);
 
 } // namespace tavrin
