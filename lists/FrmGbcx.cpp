@@ -3,7 +3,7 @@
 #include "core/StringTable.h"
 #include "core/Ui.h"
 #include "lists/frmProc.h"
-#include "tasks/ClosePrograms.h"
+#include "widgets/TitleCapture.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,9 +90,7 @@ void FrmGbcx::toggleCapture()
 
 void FrmGbcx::captureTick()
 {
-    QString title;
-    if (GetForegroundTitle(m_windows, WindowSystem::WindowId(winId()), title) > 0)
-        Te->setText(title);
+    captureForegroundTitle(m_windows, *this, *Te);
 }
 
 void FrmGbcx::pickProcesses()

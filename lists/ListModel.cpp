@@ -1,5 +1,7 @@
 #include "lists/ListModel.h"
 
+#include "lists/ListChecks.h"
+
 #include <algorithm>
 
 namespace tavrin {
@@ -44,12 +46,7 @@ Qt::ItemFlags ListModel::flags(const QModelIndex& index) const
 
 QStringList ListModel::checkedTexts() const
 {
-    QStringList texts;
-    for (const ListEntry& entry : m_entries) {
-        if (entry.checked)
-            texts << entry.text;
-    }
-    return texts;
+    return tavrin::checkedTexts(m_entries);
 }
 
 int ListModel::checkedCount() const

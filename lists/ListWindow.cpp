@@ -2,7 +2,7 @@
 
 #include "core/StringTable.h"
 #include "lists/ListContext.h"
-#include "shell/WindowRules.h"
+#include "widgets/WindowRules.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>

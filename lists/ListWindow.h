@@ -2,7 +2,7 @@
 
 #include "lists/FileDialogs.h"
 #include "lists/ListWindowModel.h"
-#include "shell/ToolTip.h"
+#include "widgets/ToolTip.h"
 
 #include <QDialog>
 

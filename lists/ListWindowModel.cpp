@@ -6,6 +6,7 @@
 #include "core/Ui.h"
 #include "lists/FilePicker.h"
 #include "lists/FileUtils.h"
+#include "lists/ListChecks.h"
 #include "lists/ListContext.h"
 
 #include <QDir>
@@ -16,70 +17,8 @@ namespace tavrin {
 namespace {
 
 constexpr int AnyFileFilter = 115;
-constexpr int IntervalCount = 60;
-
-bool usesEntryList(ListKind kind, const ListContext& lists)
-{
-    return lists.EntryListMode && listKindInfo(kind).hasEntryMode;
-}
-
-/// The entries of EntryList; the lock-pictures window's last item is its interval instead.
-QList<ListEntry> entriesOf(ListKind kind, const ListContext& lists, int* interval)
-{
-    QStringList items = lists.EntryList;
-    if (kind == ListKind::LockPictures && !items.isEmpty()) {
-        bool number = false;
-        const int index = items.takeLast().trimmed().toInt(&number);
-        if (interval)
-            *interval = number && index >= 0 && index < IntervalCount ? index : 0;
-    }
-    QList<ListEntry> entries;
-    for (const QString& item : std::as_const(items)) {
-        if (auto entry = ParseEntryItem(item))
-            entries << *entry;
-    }
-    return entries;
-}
-
-bool checkList(ListKind kind, const ListContext& lists, Ui& ui, int emptyQuestion, int uncheckedQuestion,
-               Ui::Window window)
-{
-    const QList<ListEntry> entries = LoadListEntries(kind, lists);
-    const bool anyChecked =
-        std::any_of(entries.cbegin(), entries.cend(), [](const ListEntry& e) { return e.checked; });
-    if (entries.isEmpty() || !anyChecked) {
-        if (ui.askYesNo(LoadResText(entries.isEmpty() ? emptyQuestion : uncheckedQuestion)))
-            ui.openWindow(window);
-        return false;
-    }
-    return true;
-}
 
 } // namespace
-
-QList<ListEntry> LoadListEntries(ListKind kind, const ListContext& lists, ListFileRead* outcome)
-{
-    if (usesEntryList(kind, lists)) {
-        if (outcome)
-            *outcome = ListFileRead::Read;
-        return entriesOf(kind, lists, nullptr);
-    }
-    QList<ListEntry> entries;
-    const ListFileRead read = LoadListFile(lists.programFolder + listFileName(kind), entries);
-    if (outcome)
-        *outcome = read;
-    return entries;
-}
-
-bool CheckClosePrograms(const ListContext& lists, Ui& ui)
-{
-    return checkList(ListKind::ClosePrograms, lists, ui, 104, 105, Ui::Window::ClosePrograms);
-}
-
-bool CheckOpenFiles(const ListContext& lists, Ui& ui)
-{
-    return checkList(ListKind::OpenFiles, lists, ui, 110, 111, Ui::Window::OpenFiles);
-}
 
 ListWindowModel::ListWindowModel(ListKind kind, ListContext& lists, const Options& options, Ui& ui,
                                  FilePicker& picker, QObject* parent)

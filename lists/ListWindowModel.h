@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lists/ListChecks.h"
 #include "lists/ListFile.h"
 #include "lists/ListKinds.h"
 #include "lists/ListModel.h"
@@ -12,18 +13,6 @@ class FilePicker;
 class Ui;
 struct ListContext;
 struct Options;
-
-/// The entries a list window of \a kind holds once loaded: from EntryList while the entry
-/// mode is on (for the windows that have one), else from its list file. This is what
-/// "loading the window without showing it" gives the task and the start checks.
-/// \a outcome, when given, tells how reading the list file went.
-QList<ListEntry> LoadListEntries(ListKind kind, const ListContext& lists, ListFileRead* outcome = nullptr);
-
-/// The start check of the close-programs task: false, after question 104 (empty list) or
-/// 105 (nothing checked) whose Yes opens the list window, when the task has nothing to do.
-bool CheckClosePrograms(const ListContext& lists, Ui& ui);
-/// The start check of the open-files task, with questions 110 and 111.
-bool CheckOpenFiles(const ListContext& lists, Ui& ui);
 
 /// What a list window does, without the window: loading, storing and the list buttons.
 class ListWindowModel final : public QObject {

@@ -2,7 +2,7 @@
 
 #include "core/StringTable.h"
 #include "probes/ProcessList.h"
-#include "shell/WindowRules.h"
+#include "widgets/WindowRules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

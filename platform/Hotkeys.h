@@ -1,25 +1,12 @@
 #pragma once
 
+#include "core/HotkeyCombo.h"
+
 #include <QString>
 
 #include <functional>
 
 namespace tavrin {
-
-/// One key combination as the settings keep it: modifiers and a Windows virtual-key code.
-struct HotkeyCombo {
-    bool ctrl = false;
-    bool alt = false;
-    bool shift = false;
-    int vk = 0;
-
-    /// Parses a "Hotkeys" entry ("CAS" digits then a three-digit code); nullopt-like
-    /// \a ok false when it is switched off ("000") or malformed.
-    static HotkeyCombo fromEntry(const QString& entry, bool* ok);
-    /// "Ctrl+Alt+K", for telling the user which combination is meant.
-    QString text() const;
-    bool operator==(const HotkeyCombo&) const = default;
-};
 
 /// Virtual-key codes of the modifiers, as the settings and key-state queries use them.
 constexpr int VkShift = 16;

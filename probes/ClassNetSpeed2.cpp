@@ -1,6 +1,6 @@
 #include "probes/ClassNetSpeed2.h"
 
-#include "probes/ProcFile.h"
+#include "core/ProcFile.h"
 #include "probes/Rounding.h"
 #include "probes/Saturating.h"
 

@@ -1,6 +1,6 @@
 #include "probes/CpuCounters.h"
 
-#include "probes/ProcFile.h"
+#include "core/ProcFile.h"
 #include "probes/Rounding.h"
 #include "probes/Saturating.h"
 

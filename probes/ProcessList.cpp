@@ -1,6 +1,6 @@
 #include "probes/ProcessList.h"
 
-#include "probes/ProcFile.h"
+#include "core/ProcFile.h"
 
 #include <QFile>
 

@@ -4,7 +4,7 @@
 #include "probes/ClassLargeMem.h"
 #include "probes/ClassNetSpeed2.h"
 #include "probes/CpuCounters.h"
-#include "timing/MethodProbes.h"
+#include "probes/MethodProbes.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "probes/clsOpenCD.h"
 
-#include "probes/ProcFile.h"
+#include "core/ProcFile.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "core/Options.h"
 #include "lists/FileUtils.h"
 #include "lists/ListContext.h"
-#include "lists/ListWindowModel.h"
+#include "lists/ListChecks.h"
 #include "sound/SoundPlayer.h"
 
 namespace tavrin {

@@ -1,24 +1,12 @@
 #include "tasks/ClosePrograms.h"
 
-#include "probes/ProcFile.h"
+#include "core/ProcFile.h"
 #include "probes/ProcessList.h"
 
 #include <optional>
 #include <vector>
 
 namespace tavrin {
-
-int GetForegroundTitle(const WindowSystem& windows, WindowSystem::WindowId own, QString& title)
-{
-    const WindowSystem::WindowId front = windows.foregroundWindow();
-    if (front == 0 || front == own)
-        return 0;
-    const QString text = windows.windowTitle(front).left(254);
-    if (text.isEmpty())
-        return 0;
-    title = text;
-    return int(text.size());
-}
 
 void CloseProgramEntries(const QStringList& entries, WindowSystem& windows, ProcessControl& processes,
                          bool force, const QString& processRoot, const std::function<void()>& betweenEntries)

@@ -9,11 +9,6 @@
 
 namespace tavrin {
 
-/// The title of the window in front, unless it is \a own (the asking window itself) or has
-/// no title: then 0 and \a title is left alone. Otherwise \a title takes the title (at most
-/// 254 characters) and the result is its length.
-int GetForegroundTitle(const WindowSystem& windows, WindowSystem::WindowId own, QString& title);
-
 /// Closes what each entry names, in order: the first top-level window titled exactly like the
 /// entry is asked to close (or, with \a force, its program is ended), and every process whose
 /// executable name equals the entry, case included, is ended, if it is the user's own (same

@@ -1,7 +1,7 @@
 #include "tasks/FrmWzts.h"
 
 #include "core/StringTable.h"
-#include "shell/WindowRules.h"
+#include "widgets/WindowRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lists/FileDialogs.h"
-#include "shell/ToolTip.h"
+#include "widgets/ToolTip.h"
 #include "tasks/FrmWztsModel.h"
 
 #include <QDialog>

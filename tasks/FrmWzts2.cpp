@@ -1,8 +1,8 @@
 #include "tasks/FrmWzts2.h"
 
 #include "core/StringTable.h"
-#include "shell/Topmost.h"
-#include "shell/WindowRules.h"
+#include "widgets/Topmost.h"
+#include "widgets/WindowRules.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

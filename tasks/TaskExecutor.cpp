@@ -6,10 +6,10 @@
 #include "core/Ui.h"
 #include "lists/FileUtils.h"
 #include "lists/ListContext.h"
-#include "lists/ListWindowModel.h"
+#include "lists/ListChecks.h"
 #include "platform/Platform.h"
 #include "tasks/ClosePrograms.h"
-#include "timing/TaskPrompt.h"
+#include "tasks/TaskPrompt.h"
 
 namespace tavrin {
 
@@ -83,16 +83,6 @@ void TaskExecutor::RunTask(int kind)
         break;
     }
     m_taskReturned = true;
-}
-
-QStringList TaskExecutor::checkedTexts(const QList<ListEntry>& entries)
-{
-    QStringList texts;
-    for (const ListEntry& entry : entries) {
-        if (entry.checked)
-            texts << entry.text;
-    }
-    return texts;
 }
 
 QString TaskExecutor::openFailureText(const OpenResult& result)

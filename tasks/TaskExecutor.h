@@ -17,7 +17,6 @@ class SettingsFile;
 class TaskPrompt;
 class Ui;
 struct ListContext;
-struct ListEntry;
 struct ActionResult;
 struct Options;
 struct Platform;
@@ -67,7 +66,6 @@ public:
 
 private:
     void reportRefusal(int kind, const ActionResult& result);
-    static QStringList checkedTexts(const QList<ListEntry>& entries);
     void openFiles(const QStringList& paths);
 
     Platform& m_platform;

@@ -4,8 +4,8 @@
 #include "core/Types.h"
 #include "core/Ui.h"
 #include "platform/Windows.h"
-#include "shell/WindowRules.h"
-#include "tasks/ClosePrograms.h"
+#include "widgets/WindowRules.h"
+#include "widgets/TitleCapture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -275,12 +275,8 @@ void ConditionWindow::toggleCapture()
 
 void ConditionWindow::captureTick()
 {
-    if (!m_windows)
-        return;
-    // Never our own window: clicking back into it keeps the title caught last.
-    QString title;
-    if (GetForegroundTitle(*m_windows, WindowSystem::WindowId(winId()), title) > 0)
-        te->setText(title);
+    if (m_windows)
+        captureForegroundTitle(*m_windows, *this, *te);
 }
 
 void ConditionWindow::done(int result)

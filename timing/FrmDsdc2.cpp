@@ -4,7 +4,7 @@
 #include "core/StringTable.h"
 #include "core/Types.h"
 #include "lists/FileDialogs.h"
-#include "shell/WindowRules.h"
+#include "widgets/WindowRules.h"
 
 #include <QComboBox>
 #include <QFontDatabase>

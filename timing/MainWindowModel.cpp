@@ -12,7 +12,7 @@
 #include "lists/ListWindowModel.h"
 #include "tasks/TaskExecutor.h"
 #include "timing/ConditionSettings.h"
-#include "timing/MethodProbes.h"
+#include "probes/MethodProbes.h"
 
 #include <algorithm>
 

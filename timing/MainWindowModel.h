@@ -3,7 +3,7 @@
 #include "core/Types.h"
 #include "timing/AdvancedSchedule.h"
 #include "timing/RegularSchedule.h"
-#include "timing/TaskPrompt.h"
+#include "tasks/TaskPrompt.h"
 
 #include <QDateTime>
 #include <QObject>

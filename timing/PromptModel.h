@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Types.h"
-#include "timing/TaskPrompt.h"
+#include "tasks/TaskPrompt.h"
 
 #include <QObject>
 #include <QTimer>

@@ -3,7 +3,7 @@
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "core/Types.h"
-#include "shell/WindowRules.h"
+#include "widgets/WindowRules.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

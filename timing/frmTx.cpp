@@ -1,7 +1,7 @@
 #include "timing/frmTx.h"
 
 #include "core/Options.h"
-#include "shell/Topmost.h"
+#include "widgets/Topmost.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "timing/PromptModel.h"
-#include "timing/TaskPrompt.h"
+#include "tasks/TaskPrompt.h"
 
 #include <QDialog>
 

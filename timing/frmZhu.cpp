@@ -2,7 +2,7 @@
 
 #include "core/SecondTimer.h"
 #include "core/StringTable.h"
-#include "shell/WindowRules.h"
+#include "widgets/WindowRules.h"
 #include "timing/MainWindowModel.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ToolTip.h"
+#include "widgets/ToolTip.h"
 
 #include <QWidget>
 

@@ -5,7 +5,7 @@
 #include "lists/ListWindow.h"
 #include "lists/frmProc.h"
 #include "shell/QtUi.h"
-#include "shell/WindowRules.h"
+#include "widgets/WindowRules.h"
 #include "support/Rig.h"
 #include "timing/ConditionWindow.h"
 #include "timing/frmZhu.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timing/MethodProbes.h"
+#include "probes/MethodProbes.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 // which brings up the private desktop and gives this program its DISPLAY.
 #include "platform/linux/X11Connection.h"
 #include "platform/linux/X11Windows.h"
-#include "shell/Topmost.h"
-#include "tasks/ClosePrograms.h"
+#include "widgets/Topmost.h"
+#include "platform/ForegroundTitle.h"
 
 #include <QProcess>
 #include <QTest>

@@ -2,6 +2,7 @@
 #include "core/StringTable.h"
 #include "probes/ProcTree.h"
 #include "support/Rig.h"
+#include "platform/ForegroundTitle.h"
 #include "tasks/ClosePrograms.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "probes/ProcFile.h"
+#include "core/ProcFile.h"
 
 #include <QFile>
 

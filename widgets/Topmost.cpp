@@ -1,4 +1,4 @@
-#include "shell/Topmost.h"
+#include "widgets/Topmost.h"
 
 #include <QWidget>
 #include <QWindow>

@@ -1,4 +1,4 @@
-#include "shell/ToolTip.h"
+#include "widgets/ToolTip.h"
 
 #include <QCursor>
 #include <QToolTip>

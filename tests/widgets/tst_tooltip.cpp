@@ -1,5 +1,5 @@
-#include "shell/ToolTip.h"
-#include "shell/Topmost.h"
+#include "widgets/ToolTip.h"
+#include "widgets/Topmost.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "shell/WindowRules.h"
+#include "widgets/WindowRules.h"
 
 #include <QAbstractButton>
 #include <QApplication>

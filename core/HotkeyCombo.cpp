@@ -1,4 +1,4 @@
-#include "platform/Hotkeys.h"
+#include "core/HotkeyCombo.h"
 
 #include <QStringList>
 
