@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include "core/Failures.h"
+#include "core/Log.h"
 #include "core/PackedValue.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
@@ -601,11 +602,15 @@ void Application::showHelp()
     const QString path = m_programFolder + HelpFileName;
     // The page ships inside the program and is put beside the settings on first use.
     if (!QFile::exists(path)) {
-        QFile::copy(QStringLiteral(":/tavrin/help.html"), path);
+        if (!QFile::copy(QStringLiteral(":/tavrin/help.html"), path))
+            qCWarning(lcShell) << "Cannot put the help page in" << path;
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     QPointer<Application> self(this);
     m_platform.launcher.openFile(path, m_programFolder, [self, path](OpenResult result) {
+        if (result.status != OpenResult::Opened)
+            qCWarning(lcShell) << "Cannot open the help page" << path << ": status" << result.status << "exit code"
+                               << result.exitCode;
         if (self && result.status != OpenResult::Opened)
             self->m_ui.information(LoadResText(1463).arg(path, TaskExecutor::openFailureText(result)));
     });
