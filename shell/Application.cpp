@@ -176,8 +176,10 @@ void Application::restoreControls()
         QString failure;
         if (const auto pos = fieldPosition(fields[k], MainWindowModel::comboCount(k), &failure))
             m_model->setCombo(k, *pos);
-        else
+        else {
+            qCWarning(lcSettings) << "Main window list" << k << "is out of range or not a number; the default stays";
             m_ui.information(failure);
+        }
     }
     const QString tasks = readFixedLength(m_settings, mainSection(), LoadResText(124), ZeroDigits(TaskKindCount));
     for (int k = 0; k < TaskKindCount; ++k) {
@@ -188,6 +190,7 @@ void Application::restoreControls()
             if (*value == 1)
                 m_model->clickTask(k, true);
         } else {
+            qCWarning(lcSettings) << "Main window task" << k << "is out of range or not a number; left unchecked";
             m_ui.information(failure);
         }
     }
