@@ -1,6 +1,7 @@
 #include "core/AtomicFile.h"
 
 #include "core/FileIo.h"
+#include "core/Log.h"
 #include "core/StringTable.h"
 
 #include <QDir>
@@ -46,23 +47,32 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
     // A portable settings file may be writable in a folder that is not.
     file.setDirectWriteFallback(true);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(reason, fileErrorText(lastError()));
+    if (!file.open(QIODevice::WriteOnly)) {
+        const int error = lastError();
+        qCWarning(lcFiles) << "Cannot open for writing" << path << ":" << qt_error_string(error);
+        return fail(reason, fileErrorText(error));
+    }
     if (existed) {
         // The new file stands in for the old one: root running the program must not take
         // a user's file over. Where this process may not give the file away, it stays ours.
         [[maybe_unused]] const int owned = ::fchown(file.handle(), before.st_uid, before.st_gid);
         [[maybe_unused]] const int moded = ::fchmod(file.handle(), before.st_mode & 07777);
+        if (const int error = errno; owned != 0 || moded != 0)
+            qCWarning(lcFiles) << "Cannot keep the owner and mode of" << path << ":" << qt_error_string(error);
     }
     errno = 0;
     if (file.write(content) != content.size() || !file.flush()) {
         const int error = lastError();
+        qCWarning(lcFiles) << "Cannot write" << path << ":" << qt_error_string(error);
         file.cancelWriting();
         return fail(reason, fileErrorText(error));
     }
     errno = 0;
-    if (!file.commit())
-        return fail(reason, fileErrorText(lastError()));
+    if (!file.commit()) {
+        const int error = lastError();
+        qCWarning(lcFiles) << "Cannot replace" << path << ":" << qt_error_string(error);
+        return fail(reason, fileErrorText(error));
+    }
     return true;
 }
 

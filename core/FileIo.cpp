@@ -1,5 +1,6 @@
 #include "core/FileIo.h"
 
+#include "core/Log.h"
 #include "core/StringTable.h"
 
 #include <QDir>
@@ -105,13 +106,18 @@ FileLock::FileLock(const QString& path)
         fd = openFile(lockPathFor(path), O_RDONLY);
     if (fd < 0)
         fd = openFile(path, O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
+    if (fd < 0) {
+        const int error = errno;
+        qCWarning(lcFiles) << "No lock for" << path << ":" << qt_error_string(error);
         return;
+    }
     int rc;
     do {
         rc = ::flock(fd, LOCK_EX);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
+        const int error = errno;
+        qCWarning(lcFiles) << "Cannot lock" << path << ":" << qt_error_string(error);
         ::close(fd);
         return;
     }

@@ -1,5 +1,6 @@
 #include "core/Options.h"
 
+#include "core/Log.h"
 #include "core/PackedValue.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
@@ -74,8 +75,10 @@ void Options::load(const SettingsFile& file, Ui& ui)
         QString failure;
         if (const auto v = fieldPosition(flags[i], 256, &failure))
             OptionFlags[i] = static_cast<std::uint8_t>(*v);
-        else
+        else {
+            qCWarning(lcSettings) << "Option flag" << i << "is out of range or not a number; the default stays";
             ui.information(failure);
+        }
     }
     AutoLogonApplied = OptionFlags[OptAutoLogon];
 
@@ -88,8 +91,10 @@ void Options::load(const SettingsFile& file, Ui& ui)
         QString failure;
         if (const auto v = fieldPosition(choices[i], choiceCounts[i], &failure))
             OptionChoices[i] = *v;
-        else
+        else {
+            qCWarning(lcSettings) << "Option choice" << i << "is out of range or not a number; the default stays";
             ui.information(failure);
+        }
     }
 
     const QStringList opacity = splitFields(readFixedLength(file, section, LoadResText(127), defaultOpacity()), 3);
@@ -97,8 +102,10 @@ void Options::load(const SettingsFile& file, Ui& ui)
         QString failure;
         if (const auto v = fieldPosition(opacity[i], 256, &failure))
             Opacity[i] = *v;
-        else
+        else {
+            qCWarning(lcSettings) << "Opacity field" << i << "is out of range or not a number; the default stays";
             ui.information(failure);
+        }
     }
 
     const QStringList hotkeys = splitFields(readFixedLength(file, section, LoadResText(988), defaultHotkeys()), 6);

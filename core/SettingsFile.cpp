@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 #include "core/FileIo.h"
 #include "core/Gbk.h"
+#include "core/Log.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
 
@@ -195,7 +196,8 @@ bool SettingsFile::WriteSetting(const QString& section, const std::optional<QStr
 {
     for (const QString* text : {&section, key ? &*key : nullptr, value ? &*value : nullptr}) {
         if (text && HasLineBreak(*text)) {
-            qWarning("Refused a settings value with a line break");
+            qCWarning(lcSettings) << "Refused a line break in" << m_path << "section" << section << "key"
+                                  << key.value_or(QString());
             if (m_ui)
                 m_ui->information(LineBreakRefusedText(key ? *key : section));
             return false;
@@ -263,7 +265,7 @@ bool SettingsFile::WriteSetting(const QString& section, const std::optional<QStr
 void SettingsFile::reportWriteFailure(const QString& reason)
 {
     const QString text = LoadResText(1431).arg(QDir::toNativeSeparators(m_path), reason);
-    qWarning("%s", qUtf8Printable(text));
+    qCWarning(lcSettings) << "Cannot write the settings file" << m_path << ":" << reason;
     // Every window writes its section; one box a run says it all.
     if (m_failureReported || !m_ui)
         return;
@@ -273,7 +275,10 @@ void SettingsFile::reportWriteFailure(const QString& reason)
 
 std::optional<QByteArray> SettingsFile::rawValue(const QString& section, const QString& key) const
 {
-    const QList<QByteArray> lines = readLines().value_or(QList<QByteArray>{});
+    QString failure;
+    const QList<QByteArray> lines = readLines(&failure).value_or(QList<QByteArray>{});
+    if (!failure.isEmpty())
+        qCWarning(lcSettings) << "Cannot read the settings file" << m_path << ", using defaults:" << failure;
     const SectionRange range = findSection(lines, toGb18030(section));
     if (range.header < 0)
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "lists/FileUtils.h"
 
+#include "core/Log.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -68,8 +70,10 @@ QString execProgram(const QString& exec)
 QString launcherTarget(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qCWarning(lcLists) << "Cannot read the launcher" << path << ":" << file.errorString();
         return {};
+    }
     QString type;
     QString url;
     QString exec;

@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 #include "core/FileIo.h"
 #include "core/Gbk.h"
+#include "core/Log.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
@@ -119,18 +120,27 @@ ListFileRead LoadListFile(const QString& path, QList<ListEntry>& entries)
     case FileReadStatus::Missing:
         return ListFileRead::Missing;
     case FileReadStatus::NotRegular:
+        qCWarning(lcLists) << "Not reading the list file" << path << ": not a regular file";
         return ListFileRead::NotRegular;
     case FileReadStatus::TooLarge:
+        qCWarning(lcLists) << "Not reading the list file" << path << ": larger than" << MaxTextFileBytes << "bytes";
         return ListFileRead::TooLarge;
     case FileReadStatus::Failed:
+        qCWarning(lcLists) << "Cannot read the list file" << path << ":" << qt_error_string(read.error);
         return ListFileRead::Failed;
     }
-    if (looksBinary(read.content))
+    if (looksBinary(read.content)) {
+        qCWarning(lcLists) << "Not reading the list file" << path << ": it holds control bytes";
         return ListFileRead::NotText;
-    if (lineCount(read.content) > MaxListFileLines)
+    }
+    if (lineCount(read.content) > MaxListFileLines) {
+        qCWarning(lcLists) << "Not reading the list file" << path << ": more than" << MaxListFileLines << "lines";
         return ListFileRead::TooLarge;
+    }
     bool decoded = true;
     entries << ParseListFile(read.content, &decoded);
+    if (!decoded)
+        qCWarning(lcLists) << "The list file" << path << "holds bytes that are not GB18030";
     return decoded ? ListFileRead::Read : ListFileRead::Undecodable;
 }
 
@@ -173,12 +183,17 @@ bool writeListFileLocked(const QString& path, const QList<ListEntry>& entries, Q
     // Each entry is one line: a line break would split it into entries nobody made.
     for (const ListEntry& entry : entries) {
         if (HasLineBreak(entry.text)) {
+            qCWarning(lcLists) << "Refused to write" << path << ": an entry holds a line break";
             if (error)
                 *error = LineBreakRefusedText(entry.text);
             return false;
         }
     }
-    return writeFileAtomically(path, FormatListFile(entries), error);
+    const bool written = writeFileAtomically(path, FormatListFile(entries), error);
+    if (!written)
+        qCWarning(lcLists) << "Cannot write the list file" << path << "with" << entries.size() << "entries:"
+                           << (error ? *error : QString());
+    return written;
 }
 
 } // namespace
@@ -205,11 +220,12 @@ ListFileStore StoreListFile(const QString& path, const QList<ListEntry>& entries
     if (existed && !(permissions & QFileDevice::WriteOwner)) {
         if (!ui.askYesNo(LoadResText(113) + QDir::toNativeSeparators(info.absoluteFilePath())))
             return ListFileStore::Declined;
-        QFile::setPermissions(path, permissions | QFileDevice::WriteOwner);
+        if (!QFile::setPermissions(path, permissions | QFileDevice::WriteOwner))
+            qCWarning(lcLists) << "Cannot make" << path << "writable";
     }
     const bool written = writeListFileLocked(path, entries, error);
-    if (existed)
-        QFile::setPermissions(path, permissions);
+    if (existed && !QFile::setPermissions(path, permissions))
+        qCWarning(lcLists) << "Cannot give" << path << "its permissions back";
     return written ? ListFileStore::Stored : ListFileStore::Failed;
 }
 

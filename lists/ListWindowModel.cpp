@@ -1,5 +1,6 @@
 #include "lists/ListWindowModel.h"
 
+#include "core/Log.h"
 #include "core/Options.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
@@ -90,6 +91,7 @@ bool ListWindowModel::storeToFile()
     const QFileInfo info(path);
     // What could not be read was never shown, so writing the list would throw it away.
     if (ListFileRefused(m_fileRead) && (info.exists() || info.isSymLink())) {
+        qCWarning(lcLists) << "Not storing the list in" << path << ": the file could not be read before";
         m_ui.information(m_fileRead == ListFileRead::Failed
                              ? listWriteFailedText(path, QStringLiteral("文件原有的内容无法读取，为免丢失，列表没有保存"))
                              : listReadText(path, m_fileRead));
@@ -190,8 +192,8 @@ void ListWindowModel::exportList()
         return;
     const QString target = paths.front();
     // The user confirmed replacing it; a read-only one goes as well.
-    if (QFileInfo(target).isFile())
-        FileOperation(FoDelete, target);
+    if (QFileInfo(target).isFile() && !FileOperation(FoDelete, target))
+        qCWarning(lcLists) << "Cannot delete" << target << "before exporting to it";
     QString error;
     if (!WriteListFile(target, m_list.entries(), &error))
         m_ui.information(listWriteFailedText(target, error));

@@ -1,5 +1,6 @@
 #include "probes/ClassLargeMem.h"
 
+#include "core/Log.h"
 #include "core/ProcFile.h"
 #include "probes/Rounding.h"
 #include "probes/Saturating.h"
@@ -7,6 +8,7 @@
 #include <QByteArrayView>
 
 #include <algorithm>
+#include <cerrno>
 #include <bit>
 #include <limits>
 #include <optional>
@@ -64,6 +66,8 @@ void ClassLargeMem::Refresh()
     m_lastError.clear();
 
     const auto meminfo = readWholeFile(underRoot(m_root, QStringLiteral("proc/meminfo")));
+    if (const int error = errno; !meminfo)
+        qCWarning(lcProbes) << "Cannot read" << underRoot(m_root, QStringLiteral("proc/meminfo")) << ":" << qt_error_string(error);
     const auto total = meminfo ? keyedNumber(*meminfo, "MemTotal") : std::nullopt;
     const auto available = meminfo ? keyedNumber(*meminfo, "MemAvailable") : std::nullopt;
     if (total)

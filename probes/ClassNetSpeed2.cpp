@@ -1,5 +1,6 @@
 #include "probes/ClassNetSpeed2.h"
 
+#include "core/Log.h"
 #include "core/ProcFile.h"
 #include "probes/Rounding.h"
 #include "probes/Saturating.h"
@@ -7,6 +8,7 @@
 #include <QByteArrayView>
 #include <QHash>
 
+#include <cerrno>
 #include <limits>
 #include <utility>
 
@@ -50,8 +52,10 @@ ClassNetSpeed2::ClassNetSpeed2(const Clock& clock, QString root)
     : m_devPath(underRoot(root, QStringLiteral("proc/net/dev"))), m_clock(clock)
 {
     const auto dev = readWholeFile(m_devPath);
-    if (!dev)
+    if (const int error = errno; !dev) {
+        qCWarning(lcProbes) << "Cannot read" << m_devPath << ":" << qt_error_string(error);
         return;
+    }
     m_listed = true;
     for (const auto& [name, counters] : parseNetDev(*dev)) {
         // Loopback traffic never leaves the machine.
@@ -67,6 +71,7 @@ double ClassNetSpeed2::GetSpeed(double& upload)
     m_lastError.clear();
     const auto dev = m_listed ? readWholeFile(m_devPath) : std::nullopt;
     if (!dev) {
+        qCWarning(lcProbes) << "No network counters from" << m_devPath;
         m_lastError = QStringLiteral("无法读取网络接口的计数（/proc/net/dev）");
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "probes/CpuCounters.h"
 
+#include "core/Log.h"
 #include "core/ProcFile.h"
 #include "probes/Rounding.h"
 #include "probes/Saturating.h"
@@ -8,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace tavrin {
@@ -71,8 +73,10 @@ bool CpuCounters::InitCpuCounters()
 {
     CloseCpuCounters();
     const auto stat = readWholeFile(underRoot(m_root, QStringLiteral("proc/stat")));
-    if (!stat)
+    if (const int error = errno; !stat) {
+        qCWarning(lcProbes) << "Cannot read" << underRoot(m_root, QStringLiteral("proc/stat")) << ":" << qt_error_string(error);
         return false;
+    }
     for (const CpuLine& cpu : parseStat(*stat))
         m_processors.append(cpu.processor);
     if (m_processors.isEmpty())

@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include "core/Failures.h"
+#include "core/Log.h"
 #include "core/PackedValue.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
@@ -175,8 +176,10 @@ void Application::restoreControls()
         QString failure;
         if (const auto pos = fieldPosition(fields[k], MainWindowModel::comboCount(k), &failure))
             m_model->setCombo(k, *pos);
-        else
+        else {
+            qCWarning(lcSettings) << "Main window list" << k << "is out of range or not a number; the default stays";
             m_ui.information(failure);
+        }
     }
     const QString tasks = readFixedLength(m_settings, mainSection(), LoadResText(124), ZeroDigits(TaskKindCount));
     for (int k = 0; k < TaskKindCount; ++k) {
@@ -187,6 +190,7 @@ void Application::restoreControls()
             if (*value == 1)
                 m_model->clickTask(k, true);
         } else {
+            qCWarning(lcSettings) << "Main window task" << k << "is out of range or not a number; left unchecked";
             m_ui.information(failure);
         }
     }
@@ -601,11 +605,15 @@ void Application::showHelp()
     const QString path = m_programFolder + HelpFileName;
     // The page ships inside the program and is put beside the settings on first use.
     if (!QFile::exists(path)) {
-        QFile::copy(QStringLiteral(":/tavrin/help.html"), path);
+        if (!QFile::copy(QStringLiteral(":/tavrin/help.html"), path))
+            qCWarning(lcShell) << "Cannot put the help page in" << path;
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     QPointer<Application> self(this);
     m_platform.launcher.openFile(path, m_programFolder, [self, path](OpenResult result) {
+        if (result.status != OpenResult::Opened)
+            qCWarning(lcShell) << "Cannot open the help page" << path << ": status" << result.status << "exit code"
+                               << result.exitCode;
         if (self && result.status != OpenResult::Opened)
             self->m_ui.information(LoadResText(1463).arg(path, TaskExecutor::openFailureText(result)));
     });

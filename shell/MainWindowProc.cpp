@@ -1,5 +1,6 @@
 #include "shell/MainWindowProc.h"
 
+#include "core/Log.h"
 #include "core/Options.h"
 #include "core/StringTable.h"
 #include "platform/Platform.h"
@@ -226,6 +227,7 @@ void MainWindowProc::hideMainWindow()
         // Hidden with no tray icon, the window could never be brought back.
         w->showMinimized();
         if (!m_toldNoTray) {
+            qCWarning(lcShell) << "No system tray: the main window is minimised instead of hidden";
             m_toldNoTray = true;
             m_ui.information(LoadResText(1532));
         }

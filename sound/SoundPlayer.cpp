@@ -1,9 +1,22 @@
 #include "sound/SoundPlayer.h"
 
+#include "core/Log.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
 
+#include <QFileInfo>
+
 namespace tavrin {
+
+namespace {
+
+// The backend's words name the whole path; the log keeps to the file's name.
+QString withFileNameOnly(QString detail, const QString& path)
+{
+    return path.isEmpty() ? detail : detail.replace(path, QFileInfo(path).fileName());
+}
+
+} // namespace
 
 QString soundAlias(int id)
 {
@@ -88,6 +101,9 @@ QString SoundPlayer::failureText(const QString& path, const SoundError& error)
 void SoundPlayer::report(const QString& alias, const SoundError& error)
 {
     m_failed.insert(alias);
+    const QString path = m_paths.value(alias);
+    qCWarning(lcSound) << "Cannot play" << QFileInfo(path).fileName() << "as" << alias << ": kind"
+                       << int(error.kind) << withFileNameOnly(error.detail, path);
     m_ui.information(failureText(m_paths.value(alias), error));
 }
 

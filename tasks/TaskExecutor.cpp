@@ -1,5 +1,6 @@
 #include "tasks/TaskExecutor.h"
 
+#include "core/Log.h"
 #include "core/Options.h"
 #include "core/ProgramControl.h"
 #include "core/StringTable.h"
@@ -57,7 +58,8 @@ void TaskExecutor::RunTask(int kind)
         reportRefusal(kind, m_platform.power.hibernate());
         break;
     case MonitorOff:
-        m_platform.monitor.monitorOff();
+        if (const ActionResult off = m_platform.monitor.monitorOff(); !off.ok)
+            qCWarning(lcPower) << "Cannot turn the monitor off:" << off.error;
         break;
     case ClosePrograms:
         m_program.processEvents();
@@ -120,14 +122,18 @@ void TaskExecutor::openFiles(const QStringList& paths)
         const QString path = ShortcutTargetIfAsked(listed, m_options.flag(OptResolveShortcuts), Qt::CaseSensitive);
         const qsizetype slash = path.lastIndexOf(u'/');
         if (slash < 0) {
+            qCWarning(lcTasks) << "Not opening an entry that is no full path";
             batch->failures << QStringLiteral("%1（%2）").arg(path, QStringLiteral("这不是一个完整的文件路径"));
             continue;
         }
         ++batch->pending;
         m_platform.launcher.openFile(path, slash == 0 ? QStringLiteral("/") : path.left(slash),
                                      [batch, path, finishOne](OpenResult result) {
-                                         if (result.status != OpenResult::Opened)
+                                         if (result.status != OpenResult::Opened) {
+                                             qCWarning(lcTasks) << "Cannot open an entry: status" << result.status
+                                                                << "exit code" << result.exitCode;
                                              batch->failures << QStringLiteral("%1（%2）").arg(path, openFailureText(result));
+                                         }
                                          finishOne();
                                      });
     }
@@ -142,8 +148,10 @@ void TaskExecutor::ShowTextReminder(const TextReminderSettings& settings)
 
 void TaskExecutor::reportRefusal(int kind, const ActionResult& result)
 {
-    if (!result.ok)
+    if (!result.ok) {
+        qCWarning(lcPower) << "Task" << kind << "was refused:" << result.error;
         m_ui.information(LoadResText(1400).arg(taskName(kind), result.error));
+    }
 }
 
 void TaskExecutor::RunTaskNow(int kind)

@@ -1,5 +1,6 @@
 #include "tasks/TextReminder.h"
 
+#include "core/Log.h"
 #include "core/Options.h"
 #include "core/PackedValue.h"
 #include "core/SettingsFile.h"
@@ -81,8 +82,11 @@ TextReminderSettings LoadTextReminder(const SettingsFile& file, const ListContex
     QString failure;
     if (const auto fits = fieldPosition(QString::number(position), TextReminderSettings::AutoCloseCount, &failure))
         s.autoClose = *fits;
-    else if (ui)
-        ui->information(failure);
+    else {
+        qCWarning(lcSettings) << "The reminder's auto-close position is out of range; the default stays";
+        if (ui)
+            ui->information(failure);
+    }
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "timesync/ClassDuiShi.h"
 
+#include "core/Log.h"
 #include "core/StringTable.h"
 #include "platform/Clock.h"
 #include "platform/ClockSetter.h"
@@ -187,6 +188,7 @@ void ClassDuiShi::checkAnswerDeadline()
 
 void ClassDuiShi::fail(const QString& text)
 {
+    qCWarning(lcTimeSync) << "Time sync failed:" << text << "socket error" << (m_socket ? int(m_socket->error()) : -1);
     m_Error = text;
     finish();
     emit SocketError();

@@ -1,5 +1,6 @@
 #include "timing/ConditionSettings.h"
 
+#include "core/Log.h"
 #include "core/PackedValue.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
@@ -69,8 +70,10 @@ ConditionSettings ConditionSettings::load(int method, const SettingsFile& file, 
     for (size_t k = 0; k < counts.size(); ++k) {
         QString failure;
         const auto pos = fieldPosition(fields[int(k)], counts[k], &failure);
-        if (!pos)
+        if (!pos) {
+            qCWarning(lcSettings) << "Field" << k << "of" << section << "is out of range or not a number; the default stays";
             ui.information(failure);
+        }
         s.co.push_back(pos ? *pos : defaults[int(k)].toInt());
     }
     if (const QString section = historySection(method); !section.isEmpty()) {

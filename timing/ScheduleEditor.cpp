@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Gbk.h"
+#include "core/Log.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "core/Types.h"
@@ -328,8 +329,10 @@ void ScheduleEditor::store()
             QFile::setPermissions(file, permissions | QFileDevice::WriteOwner);
     }
     if (write) {
-        if (!writeFileAtomically(file, FormatScheduleFile(entries)))
+        if (!writeFileAtomically(file, FormatScheduleFile(entries))) {
+            qCWarning(lcTiming) << "Cannot write the schedule file" << file << "with" << entries.size() << "entries";
             m_ui.information(LoadResText(1550).arg(QDir::toNativeSeparators(file)));
+        }
         if (readOnly)
             QFile::setPermissions(file, permissions);
     }
@@ -338,6 +341,7 @@ void ScheduleEditor::store()
     // store of another instance never mixes with this one.
     const QString folder = m_folders.scheduleFolder().chopped(1);
     if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir()) {
+        qCWarning(lcTiming) << "The schedule folder" << folder << "is a file";
         m_ui.information(LoadResText(1550).arg(QDir::toNativeSeparators(folder)));
         return;
     }
@@ -360,6 +364,7 @@ void ScheduleEditor::store()
     QDir(retired).removeRecursively();
     QFile::rename(folder, retired);
     if (!QFile::rename(staging.chopped(1), folder)) {
+        qCWarning(lcTiming) << "Cannot put the new schedule folder in place of" << folder;
         QFile::rename(retired, folder);
         m_ui.information(LoadResText(1550).arg(QDir::toNativeSeparators(folder)));
         return;
@@ -383,8 +388,10 @@ void ScheduleEditor::exportTo(const QString& path)
             QFile::copy(m_folders.workingFolder() + name, side + name);
         }
     }
-    if (!writeFileAtomically(path, FormatScheduleFile(entries)))
+    if (!writeFileAtomically(path, FormatScheduleFile(entries))) {
+        qCWarning(lcTiming) << "Cannot export the schedule to" << path;
         m_ui.information(LoadResText(1550).arg(QDir::toNativeSeparators(path)));
+    }
 }
 
 void ScheduleEditor::importFrom(const QString& path)

@@ -1,5 +1,7 @@
 #include "platform/linux/GstSound.h"
 
+#include "core/Log.h"
+
 #include <QAbstractEventDispatcher>
 #include <QFileInfo>
 
@@ -303,6 +305,8 @@ void GstSound::startTone(int hz, int ms)
             .arg(m_sink.isEmpty() ? QStringLiteral("autoaudiosink") : m_sink);
     GError* failure = nullptr;
     GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), &failure);
+    if (!pipeline)
+        qCWarning(lcSound) << "Cannot build a tone pipeline:" << (failure ? failure->message : "no reason given");
     g_clear_error(&failure);
     if (!pipeline)
         return;

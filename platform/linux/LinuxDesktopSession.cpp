@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxDesktopSession.h"
 
+#include "core/Log.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -106,6 +108,8 @@ void LinuxDesktopSession::takeDelayLock()
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
+        if (reply.isError())
+            qCWarning(lcShell) << "login1 Inhibit shutdown delay failed:" << reply.error().name() << reply.error().message();
         if (!reply.isError() && !m_ended)
             m_delayLock = reply.value();
         w->deleteLater();

@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxPlatform.h"
 
+#include "core/Log.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
@@ -52,6 +54,7 @@ void XdgLauncher::openFile(const QString& path, const QString& folder, std::func
     QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
+        qCWarning(lcTasks) << "Cannot start the opener" << process->program() << ":" << process->errorString();
         answer({OpenResult::NoOpener, 0});
         process->deleteLater();
     });

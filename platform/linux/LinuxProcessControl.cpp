@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxProcessControl.h"
 
+#include "core/Log.h"
 #include "core/ProcFile.h"
 #include "core/ProcStat.h"
 
@@ -46,8 +47,13 @@ bool LinuxProcessControl::terminate(qint64 pid, quint64 startTime)
         return isExpected(pid_t(pid), ::getuid(), startTime) && ::kill(pid_t(pid), SIGKILL) == 0;
     }
     bool ended = false;
-    if (isExpected(pid_t(pid), ::getuid(), startTime))
+    if (isExpected(pid_t(pid), ::getuid(), startTime)) {
         ended = ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0) == 0;
+        if (const int error = errno; !ended)
+            qCWarning(lcWindows) << "Cannot end process" << pid << ":" << qt_error_string(error);
+    } else {
+        qCWarning(lcWindows) << "Not ending process" << pid << ": another user's, or no longer the one listed";
+    }
     ::close(pidfd);
     return ended;
 }

@@ -1,5 +1,7 @@
 #include "platform/linux/LogindPower.h"
 
+#include "core/Log.h"
+
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusObjectPath>
@@ -21,8 +23,10 @@ QString errorText(const QDBusError& error)
     return error.message().isEmpty() ? error.name() : error.message();
 }
 
-ActionResult fromReply(const QDBusMessage& reply)
+ActionResult fromReply(const QDBusMessage& reply, const char* method)
 {
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        qCWarning(lcPower) << "login1" << method << "failed:" << reply.errorName() << reply.errorMessage();
     if (reply.type() == QDBusMessage::ErrorMessage)
         return ActionResult::failure(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage());
     return ActionResult::success();
@@ -33,38 +37,51 @@ ActionResult fromReply(const QDBusMessage& reply)
 ActionResult LogindPower::callManager(const char* method)
 {
     QDBusInterface manager(Service, ManagerPath, ManagerInterface, QDBusConnection::systemBus());
-    if (!manager.isValid())
+    if (!manager.isValid()) {
+        qCWarning(lcPower) << "No login1 manager for" << method << ":" << manager.lastError().name()
+                           << manager.lastError().message();
         return ActionResult::failure(errorText(manager.lastError()));
+    }
     // interactive = false: never let polkit pop up a question at the moment of the task.
-    return fromReply(manager.call(QString::fromLatin1(method), false));
+    return fromReply(manager.call(QString::fromLatin1(method), false), method);
 }
 
 ActionResult LogindPower::callSession(const char* method)
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     QDBusInterface manager(Service, ManagerPath, ManagerInterface, bus);
-    if (!manager.isValid())
+    if (!manager.isValid()) {
+        qCWarning(lcPower) << "No login1 manager for" << method << ":" << manager.lastError().name()
+                           << manager.lastError().message();
         return ActionResult::failure(errorText(manager.lastError()));
+    }
     QDBusReply<QDBusObjectPath> session =
         manager.call(QStringLiteral("GetSessionByPID"), static_cast<quint32>(::getpid()));
     if (!session.isValid()) {
+        qCWarning(lcPower) << "login1 GetSessionByPID" << ::getpid() << "failed:" << session.error().name()
+                           << session.error().message();
         // A program started outside the session's process tree (for example by a launcher
         // service) still belongs to the session the desktop told it about.
         const QString id = qEnvironmentVariable("XDG_SESSION_ID");
         if (id.isEmpty())
             return ActionResult::failure(errorText(session.error()));
         session = manager.call(QStringLiteral("GetSession"), id);
-        if (!session.isValid())
+        if (!session.isValid()) {
+            qCWarning(lcPower) << "login1 GetSession" << id << "failed:" << session.error().name()
+                               << session.error().message();
             return ActionResult::failure(errorText(session.error()));
+        }
     }
     QDBusInterface own(Service, session.value().path(), SessionInterface, bus);
-    return fromReply(own.call(QString::fromLatin1(method)));
+    return fromReply(own.call(QString::fromLatin1(method)), method);
 }
 
 bool LogindPower::can(const char* method) const
 {
     QDBusInterface manager(Service, ManagerPath, ManagerInterface, QDBusConnection::systemBus());
     const QDBusReply<QString> answer = manager.call(QString::fromLatin1(method));
+    if (!answer.isValid())
+        qCWarning(lcPower) << "login1" << method << "failed:" << answer.error().name() << answer.error().message();
     return answer.isValid() && answer.value() != QLatin1String("na");
 }
 

@@ -1,5 +1,7 @@
 #include "platform/linux/NetworkManagerDialup.h"
 
+#include "core/Log.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -28,6 +30,9 @@ QVariant property(const QString& path, const QString& interface, const QString& 
 {
     QDBusInterface props(Service, path, Properties, QDBusConnection::systemBus());
     const QDBusReply<QDBusVariant> reply = props.call(QStringLiteral("Get"), interface, name);
+    if (!reply.isValid())
+        qCWarning(lcPower) << "NetworkManager Get" << name << "on" << path << "failed:" << reply.error().name()
+                           << reply.error().message();
     return reply.isValid() ? reply.value().variant() : QVariant();
 }
 
@@ -57,7 +62,10 @@ int NetworkManagerDialup::hangUpAll()
                                  .toString();
         if (!isDialup(type))
             continue;
-        manager.call(QStringLiteral("DeactivateConnection"), QVariant::fromValue(connection));
+        const QDBusMessage reply = manager.call(QStringLiteral("DeactivateConnection"), QVariant::fromValue(connection));
+        if (reply.type() == QDBusMessage::ErrorMessage)
+            qCWarning(lcPower) << "NetworkManager DeactivateConnection" << connection.path()
+                               << "failed:" << reply.errorName() << reply.errorMessage();
         ++count;
     }
     return count;

@@ -1,5 +1,6 @@
 #include "platform/linux/PortalHotkeys.h"
 
+#include "core/Log.h"
 #include "platform/linux/X11Hotkeys.h"
 
 #include <QDBusArgument>
@@ -95,6 +96,8 @@ bool PortalHotkeys::canRegister() const
         // The portal may be started on demand: give it a moment, once.
         const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, 3000);
         m_available = reply.type() == QDBusMessage::ReplyMessage ? 1 : 0;
+        if (!m_available)
+            qCWarning(lcHotkeys) << "No GlobalShortcuts portal:" << reply.errorName() << reply.errorMessage();
     }
     return m_available == 1;
 }
@@ -173,8 +176,10 @@ void PortalHotkeys::createSession()
 void PortalHotkeys::sessionCreated(uint response, const QVariantMap& results)
 {
     m_creating = false;
-    if (response != 0)
+    if (response != 0) {
+        qCWarning(lcHotkeys) << "The portal's CreateSession answered" << response;
         return;
+    }
     m_session = results.value(QStringLiteral("session_handle")).toString();
     if (m_session.isEmpty() || m_wanted.isEmpty())
         return;
@@ -194,8 +199,10 @@ void PortalHotkeys::sessionCreated(uint response, const QVariantMap& results)
     QDBusConnection::sessionBus().asyncCall(call);
 }
 
-void PortalHotkeys::bound(uint, const QVariantMap&)
+void PortalHotkeys::bound(uint response, const QVariantMap&)
 {
+    if (response != 0)
+        qCWarning(lcHotkeys) << "The portal's BindShortcuts answered" << response;
     // Whatever the user chose in the portal's dialog is what Activated reports from now on.
 }
 

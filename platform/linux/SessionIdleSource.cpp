@@ -1,5 +1,7 @@
 #include "platform/linux/SessionIdleSource.h"
 
+#include "core/Log.h"
+
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
@@ -41,6 +43,8 @@ std::optional<qint64> SessionIdleSource::compositorIdleMs() const
     const QDBusReply<quint32> seconds = saver.call(QStringLiteral("GetSessionIdleTime"));
     if (seconds.isValid())
         return qint64(seconds.value()) * 1000;
+    qCWarning(lcProbes) << "No idle time from the compositor: ScreenSaver GetSessionIdleTime failed:"
+                        << seconds.error().name() << seconds.error().message();
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/linux/TimedateClockSetter.h"
 
+#include "core/Log.h"
 #include "core/StringTable.h"
 
 #include <QDBusConnection>
@@ -74,8 +75,10 @@ void TimedateClockSetter::setTime(const QDateTime& utc, bool interactive, Done d
             return;
         }
         // A container or a security policy may still say no; the time service may be allowed.
-        if (errno != EPERM) {
-            done(ActionResult::failure(QString::fromLocal8Bit(std::strerror(errno))));
+        const int error = errno;
+        qCWarning(lcTimeSync) << "clock_settime failed:" << qt_error_string(error);
+        if (error != EPERM) {
+            done(ActionResult::failure(QString::fromLocal8Bit(std::strerror(error))));
             return;
         }
     }
@@ -86,6 +89,8 @@ void TimedateClockSetter::askTimedated(qint64 offsetUs, bool interactive, Done d
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
+        qCWarning(lcTimeSync) << "No system bus for timedate1 SetTime:" << bus.lastError().name()
+                              << bus.lastError().message();
         done(ActionResult::failure(reasonText(bus.lastError())));
         return;
     }
@@ -101,10 +106,13 @@ void TimedateClockSetter::askTimedated(qint64 offsetUs, bool interactive, Done d
                      [done = std::move(done)](QDBusPendingCallWatcher* finished) {
                          const QDBusPendingReply<> reply = *finished;
                          finished->deleteLater();
-                         if (reply.isError())
+                         if (reply.isError()) {
+                             qCWarning(lcTimeSync) << "timedate1 SetTime failed:" << reply.error().name()
+                                                   << reply.error().message();
                              done(ActionResult::failure(reasonText(reply.error())));
-                         else
+                         } else {
                              done(ActionResult::success());
+                         }
                      });
 }
 

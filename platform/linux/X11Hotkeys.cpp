@@ -1,5 +1,6 @@
 #include "platform/linux/X11Hotkeys.h"
 
+#include "core/Log.h"
 #include "platform/linux/X11Connection.h"
 
 #include <QCoreApplication>
@@ -197,12 +198,16 @@ GlobalHotkeys::Result X11Hotkeys::registerHotkey(int id, const HotkeyCombo& comb
     unregisterHotkey(id);
     xcb_connection_t* c = connection();
     ::Display* dpy = x11::display();
-    if (!c || !dpy)
+    if (!c || !dpy) {
+        qCWarning(lcHotkeys) << "Cannot register hotkey" << id << ": no X connection";
         return Result::Unsupported;
+    }
     const unsigned long sym = keysymFor(combo.vk);
     const KeyCode code = sym ? XKeysymToKeycode(dpy, sym) : 0;
-    if (!code)
+    if (!code) {
+        qCWarning(lcHotkeys) << "Cannot register hotkey" << id << ": its key has no key code here";
         return Result::Unsupported;
+    }
     if (!m_filterInstalled) {
         QCoreApplication::instance()->installNativeEventFilter(this);
         m_filterInstalled = true;
@@ -223,6 +228,7 @@ GlobalHotkeys::Result X11Hotkeys::registerHotkey(int id, const HotkeyCombo& comb
     for (const xcb_void_cookie_t& cookie : cookies) {
         if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
             taken = true;
+            qCWarning(lcHotkeys) << "XGrabKey for hotkey" << id << "failed: X error" << error->error_code;
             std::free(error);
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/linux/X11IdleSource.h"
 
+#include "core/Log.h"
 #include "platform/linux/X11Connection.h"
 
 #include <X11/Xlib.h>
@@ -30,8 +31,10 @@ std::optional<qint64> X11IdleSource::idleMs() const
     ::Display* dpy = connection();
     int event = 0;
     int error = 0;
-    if (!dpy || !XScreenSaverQueryExtension(dpy, &event, &error))
+    if (!dpy || !XScreenSaverQueryExtension(dpy, &event, &error)) {
+        qCWarning(lcProbes) << "No idle time: no X display or no MIT-SCREEN-SAVER extension";
         return std::nullopt;
+    }
     XScreenSaverInfo* info = XScreenSaverAllocInfo();
     if (!info)
         return std::nullopt;

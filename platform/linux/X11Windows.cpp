@@ -1,5 +1,6 @@
 #include "platform/linux/X11Windows.h"
 
+#include "core/Log.h"
 #include "platform/linux/X11Connection.h"
 
 #include <QAbstractNativeEventFilter>
@@ -587,6 +588,7 @@ bool X11Windows::closeWindow(WindowId window)
         XSendEvent(dpy, Window(window), False, NoEventMask, &event);
     } else {
         // Nobody to ask: ending the client instead would no longer be a polite close.
+        qCWarning(lcWindows) << "Cannot close window" << window << "politely: no _NET_CLOSE_WINDOW, no WM_DELETE_WINDOW";
         return false;
     }
     XFlush(dpy);
