@@ -22,9 +22,16 @@ class Ui;
 
 /// The time sync window: the server the time-sync task uses, the server's time beside the
 /// computer's own, and setting the clock from the server by hand.
+///
+/// Controls, top to bottom: fr(0) holding co; fr(1) holding te(0); fr(2) holding te(1),
+/// cb(3) and cb(4); then cb(0), cb(2), cb(1).
 class frmDs final : public QDialog {
     Q_OBJECT
 public:
+    enum FrameIndex { FrServers, FrLocalTime, FrServerTime };
+    enum TextIndex { TeLocalTime, TeServerTime };
+    enum ButtonIndex { CbOk, CbApply, CbCancel, CbGetServerTime, CbSyncClock };
+
     frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter, QWidget* parent = nullptr);
     ~frmDs() override;
 
