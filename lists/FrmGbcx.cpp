@@ -32,16 +32,16 @@ FrmGbcx::FrmGbcx(ListContext& lists, const Options& options, Ui& ui, WindowSyste
 {
     m_toolTip.SetText(Btn[BtnAdd], LoadResText(417));
 
-    La[LaProgramName] = new QLabel(QStringLiteral("抓取或输入的程序名(&B)："), this);
+    La[LaProgramName] = new QLabel(LoadResText(1835), this);
     La[LaProgramName]->setObjectName(QStringLiteral("La2"));
     Te = new QLineEdit(this);
     Te->setObjectName(QStringLiteral("Te"));
-    Te->setAccessibleName(QStringLiteral("抓取或输入的程序名"));
+    Te->setAccessibleName(LoadResText(1836));
     La[LaProgramName]->setBuddy(Te);
     Btn[BtnCapture] = new QPushButton(captureCaption(false), this);
     Btn[BtnHelp] = new QPushButton(QStringLiteral("&?"), this);
-    Btn[BtnHelp]->setAccessibleName(QStringLiteral("帮助"));
-    Btn[BtnAddProcess] = new QPushButton(QStringLiteral("添加进程(&D)..."), this);
+    Btn[BtnHelp]->setAccessibleName(LoadResText(1837));
+    Btn[BtnAddProcess] = new QPushButton(LoadResText(1838), this);
     for (int k = BtnCapture; k <= BtnAddProcess; ++k) {
         Btn[k]->setObjectName(QStringLiteral("Btn%1").arg(k));
     }

@@ -84,9 +84,9 @@ ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options
 {
     const ListKindInfo& info = listKindInfo(kind);
     setObjectName(QString::fromLatin1(info.windowName));
-    setWindowTitle(QString::fromUtf8(info.caption));
+    setWindowTitle(LoadResText(info.captionId));
 
-    La[LaList] = new QLabel(QString::fromUtf8(info.label), this);
+    La[LaList] = new QLabel(LoadResText(info.labelId), this);
     La[LaList]->setObjectName(QStringLiteral("La0"));
     ls = new QListView(this);
     ls->setObjectName(QStringLiteral("ls"));
@@ -111,7 +111,7 @@ ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options
 
     auto* buttons = new QVBoxLayout;
     for (int k = 0; k < SharedButtonCount; ++k) {
-        Btn[k] = new QPushButton(QString::fromUtf8(info.buttons[k]), this);
+        Btn[k] = new QPushButton(LoadResText(info.buttonIds[k]), this);
         Btn[k]->setObjectName(QStringLiteral("Btn%1").arg(k));
         buttons->addWidget(Btn[k]);
         if (k == BtnCancel)
@@ -243,15 +243,15 @@ FrmBjyy::FrmBjyy(ListContext& lists, const Options& options, Ui& ui, QWidget* pa
 FrmSdtp::FrmSdtp(ListContext& lists, const Options& options, Ui& ui, QWidget* parent)
     : ListWindow(ListKind::LockPictures, lists, options, ui, parent)
 {
-    La[LaEvery] = new QLabel(QStringLiteral("间隔"), this);
-    La[LaSeconds] = new QLabel(QStringLiteral("(&K)秒"), this);
-    La[LaChangePicture] = new QLabel(QStringLiteral("更换一次图片"), this);
+    La[LaEvery] = new QLabel(LoadResText(1847), this);
+    La[LaSeconds] = new QLabel(LoadResText(1848), this);
+    La[LaChangePicture] = new QLabel(LoadResText(1849), this);
     Cbo = new QComboBox(this);
     Cbo->setObjectName(QStringLiteral("Cbo"));
     for (int i = 1; i <= 60; ++i)
         Cbo->addItem(QString::number(i));
     Cbo->setCurrentIndex(model().interval());
-    Cbo->setAccessibleName(QStringLiteral("间隔秒数"));
+    Cbo->setAccessibleName(LoadResText(1850));
     La[LaSeconds]->setBuddy(Cbo);
     for (int k = LaEvery; k <= LaChangePicture; ++k)
         La[k]->setObjectName(QStringLiteral("La%1").arg(k));

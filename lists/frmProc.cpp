@@ -19,27 +19,23 @@ frmProc::frmProc(int ProcPickMode, QWidget* parent, QString processRoot)
     , m_processRoot(std::move(processRoot))
 {
     setObjectName(QStringLiteral("frmProc"));
-    setWindowTitle(QStringLiteral("添加进程"));
+    setWindowTitle(LoadResText(1839));
 
     la[LaList] = new QLabel(LoadResText(720 - m_mode), this);
     ls = new QListWidget(this);
     ls->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ls->setAccessibleName(QStringLiteral("进程列表"));
+    ls->setAccessibleName(LoadResText(1840));
     la[LaList]->setBuddy(ls);
-    la[LaWarning] = new QLabel(
-        QStringLiteral(
-            "从此窗口添加到“关闭程序”窗口列表中的进程，在关闭它们时会强制关闭。即使它们还有未保存的文件。"),
-        this);
+    la[LaWarning] = new QLabel(LoadResText(1841), this);
     la[LaWarning]->setWordWrap(true);
     la[LaWarning]->setStyleSheet(QStringLiteral("color: red;"));
     // Only the close-programs window ends what it is given by force; the monitor only watches.
     la[LaWarning]->setVisible(m_mode == 2);
     ls->setFixedSize(300, m_mode == 2 ? 238 : 280);
 
-    const char* const captions[3] = {"刷新(&B)", "添加(&C)", "关闭(&D)"};
     auto* buttons = new QVBoxLayout;
-    for (int k = 0; k < 3; ++k) {
-        cb[k] = new QPushButton(QString::fromUtf8(captions[k]), this);
+    for (int k = CbRefresh; k <= CbClose; ++k) {
+        cb[k] = new QPushButton(LoadResText(1842 + k), this); // 刷新, 添加, 关闭
         cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
         buttons->addWidget(cb[k]);
     }

@@ -3,6 +3,7 @@
 #include "probes/ProcFile.h"
 #include "probes/Rounding.h"
 #include "probes/Saturating.h"
+#include "core/StringTable.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -67,7 +68,7 @@ double ClassNetSpeed2::GetSpeed(double& upload)
     m_lastError.clear();
     const auto dev = m_listed ? readWholeFile(m_devPath) : std::nullopt;
     if (!dev) {
-        m_lastError = QStringLiteral("无法读取网络接口的计数（/proc/net/dev）");
+        m_lastError = LoadResText(1881);
         return 0;
     }
     QHash<QString, DevLine> now;

@@ -34,36 +34,31 @@ FrmWzts::FrmWzts(SettingsFile& file, ListContext& lists, const Options& options,
 
     txt0[0] = new QPlainTextEdit(this);
     txt0[0]->setObjectName(QStringLiteral("txt0"));
-    txt0[0]->setAccessibleName(QStringLiteral("提示文字"));
+    txt0[0]->setAccessibleName(LoadResText(1852));
     txt0[0]->setLineWrapMode(QPlainTextEdit::NoWrap);
     txt0[0]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txt0[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txt0[0]->setTabChangesFocus(true);
 
-    lb[LbCloseBefore] = new QLabel(QStringLiteral("文字提示窗口出现后在"), this);
+    lb[LbCloseBefore] = new QLabel(LoadResText(1853), this);
     co = new QComboBox(this);
     co->setObjectName(QStringLiteral("co"));
     for (int s = 0; s < TextReminderSettings::AutoCloseCount; ++s)
         co->addItem(QString::number(s));
-    lb[LbCloseAfter] = new QLabel(QStringLiteral("(&A)秒之后自动关闭(选择 0 不会自动关闭)"), this);
+    lb[LbCloseAfter] = new QLabel(LoadResText(1854), this);
     lb[LbCloseAfter]->setBuddy(co);
-    co->setAccessibleName(QStringLiteral("自动关闭秒数"));
+    co->setAccessibleName(LoadResText(1855));
 
-    const std::array<QString, 3> boxes = {QStringLiteral("始终在上(&B)"), QStringLiteral("播放声音(&C)"),
-                                          QStringLiteral("循环播放(&D)")};
-    for (int k = 0; k < 3; ++k) {
-        chk[k] = new QCheckBox(boxes[k], this);
+    for (int k = ChkOnTop; k <= ChkLoop; ++k) {
+        chk[k] = new QCheckBox(LoadResText(1856 + k), this); // 始终在上, 播放声音, 循环播放
         chk[k]->setObjectName(QStringLiteral("chk%1").arg(k));
     }
     txt1 = new QLineEdit(this);
     txt1->setObjectName(QStringLiteral("txt1"));
-    txt1->setAccessibleName(QStringLiteral("声音文件"));
+    txt1->setAccessibleName(LoadResText(1859));
 
-    const std::array<QString, 6> captions = {QStringLiteral("确定(&E)"), QStringLiteral("应用(&G)"),
-                                             QStringLiteral("取消(&F)"), QStringLiteral("添加"),
-                                             QStringLiteral("试听"),     QStringLiteral("停止")};
-    for (int k = 0; k < 6; ++k) {
-        cb[k] = new QPushButton(captions[k], this);
+    for (int k = CbOk; k <= CbStopTest; ++k) {
+        cb[k] = new QPushButton(LoadResText(1860 + k), this); // 确定 ... 停止
         cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
     }
 

@@ -130,14 +130,15 @@ void TaskExecutor::openFiles(const QStringList& paths)
         const QString path = ShortcutTargetIfAsked(listed, m_options.flag(OptResolveShortcuts), Qt::CaseSensitive);
         const qsizetype slash = path.lastIndexOf(u'/');
         if (slash < 0) {
-            batch->failures << QStringLiteral("%1（%2）").arg(path, QStringLiteral("这不是一个完整的文件路径"));
+            batch->failures << LoadResText(1866).arg(path, LoadResText(1867));
             continue;
         }
         ++batch->pending;
         m_platform.launcher.openFile(path, slash == 0 ? QStringLiteral("/") : path.left(slash),
                                      [batch, path, finishOne](OpenResult result) {
                                          if (result.status != OpenResult::Opened)
-                                             batch->failures << QStringLiteral("%1（%2）").arg(path, openFailureText(result));
+                                             batch->failures
+                                                 << LoadResText(1866).arg(path, openFailureText(result));
                                          finishOne();
                                      });
     }

@@ -26,9 +26,8 @@ frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter
     setObjectName(QStringLiteral("frmDs"));
     setWindowTitle(LoadResText(181));
 
-    const char* const frames[3] = {"服务器列表(&A)", "本地时间(&B)", "服务器时间(&C)"};
-    for (int k = 0; k < 3; ++k) {
-        fr[k] = new QGroupBox(QString::fromUtf8(frames[k]), this);
+    for (int k = FrServers; k <= FrServerTime; ++k) {
+        fr[k] = new QGroupBox(LoadResText(1871 + k), this); // 服务器列表, 本地时间, 服务器时间
         fr[k]->setObjectName(QStringLiteral("fr%1").arg(k));
     }
     co = new QComboBox(fr[FrServers]);
@@ -49,11 +48,9 @@ frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter
     }
     (new QVBoxLayout(fr[FrLocalTime]))->addWidget(te[TeLocalTime]);
 
-    const char* const captions[5] = {"确定(&F)", "应用(&H)", "取消(&G)", "获取服务器时间(&D)",
-                                     "与服务器时间同步(&E)"};
-    for (int k = 0; k < 5; ++k) {
+    for (int k = CbOk; k <= CbSyncClock; ++k) {
         QWidget* owner = k >= CbGetServerTime ? static_cast<QWidget*>(fr[FrServerTime]) : this;
-        cb[k] = new QPushButton(QString::fromUtf8(captions[k]), owner);
+        cb[k] = new QPushButton(LoadResText(1874 + k), owner); // 确定 ... 与服务器时间同步
         cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
         cb[k]->setAutoDefault(false);
     }

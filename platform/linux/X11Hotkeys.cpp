@@ -1,5 +1,6 @@
 #include "platform/linux/X11Hotkeys.h"
 
+#include "core/StringTable.h"
 #include "platform/linux/X11Connection.h"
 
 #include <QCoreApplication>
@@ -49,7 +50,7 @@ QString X11Hotkeys::unavailableReason() const
 {
     if (canRegister())
         return {};
-    return QStringLiteral("当前桌面会话不支持全局热键，热键不可用。");
+    return LoadResText(1531);
 }
 
 unsigned long X11Hotkeys::keysymFor(int vk)
