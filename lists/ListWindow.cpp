@@ -85,7 +85,17 @@ ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options
     const ListKindInfo& info = listKindInfo(kind);
     setObjectName(QString::fromLatin1(info.windowName));
     setWindowTitle(LoadResText(info.captionId));
+    createList(info);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(m_listColumn, 1);
+    layout->addLayout(createButtons(info));
+    connectControls(kind);
+    m_model.load();
+    applyRules({});
+}
 
+void ListWindow::createList(const ListKindInfo& info)
+{
     La[LaList] = new QLabel(LoadResText(info.labelId), this);
     La[LaList]->setObjectName(QStringLiteral("La0"));
     ls = new QListView(this);
@@ -108,7 +118,10 @@ ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options
     m_listColumn = new QVBoxLayout;
     m_listColumn->addWidget(La[LaList]);
     m_listColumn->addWidget(ls, 1);
+}
 
+QVBoxLayout* ListWindow::createButtons(const ListKindInfo& info)
+{
     auto* buttons = new QVBoxLayout;
     for (int k = 0; k < SharedButtonCount; ++k) {
         Btn[k] = new QPushButton(LoadResText(info.buttonIds[k]), this);
@@ -118,11 +131,11 @@ ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options
             buttons->addSpacing(12);
     }
     buttons->addStretch();
+    return buttons;
+}
 
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(m_listColumn, 1);
-    layout->addLayout(buttons);
-
+void ListWindow::connectControls(ListKind kind)
+{
     m_toolTip.Create(this, true);
     for (int k = 0; k < SharedButtonCount; ++k)
         m_toolTip.Add(Btn[k], LoadResText(440 + k), false);
@@ -149,9 +162,6 @@ ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options
         const QModelIndexList picked = ls->selectionModel()->selectedIndexes();
         m_model.setCurrent(picked.isEmpty() ? -1 : picked.front().row());
     });
-
-    m_model.load();
-    applyRules({});
 }
 
 void ListWindow::applyRules(const QList<QWidget*>& belowList)

@@ -83,6 +83,13 @@ protected:
     ToolTip m_toolTip;
 
 private:
+    /// La(0) and the list, in the left column.
+    void createList(const ListKindInfo& info);
+    /// Btn(0)-Btn(11), in the column they stand in.
+    QVBoxLayout* createButtons(const ListKindInfo& info);
+    /// The hints, and the buttons and the list wired to the model.
+    void connectControls(ListKind kind);
+
     QtFilePicker m_picker;
     ListWindowModel m_model;
     ExtentDelegate* m_delegate = nullptr;

@@ -31,7 +31,16 @@ FrmWzts::FrmWzts(SettingsFile& file, ListContext& lists, const Options& options,
 {
     setObjectName(QStringLiteral("FrmWzts"));
     setWindowTitle(LoadResText(180));
+    createControls();
+    layOutControls();
+    connectControls();
+    m_model.load();
+    showValues();
+    applyRules();
+}
 
+void FrmWzts::createControls()
+{
     txt0[0] = new QPlainTextEdit(this);
     txt0[0]->setObjectName(QStringLiteral("txt0"));
     txt0[0]->setAccessibleName(LoadResText(1852));
@@ -61,7 +70,10 @@ FrmWzts::FrmWzts(SettingsFile& file, ListContext& lists, const Options& options,
         cb[k] = new QPushButton(LoadResText(1860 + k), this); // 确定 ... 停止
         cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
     }
+}
 
+void FrmWzts::layOutControls()
+{
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(txt0[0], 1);
     auto* closeRow = new QHBoxLayout;
@@ -86,7 +98,10 @@ FrmWzts::FrmWzts(SettingsFile& file, ListContext& lists, const Options& options,
     buttonRow->addWidget(cb[CbCancel]);
     buttonRow->addWidget(cb[CbApply]);
     layout->addLayout(buttonRow);
+}
 
+void FrmWzts::connectControls()
+{
     m_toolTip.Create(this, true);
     for (int k = CbOk; k <= CbCancel; ++k)
         m_toolTip.Add(cb[k], LoadResText(440 + k));
@@ -107,10 +122,10 @@ FrmWzts::FrmWzts(SettingsFile& file, ListContext& lists, const Options& options,
     connect(cb[CbStopTest], &QPushButton::clicked, &m_model, &FrmWztsModel::stopTest);
     connect(chk[ChkPlaySound], &QCheckBox::toggled, this, &FrmWzts::enableSoundControls);
     connect(&m_model, &FrmWztsModel::changed, this, [this] { txt1->setText(m_model.values.soundPath); });
+}
 
-    m_model.load();
-    showValues();
-
+void FrmWzts::applyRules()
+{
     WindowRules rules;
     rules.defaultButton = cb[CbOk];
     rules.cancelButton = cb[CbCancel];

@@ -48,6 +48,12 @@ public:
     std::array<QLabel*, 2> lb{};
 
 private:
+    void createControls();
+    void layOutControls();
+    /// The hints, and the buttons and boxes wired to the model.
+    void connectControls();
+    /// Keys, reading order, size and placement.
+    void applyRules();
     void showValues();
     void takeValues();
     void enableSoundControls();

@@ -25,7 +25,18 @@ frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter
 {
     setObjectName(QStringLiteral("frmDs"));
     setWindowTitle(LoadResText(181));
+    createControls();
+    layOutControls();
+    connectControls();
+    showSavedServer();
+    startLocalClock();
+    setFixedSize(sizeHint());
+}
 
+frmDs::~frmDs() = default;
+
+void frmDs::createControls()
+{
     for (int k = FrServers; k <= FrServerTime; ++k) {
         fr[k] = new QGroupBox(LoadResText(1871 + k), this); // 服务器列表, 本地时间, 服务器时间
         fr[k]->setObjectName(QStringLiteral("fr%1").arg(k));
@@ -34,7 +45,6 @@ frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter
     co->setObjectName(QStringLiteral("co"));
     co->addItems(TimeSyncSettings::ServerHosts());
     co->setAccessibleName(fr[FrServers]->title().remove(u'&'));
-    (new QVBoxLayout(fr[FrServers]))->addWidget(co);
 
     // Each time sits in the frame that names it.
     for (int k = TeLocalTime; k <= TeServerTime; ++k) {
@@ -46,7 +56,6 @@ frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter
         te[k]->setMinimumWidth(te[k]->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) *
                                2);
     }
-    (new QVBoxLayout(fr[FrLocalTime]))->addWidget(te[TeLocalTime]);
 
     for (int k = CbOk; k <= CbSyncClock; ++k) {
         QWidget* owner = k >= CbGetServerTime ? static_cast<QWidget*>(fr[FrServerTime]) : this;
@@ -55,6 +64,12 @@ frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter
         cb[k]->setAutoDefault(false);
     }
     cb[CbOk]->setDefault(true);
+}
+
+void frmDs::layOutControls()
+{
+    (new QVBoxLayout(fr[FrServers]))->addWidget(co);
+    (new QVBoxLayout(fr[FrLocalTime]))->addWidget(te[TeLocalTime]);
     auto* server = new QVBoxLayout(fr[FrServerTime]);
     server->addWidget(te[TeServerTime]);
     auto* requests = new QHBoxLayout;
@@ -76,7 +91,10 @@ frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter
                         cb[CbOk], cb[CbCancel],    cb[CbApply]};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
 
+void frmDs::connectControls()
+{
     m_toolTip.Create(this, true);
     for (int k = CbOk; k <= CbCancel; ++k)
         m_toolTip.Add(cb[k], LoadResText(440 + k));
@@ -90,24 +108,27 @@ frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter
             [this](const QDateTime& local, bool) { te[TeServerTime]->setText(GeneralDateTimeText(local)); });
     connect(&m_clsDuiShi, &ClassDuiShi::SocketError, this,
             [this] { te[TeServerTime]->setText(m_clsDuiShi.Error()); });
+}
 
-    const int saved = TimeSyncSettings::index(file);
+void frmDs::showSavedServer()
+{
+    const int saved = TimeSyncSettings::index(m_file);
     if (saved >= 0 && saved < co->count()) {
         co->setCurrentIndex(saved);
     } else {
         co->setCurrentIndex(-1);
         m_ui.information(invalidValueText(QString::number(saved)));
     }
+}
 
+void frmDs::startLocalClock()
+{
     // On the clock's second boundary, so a changed clock shows within the second.
     ti = new SecondTimer([this] { return m_clock.now().time().msec(); }, this);
     connect(ti, &SecondTimer::timeout, this, &frmDs::showLocalTime);
     ti->start();
     showLocalTime();
-    setFixedSize(sizeHint());
 }
-
-frmDs::~frmDs() = default;
 
 void frmDs::showLocalTime()
 {

@@ -53,6 +53,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void createControls();
+    void layOutControls();
+    /// The hints, the buttons and the time client's answers.
+    void connectControls();
+    /// Picks the saved server; a saved index off the list leaves none picked, and says so.
+    void showSavedServer();
+    /// Starts ti, which keeps te(0) on the computer's time.
+    void startLocalClock();
     void request(bool setClock);
 
     SettingsFile& m_file;
