@@ -23,7 +23,7 @@ FrmWzts2Model::FrmWzts2Model(TextReminderSettings settings, const Options& optio
     , m_settings(std::move(settings))
     , m_options(options)
     , m_sound(sound)
-    , m_caption(LoadResText(1851).arg(u'A'))
+    , m_caption(LoadResText(1851).arg(QStringLiteral("A")))
 {
     TmrAutoClose.setInterval(1000);
     TmrSound.setInterval(WatchMs);
