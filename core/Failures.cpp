@@ -1,15 +1,17 @@
 #include "core/Failures.h"
 
+#include "core/StringTable.h"
+
 namespace tavrin {
 
 QString typeMismatchText(const QString& value)
 {
-    return QStringLiteral("类型不匹配：“%1”不是数字").arg(value);
+    return LoadResText(1882).arg(value);
 }
 
 QString invalidValueText(const QString& value)
 {
-    return QStringLiteral("无效的属性值：“%1”超出了可选的范围").arg(value);
+    return LoadResText(1883).arg(value);
 }
 
 } // namespace tavrin

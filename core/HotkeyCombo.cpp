@@ -1,5 +1,7 @@
 #include "core/HotkeyCombo.h"
 
+#include "core/StringTable.h"
+
 #include <QStringList>
 
 namespace tavrin {
@@ -43,7 +45,7 @@ QString HotkeyCombo::text() const
     else if (vk >= 96 && vk <= 105)
         key = QStringLiteral("Num %1").arg(vk - 96);
     else
-        key = QStringLiteral("键码 %1").arg(vk);
+        key = LoadResText(1897).arg(vk);
     parts << key;
     return parts.join(u'+');
 }

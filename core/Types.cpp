@@ -11,11 +11,8 @@ QString taskName(int kind)
 
 QString methodName(int method)
 {
-    static const std::array<const char*, TimingMethodCount> names = {
-        "倒计时", "键鼠空闲", "定时一次", "定时多次(常规)", "定时多次(高级)",
-        "内存监测", "CPU 监测", "网络监测", "程序监测",
-    };
-    return (method >= 0 && method < TimingMethodCount) ? QString::fromUtf8(names[method]) : QString();
+    // 倒计时, 键鼠空闲, 定时一次, 定时多次(常规), 定时多次(高级), 内存监测, CPU 监测, 网络监测, 程序监测
+    return (method >= 0 && method < TimingMethodCount) ? LoadResText(1884 + method) : QString();
 }
 
 } // namespace tavrin

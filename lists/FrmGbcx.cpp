@@ -30,39 +30,39 @@ FrmGbcx::FrmGbcx(ListContext& lists, const Options& options, Ui& ui, WindowSyste
     , m_ui(ui)
     , m_windows(windows)
 {
-    m_toolTip.SetText(Btn[3], LoadResText(417));
+    m_toolTip.SetText(Btn[BtnAdd], LoadResText(417));
 
-    La[2] = new QLabel(QStringLiteral("抓取或输入的程序名(&B)："), this);
-    La[2]->setObjectName(QStringLiteral("La2"));
+    La[LaProgramName] = new QLabel(LoadResText(1835), this);
+    La[LaProgramName]->setObjectName(QStringLiteral("La2"));
     Te = new QLineEdit(this);
     Te->setObjectName(QStringLiteral("Te"));
-    Te->setAccessibleName(QStringLiteral("抓取或输入的程序名"));
-    La[2]->setBuddy(Te);
-    Btn[12] = new QPushButton(captureCaption(false), this);
-    Btn[13] = new QPushButton(QStringLiteral("&?"), this);
-    Btn[13]->setAccessibleName(QStringLiteral("帮助"));
-    Btn[14] = new QPushButton(QStringLiteral("添加进程(&D)..."), this);
-    for (int k = 12; k <= 14; ++k) {
+    Te->setAccessibleName(LoadResText(1836));
+    La[LaProgramName]->setBuddy(Te);
+    Btn[BtnCapture] = new QPushButton(captureCaption(false), this);
+    Btn[BtnHelp] = new QPushButton(QStringLiteral("&?"), this);
+    Btn[BtnHelp]->setAccessibleName(LoadResText(1837));
+    Btn[BtnAddProcess] = new QPushButton(LoadResText(1838), this);
+    for (int k = BtnCapture; k <= BtnAddProcess; ++k) {
         Btn[k]->setObjectName(QStringLiteral("Btn%1").arg(k));
     }
     ti = new QTimer(this);
     ti->setObjectName(QStringLiteral("ti"));
     ti->setInterval(100);
 
-    listColumn()->addWidget(La[2]);
+    listColumn()->addWidget(La[LaProgramName]);
     listColumn()->addWidget(Te);
     auto* tools = new QHBoxLayout;
-    for (int k = 12; k <= 14; ++k)
+    for (int k = BtnCapture; k <= BtnAddProcess; ++k)
         tools->addWidget(Btn[k]);
     tools->addStretch();
     listColumn()->addLayout(tools);
-    applyRules({Te, Btn[12], Btn[13], Btn[14]});
+    applyRules({Te, Btn[BtnCapture], Btn[BtnHelp], Btn[BtnAddProcess]});
 
-    connect(Btn[3], &QPushButton::clicked, this, [this] { moveTextToList(false); });
-    connect(Btn[4], &QPushButton::clicked, this, [this] { moveTextToList(true); });
-    connect(Btn[12], &QPushButton::clicked, this, &FrmGbcx::toggleCapture);
-    connect(Btn[13], &QPushButton::clicked, this, [this] { m_ui.information(LoadResText(101)); });
-    connect(Btn[14], &QPushButton::clicked, this, &FrmGbcx::pickProcesses);
+    connect(Btn[BtnAdd], &QPushButton::clicked, this, [this] { moveTextToList(false); });
+    connect(Btn[BtnReplace], &QPushButton::clicked, this, [this] { moveTextToList(true); });
+    connect(Btn[BtnCapture], &QPushButton::clicked, this, &FrmGbcx::toggleCapture);
+    connect(Btn[BtnHelp], &QPushButton::clicked, this, [this] { m_ui.information(LoadResText(101)); });
+    connect(Btn[BtnAddProcess], &QPushButton::clicked, this, &FrmGbcx::pickProcesses);
     connect(ti, &QTimer::timeout, this, &FrmGbcx::captureTick);
 }
 

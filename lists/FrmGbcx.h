@@ -14,6 +14,11 @@ class WindowSystem;
 class FrmGbcx final : public ListWindow {
     Q_OBJECT
 public:
+    /// Btn(12)-Btn(14), below Te.
+    enum ToolButtonIndex { BtnCapture = SharedButtonCount, BtnHelp, BtnAddProcess };
+    /// La(2), Te's label.
+    enum TextLabelIndex { LaProgramName = 2 };
+
     /// \a windows serves the capture of other windows' titles.
     FrmGbcx(ListContext& lists, const Options& options, Ui& ui, WindowSystem& windows, QWidget* parent = nullptr);
 

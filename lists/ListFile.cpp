@@ -173,7 +173,7 @@ QString listReadText(const QString& path, ListFileRead read)
 
 QString listWriteFailedText(const QString& path, const QString& reason)
 {
-    return QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
+    return LoadResText(1845).arg(QDir::toNativeSeparators(path), reason);
 }
 
 namespace {

@@ -17,14 +17,14 @@ enum class ListKind {
 /// What sets one list window apart from the others.
 struct ListKindInfo {
     const char* windowName; ///< the window's own name, also its object name
-    const char* caption;
-    const char* label; ///< La(0), above the list
-    int fileNameId;    ///< string-table id of the list file's name
-    int filterId;      ///< file-dialog filter of 添加 and 替换; 0 where the text box is used
-    int dropMessageId; ///< shown at the first refused drop; 0 where every file is taken
+    int captionId;          ///< string-table id of the window's caption
+    int labelId;            ///< string-table id of La(0), above the list
+    int fileNameId;         ///< string-table id of the list file's name
+    int filterId;           ///< file-dialog filter of 添加 and 替换; 0 where the text box is used
+    int dropMessageId;      ///< shown at the first refused drop; 0 where every file is taken
     bool acceptsDrops;
     bool hasEntryMode; ///< loads from and stores into EntryList while EntryListMode is on
-    std::array<const char*, 12> buttons; ///< captions of Btn(0) to Btn(11)
+    std::array<int, 12> buttonIds; ///< string-table ids of the captions of Btn(0) to Btn(11)
 };
 
 /// The facts of \a kind.

@@ -84,13 +84,23 @@ ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options
 {
     const ListKindInfo& info = listKindInfo(kind);
     setObjectName(QString::fromLatin1(info.windowName));
-    setWindowTitle(QString::fromUtf8(info.caption));
+    setWindowTitle(LoadResText(info.captionId));
+    createList(info);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(m_listColumn, 1);
+    layout->addLayout(createButtons(info));
+    connectControls(kind);
+    m_model.load();
+    applyRules({});
+}
 
-    La[0] = new QLabel(QString::fromUtf8(info.label), this);
-    La[0]->setObjectName(QStringLiteral("La0"));
+void ListWindow::createList(const ListKindInfo& info)
+{
+    La[LaList] = new QLabel(LoadResText(info.labelId), this);
+    La[LaList]->setObjectName(QStringLiteral("La0"));
     ls = new QListView(this);
     ls->setObjectName(QStringLiteral("ls"));
-    ls->setAccessibleName(withoutMnemonic(La[0]->text()));
+    ls->setAccessibleName(withoutMnemonic(La[LaList]->text()));
     ls->setModel(&m_model.list());
     ls->setSelectionMode(QAbstractItemView::SingleSelection);
     ls->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -99,48 +109,51 @@ ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options
     ls->setMinimumSize(360, 260);
     m_delegate = new ExtentDelegate(ls);
     ls->setItemDelegate(m_delegate);
-    La[0]->setBuddy(ls);
+    La[LaList]->setBuddy(ls);
     ls->viewport()->setMouseTracking(true);
     ls->viewport()->installEventFilter(this);
     if (info.acceptsDrops)
         ls->viewport()->setAcceptDrops(true);
 
     m_listColumn = new QVBoxLayout;
-    m_listColumn->addWidget(La[0]);
+    m_listColumn->addWidget(La[LaList]);
     m_listColumn->addWidget(ls, 1);
+}
 
+QVBoxLayout* ListWindow::createButtons(const ListKindInfo& info)
+{
     auto* buttons = new QVBoxLayout;
-    for (int k = 0; k < 12; ++k) {
-        Btn[k] = new QPushButton(QString::fromUtf8(info.buttons[k]), this);
+    for (int k = 0; k < SharedButtonCount; ++k) {
+        Btn[k] = new QPushButton(LoadResText(info.buttonIds[k]), this);
         Btn[k]->setObjectName(QStringLiteral("Btn%1").arg(k));
         buttons->addWidget(Btn[k]);
-        if (k == 2)
+        if (k == BtnCancel)
             buttons->addSpacing(12);
     }
     buttons->addStretch();
+    return buttons;
+}
 
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(m_listColumn, 1);
-    layout->addLayout(buttons);
-
+void ListWindow::connectControls(ListKind kind)
+{
     m_toolTip.Create(this, true);
-    for (int k = 0; k < 12; ++k)
+    for (int k = 0; k < SharedButtonCount; ++k)
         m_toolTip.Add(Btn[k], LoadResText(440 + k), false);
 
-    connect(Btn[0], &QPushButton::clicked, this, &ListWindow::confirm);
-    connect(Btn[1], &QPushButton::clicked, this, &ListWindow::apply);
-    connect(Btn[2], &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn[BtnOk], &QPushButton::clicked, this, &ListWindow::confirm);
+    connect(Btn[BtnApply], &QPushButton::clicked, this, &ListWindow::apply);
+    connect(Btn[BtnCancel], &QPushButton::clicked, this, &QDialog::reject);
     if (kind != ListKind::ClosePrograms) {
-        connect(Btn[3], &QPushButton::clicked, &m_model, &ListWindowModel::add);
-        connect(Btn[4], &QPushButton::clicked, &m_model, &ListWindowModel::replace);
+        connect(Btn[BtnAdd], &QPushButton::clicked, &m_model, &ListWindowModel::add);
+        connect(Btn[BtnReplace], &QPushButton::clicked, &m_model, &ListWindowModel::replace);
     }
-    connect(Btn[5], &QPushButton::clicked, &m_model, &ListWindowModel::deleteUnchecked);
-    connect(Btn[6], &QPushButton::clicked, &m_model, &ListWindowModel::deleteChecked);
-    connect(Btn[7], &QPushButton::clicked, &m_model, &ListWindowModel::clearList);
-    connect(Btn[8], &QPushButton::clicked, &m_model, &ListWindowModel::exportList);
-    connect(Btn[9], &QPushButton::clicked, &m_model, &ListWindowModel::importList);
-    connect(Btn[10], &QPushButton::clicked, &m_model, [this] { m_model.checkAll(true); });
-    connect(Btn[11], &QPushButton::clicked, &m_model, [this] { m_model.checkAll(false); });
+    connect(Btn[BtnDeleteUnchecked], &QPushButton::clicked, &m_model, &ListWindowModel::deleteUnchecked);
+    connect(Btn[BtnDeleteChecked], &QPushButton::clicked, &m_model, &ListWindowModel::deleteChecked);
+    connect(Btn[BtnClear], &QPushButton::clicked, &m_model, &ListWindowModel::clearList);
+    connect(Btn[BtnExport], &QPushButton::clicked, &m_model, &ListWindowModel::exportList);
+    connect(Btn[BtnImport], &QPushButton::clicked, &m_model, &ListWindowModel::importList);
+    connect(Btn[BtnCheckAll], &QPushButton::clicked, &m_model, [this] { m_model.checkAll(true); });
+    connect(Btn[BtnUncheckAll], &QPushButton::clicked, &m_model, [this] { m_model.checkAll(false); });
 
     connect(&m_model, &ListWindowModel::extentNeeded, this, &ListWindow::SetHorizontalExtent);
     // The view makes the first row current when the list takes the focus; only the entry
@@ -149,19 +162,16 @@ ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options
         const QModelIndexList picked = ls->selectionModel()->selectedIndexes();
         m_model.setCurrent(picked.isEmpty() ? -1 : picked.front().row());
     });
-
-    m_model.load();
-    applyRules({});
 }
 
 void ListWindow::applyRules(const QList<QWidget*>& belowList)
 {
     // Left column top to bottom, then the buttons top to bottom.
     WindowRules rules;
-    rules.defaultButton = Btn[0];
-    rules.cancelButton = Btn[2];
+    rules.defaultButton = Btn[BtnOk];
+    rules.cancelButton = Btn[BtnCancel];
     rules.tabOrder << ls << belowList;
-    for (int k = 0; k < 12; ++k)
+    for (int k = 0; k < SharedButtonCount; ++k)
         rules.tabOrder << Btn[k];
     rules.centreOnScreen = true;
     ApplyWindowRules(this, rules);
@@ -243,26 +253,26 @@ FrmBjyy::FrmBjyy(ListContext& lists, const Options& options, Ui& ui, QWidget* pa
 FrmSdtp::FrmSdtp(ListContext& lists, const Options& options, Ui& ui, QWidget* parent)
     : ListWindow(ListKind::LockPictures, lists, options, ui, parent)
 {
-    La[1] = new QLabel(QStringLiteral("间隔"), this);
-    La[2] = new QLabel(QStringLiteral("(&K)秒"), this);
-    La[3] = new QLabel(QStringLiteral("更换一次图片"), this);
+    La[LaEvery] = new QLabel(LoadResText(1847), this);
+    La[LaSeconds] = new QLabel(LoadResText(1848), this);
+    La[LaChangePicture] = new QLabel(LoadResText(1849), this);
     Cbo = new QComboBox(this);
     Cbo->setObjectName(QStringLiteral("Cbo"));
     for (int i = 1; i <= 60; ++i)
         Cbo->addItem(QString::number(i));
     Cbo->setCurrentIndex(model().interval());
-    Cbo->setAccessibleName(QStringLiteral("间隔秒数"));
-    La[2]->setBuddy(Cbo);
-    for (int k = 1; k <= 3; ++k)
+    Cbo->setAccessibleName(LoadResText(1850));
+    La[LaSeconds]->setBuddy(Cbo);
+    for (int k = LaEvery; k <= LaChangePicture; ++k)
         La[k]->setObjectName(QStringLiteral("La%1").arg(k));
 
     auto* row = new QHBoxLayout;
-    row->addWidget(La[1]);
+    row->addWidget(La[LaEvery]);
     row->addWidget(Cbo);
-    row->addWidget(La[2]);
+    row->addWidget(La[LaSeconds]);
     row->addStretch();
     listColumn()->addLayout(row);
-    listColumn()->addWidget(La[3]);
+    listColumn()->addWidget(La[LaChangePicture]);
     applyRules({Cbo});
     connect(Cbo, &QComboBox::currentIndexChanged, this, [this](int index) { model().setInterval(index); });
 }

@@ -26,9 +26,32 @@ QString GetItemAtPoint(const QListView* list, const QPoint& point);
 
 /// The design the four list windows share: the list with its checkboxes, its label and the
 /// twelve buttons, thin over a ListWindowModel. Built, it has loaded its list.
+///
+/// Controls: La(0) above the list ls; Btn(0)-Btn(11) down the right. Below the list FrmSdtp
+/// adds La(1), Cbo, La(2) and La(3) (the picture interval), FrmGbcx La(2), Te and
+/// Btn(12)-Btn(14) (the program name and its tools).
 class ListWindow : public QDialog {
     Q_OBJECT
 public:
+    /// Btn(0)-Btn(11), the buttons every list window has.
+    enum ButtonIndex {
+        BtnOk,
+        BtnApply,
+        BtnCancel,
+        BtnAdd,
+        BtnReplace,
+        BtnDeleteUnchecked,
+        BtnDeleteChecked,
+        BtnClear,
+        BtnExport,
+        BtnImport,
+        BtnCheckAll,
+        BtnUncheckAll,
+        SharedButtonCount
+    };
+    /// La(0), the list's label.
+    enum LabelIndex { LaList };
+
     ~ListWindow() override;
 
     /// The list and the buttons' logic behind the window.
@@ -60,6 +83,13 @@ protected:
     ToolTip m_toolTip;
 
 private:
+    /// La(0) and the list, in the left column.
+    void createList(const ListKindInfo& info);
+    /// Btn(0)-Btn(11), in the column they stand in.
+    QVBoxLayout* createButtons(const ListKindInfo& info);
+    /// The hints, and the buttons and the list wired to the model.
+    void connectControls(ListKind kind);
+
     QtFilePicker m_picker;
     ListWindowModel m_model;
     ExtentDelegate* m_delegate = nullptr;
@@ -89,6 +119,9 @@ public:
     /// Loads the pictures and the interval from EntryList in entry mode, else the pictures
     /// from "锁定图片.txt".
     FrmSdtp(ListContext& lists, const Options& options, Ui& ui, QWidget* parent = nullptr);
+
+    /// La(1)-La(3), the words around Cbo.
+    enum IntervalLabelIndex { LaEvery = 1, LaSeconds, LaChangePicture };
 
     QComboBox* Cbo = nullptr;
 };

@@ -92,9 +92,8 @@ bool ListWindowModel::storeToFile()
     // What could not be read was never shown, so writing the list would throw it away.
     if (ListFileRefused(m_fileRead) && (info.exists() || info.isSymLink())) {
         qCWarning(lcLists) << "Not storing the list in" << path << ": the file could not be read before";
-        m_ui.information(m_fileRead == ListFileRead::Failed
-                             ? listWriteFailedText(path, QStringLiteral("文件原有的内容无法读取，为免丢失，列表没有保存"))
-                             : listReadText(path, m_fileRead));
+        m_ui.information(m_fileRead == ListFileRead::Failed ? listWriteFailedText(path, LoadResText(1846))
+                                                            : listReadText(path, m_fileRead));
         return false;
     }
     // The characters shown as U+FFFD are lost for good once the file is replaced.

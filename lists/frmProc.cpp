@@ -19,51 +19,49 @@ frmProc::frmProc(int ProcPickMode, QWidget* parent, QString processRoot)
     , m_processRoot(std::move(processRoot))
 {
     setObjectName(QStringLiteral("frmProc"));
-    setWindowTitle(QStringLiteral("添加进程"));
+    setWindowTitle(LoadResText(1839));
 
-    la[0] = new QLabel(LoadResText(720 - m_mode), this);
+    la[LaList] = new QLabel(LoadResText(720 - m_mode), this);
     ls = new QListWidget(this);
     ls->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ls->setAccessibleName(QStringLiteral("进程列表"));
-    la[0]->setBuddy(ls);
-    la[1] = new QLabel(QStringLiteral("从此窗口添加到“关闭程序”窗口列表中的进程，在关闭它们时会强制关闭。即使它们还有未保存的文件。"),
-                       this);
-    la[1]->setWordWrap(true);
-    la[1]->setStyleSheet(QStringLiteral("color: red;"));
+    ls->setAccessibleName(LoadResText(1840));
+    la[LaList]->setBuddy(ls);
+    la[LaWarning] = new QLabel(LoadResText(1841), this);
+    la[LaWarning]->setWordWrap(true);
+    la[LaWarning]->setStyleSheet(QStringLiteral("color: red;"));
     // Only the close-programs window ends what it is given by force; the monitor only watches.
-    la[1]->setVisible(m_mode == 2);
+    la[LaWarning]->setVisible(m_mode == 2);
     ls->setFixedSize(300, m_mode == 2 ? 238 : 280);
 
-    const char* const captions[3] = {"刷新(&B)", "添加(&C)", "关闭(&D)"};
     auto* buttons = new QVBoxLayout;
-    for (int k = 0; k < 3; ++k) {
-        cb[k] = new QPushButton(QString::fromUtf8(captions[k]), this);
+    for (int k = CbRefresh; k <= CbClose; ++k) {
+        cb[k] = new QPushButton(LoadResText(1842 + k), this); // 刷新, 添加, 关闭
         cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
         buttons->addWidget(cb[k]);
     }
     buttons->addStretch();
     ls->setObjectName(QStringLiteral("ls"));
-    la[0]->setObjectName(QStringLiteral("la0"));
-    la[1]->setObjectName(QStringLiteral("la1"));
+    la[LaList]->setObjectName(QStringLiteral("la0"));
+    la[LaWarning]->setObjectName(QStringLiteral("la1"));
 
     auto* column = new QVBoxLayout;
-    column->addWidget(la[0]);
+    column->addWidget(la[LaList]);
     column->addWidget(ls);
-    column->addWidget(la[1]);
+    column->addWidget(la[LaWarning]);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(column);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     WindowRules rules;
-    rules.defaultButton = cb[1];
-    rules.cancelButton = cb[2];
-    rules.tabOrder = {ls, cb[0], cb[1], cb[2]};
+    rules.defaultButton = cb[CbAdd];
+    rules.cancelButton = cb[CbClose];
+    rules.tabOrder = {ls, cb[CbRefresh], cb[CbAdd], cb[CbClose]};
     ApplyWindowRules(this, rules);
 
-    connect(cb[0], &QPushButton::clicked, this, &frmProc::refresh);
-    connect(cb[1], &QPushButton::clicked, this, &frmProc::add);
-    connect(cb[2], &QPushButton::clicked, this, &QDialog::reject);
+    connect(cb[CbRefresh], &QPushButton::clicked, this, &frmProc::refresh);
+    connect(cb[CbAdd], &QPushButton::clicked, this, &frmProc::add);
+    connect(cb[CbClose], &QPushButton::clicked, this, &QDialog::reject);
     refresh();
 }
 

@@ -13,9 +13,14 @@ namespace tavrin {
 /// "添加进程": the running processes' executable names, to pick from. ProcPickMode 1 serves
 /// the program monitor window (one name, namePicked), 2 the close-programs window (every
 /// selected name, namesAdded, under a red warning that they will be ended by force).
+///
+/// Controls: la(0) above the list ls, la(1) the warning below it; cb(0)-cb(2) down the right.
 class frmProc final : public QDialog {
     Q_OBJECT
 public:
+    enum ButtonIndex { CbRefresh, CbAdd, CbClose };
+    enum LabelIndex { LaList, LaWarning };
+
     /// Reads the processes below \a processRoot ("/" on a real machine) at once.
     frmProc(int ProcPickMode, QWidget* parent = nullptr, QString processRoot = QStringLiteral("/"));
 

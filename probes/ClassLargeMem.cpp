@@ -4,6 +4,7 @@
 #include "core/ProcFile.h"
 #include "probes/Rounding.h"
 #include "probes/Saturating.h"
+#include "core/StringTable.h"
 
 #include <QByteArrayView>
 
@@ -80,7 +81,7 @@ void ClassLargeMem::Refresh()
                            ? int(divideRoundHalfEven(used * 100, *total))
                            : int(roundHalfEven(double(100.0L * used / *total)));
     } else {
-        noteFailure(QStringLiteral("无法读取物理内存的大小（/proc/meminfo）"));
+        noteFailure(LoadResText(1879));
     }
 
     // The size of the address space is fixed for the process's life; the maps that reveal it
@@ -98,7 +99,7 @@ void ClassLargeMem::Refresh()
         m_totalVirtual = limit ? std::clamp(*limit, qint64(0), *space) : *space;
         m_availVirtual = std::max(qint64(0), saturatingSub(m_totalVirtual, saturatingMul(*mapped, KB)));
     } else {
-        noteFailure(QStringLiteral("无法读取本程序的地址空间（/proc/self）"));
+        noteFailure(LoadResText(1880));
     }
 }
 

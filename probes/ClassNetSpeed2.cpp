@@ -4,6 +4,7 @@
 #include "core/ProcFile.h"
 #include "probes/Rounding.h"
 #include "probes/Saturating.h"
+#include "core/StringTable.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -72,7 +73,7 @@ double ClassNetSpeed2::GetSpeed(double& upload)
     const auto dev = m_listed ? readWholeFile(m_devPath) : std::nullopt;
     if (!dev) {
         qCWarning(lcProbes) << "No network counters from" << m_devPath;
-        m_lastError = QStringLiteral("无法读取网络接口的计数（/proc/net/dev）");
+        m_lastError = LoadResText(1881);
         return 0;
     }
     QHash<QString, DevLine> now;

@@ -31,48 +31,55 @@ FrmWzts::FrmWzts(SettingsFile& file, ListContext& lists, const Options& options,
 {
     setObjectName(QStringLiteral("FrmWzts"));
     setWindowTitle(LoadResText(180));
+    createControls();
+    layOutControls();
+    connectControls();
+    m_model.load();
+    showValues();
+    applyRules();
+}
 
+void FrmWzts::createControls()
+{
     txt0[0] = new QPlainTextEdit(this);
     txt0[0]->setObjectName(QStringLiteral("txt0"));
-    txt0[0]->setAccessibleName(QStringLiteral("提示文字"));
+    txt0[0]->setAccessibleName(LoadResText(1852));
     txt0[0]->setLineWrapMode(QPlainTextEdit::NoWrap);
     txt0[0]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txt0[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txt0[0]->setTabChangesFocus(true);
 
-    lb[0] = new QLabel(QStringLiteral("文字提示窗口出现后在"), this);
+    lb[LbCloseBefore] = new QLabel(LoadResText(1853), this);
     co = new QComboBox(this);
     co->setObjectName(QStringLiteral("co"));
     for (int s = 0; s < TextReminderSettings::AutoCloseCount; ++s)
         co->addItem(QString::number(s));
-    lb[1] = new QLabel(QStringLiteral("(&A)秒之后自动关闭(选择 0 不会自动关闭)"), this);
-    lb[1]->setBuddy(co);
-    co->setAccessibleName(QStringLiteral("自动关闭秒数"));
+    lb[LbCloseAfter] = new QLabel(LoadResText(1854), this);
+    lb[LbCloseAfter]->setBuddy(co);
+    co->setAccessibleName(LoadResText(1855));
 
-    const std::array<QString, 3> boxes = {QStringLiteral("始终在上(&B)"), QStringLiteral("播放声音(&C)"),
-                                          QStringLiteral("循环播放(&D)")};
-    for (int k = 0; k < 3; ++k) {
-        chk[k] = new QCheckBox(boxes[k], this);
+    for (int k = ChkOnTop; k <= ChkLoop; ++k) {
+        chk[k] = new QCheckBox(LoadResText(1856 + k), this); // 始终在上, 播放声音, 循环播放
         chk[k]->setObjectName(QStringLiteral("chk%1").arg(k));
     }
     txt1 = new QLineEdit(this);
     txt1->setObjectName(QStringLiteral("txt1"));
-    txt1->setAccessibleName(QStringLiteral("声音文件"));
+    txt1->setAccessibleName(LoadResText(1859));
 
-    const std::array<QString, 6> captions = {QStringLiteral("确定(&E)"), QStringLiteral("应用(&G)"),
-                                             QStringLiteral("取消(&F)"), QStringLiteral("添加"),
-                                             QStringLiteral("试听"),     QStringLiteral("停止")};
-    for (int k = 0; k < 6; ++k) {
-        cb[k] = new QPushButton(captions[k], this);
+    for (int k = CbOk; k <= CbStopTest; ++k) {
+        cb[k] = new QPushButton(LoadResText(1860 + k), this); // 确定 ... 停止
         cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
     }
+}
 
+void FrmWzts::layOutControls()
+{
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(txt0[0], 1);
     auto* closeRow = new QHBoxLayout;
-    closeRow->addWidget(lb[0]);
+    closeRow->addWidget(lb[LbCloseBefore]);
     closeRow->addWidget(co);
-    closeRow->addWidget(lb[1]);
+    closeRow->addWidget(lb[LbCloseAfter]);
     closeRow->addStretch();
     layout->addLayout(closeRow);
     auto* boxRow = new QHBoxLayout;
@@ -82,44 +89,49 @@ FrmWzts::FrmWzts(SettingsFile& file, ListContext& lists, const Options& options,
     layout->addLayout(boxRow);
     auto* soundRow = new QHBoxLayout;
     soundRow->addWidget(txt1, 1);
-    for (int k = 3; k < 6; ++k)
+    for (int k = CbAddSound; k <= CbStopTest; ++k)
         soundRow->addWidget(cb[k]);
     layout->addLayout(soundRow);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
-    buttonRow->addWidget(cb[0]);
-    buttonRow->addWidget(cb[2]);
-    buttonRow->addWidget(cb[1]);
+    buttonRow->addWidget(cb[CbOk]);
+    buttonRow->addWidget(cb[CbCancel]);
+    buttonRow->addWidget(cb[CbApply]);
     layout->addLayout(buttonRow);
+}
 
+void FrmWzts::connectControls()
+{
     m_toolTip.Create(this, true);
-    for (int k = 0; k < 3; ++k)
+    for (int k = CbOk; k <= CbCancel; ++k)
         m_toolTip.Add(cb[k], LoadResText(440 + k));
-    for (int k = 3; k < 6; ++k)
-        m_toolTip.Add(cb[k], LoadResText(920 + k - 3));
+    for (int k = CbAddSound; k <= CbStopTest; ++k)
+        m_toolTip.Add(cb[k], LoadResText(920 + k - CbAddSound));
 
-    connect(cb[0], &QPushButton::clicked, this, &FrmWzts::confirm);
-    connect(cb[1], &QPushButton::clicked, this, &FrmWzts::apply);
-    connect(cb[2], &QPushButton::clicked, this, &QDialog::reject);
-    connect(cb[3], &QPushButton::clicked, this, [this] {
+    connect(cb[CbOk], &QPushButton::clicked, this, &FrmWzts::confirm);
+    connect(cb[CbApply], &QPushButton::clicked, this, &FrmWzts::apply);
+    connect(cb[CbCancel], &QPushButton::clicked, this, &QDialog::reject);
+    connect(cb[CbAddSound], &QPushButton::clicked, this, [this] {
         takeValues();
         m_model.add();
     });
-    connect(cb[4], &QPushButton::clicked, this, [this] {
+    connect(cb[CbTestPlay], &QPushButton::clicked, this, [this] {
         takeValues();
         m_model.testPlay();
     });
-    connect(cb[5], &QPushButton::clicked, &m_model, &FrmWztsModel::stopTest);
-    connect(chk[1], &QCheckBox::toggled, this, &FrmWzts::enableSoundControls);
+    connect(cb[CbStopTest], &QPushButton::clicked, &m_model, &FrmWztsModel::stopTest);
+    connect(chk[ChkPlaySound], &QCheckBox::toggled, this, &FrmWzts::enableSoundControls);
     connect(&m_model, &FrmWztsModel::changed, this, [this] { txt1->setText(m_model.values.soundPath); });
+}
 
-    m_model.load();
-    showValues();
-
+void FrmWzts::applyRules()
+{
     WindowRules rules;
-    rules.defaultButton = cb[0];
-    rules.cancelButton = cb[2];
-    rules.tabOrder = {txt0[0], co, chk[0], chk[1], chk[2], txt1, cb[3], cb[4], cb[5], cb[0], cb[2], cb[1]};
+    rules.defaultButton = cb[CbOk];
+    rules.cancelButton = cb[CbCancel];
+    rules.tabOrder = {txt0[0],        co,       chk[ChkOnTop],  chk[ChkPlaySound],
+                      chk[ChkLoop],   txt1,     cb[CbAddSound], cb[CbTestPlay],
+                      cb[CbStopTest], cb[CbOk], cb[CbCancel],   cb[CbApply]};
     rules.minimumTwips = QSize(WidthTwips, HeightTwips);
     rules.centreOnScreen = true;
     ApplyWindowRules(this, rules);
@@ -135,9 +147,9 @@ void FrmWzts::showValues()
     const TextReminderSettings& v = m_model.values;
     txt0[0]->setPlainText(v.text);
     co->setCurrentIndex(v.autoClose);
-    chk[0]->setChecked(v.onTop);
-    chk[1]->setChecked(v.playSound);
-    chk[2]->setChecked(v.loop);
+    chk[ChkOnTop]->setChecked(v.onTop);
+    chk[ChkPlaySound]->setChecked(v.playSound);
+    chk[ChkLoop]->setChecked(v.loop);
     txt1->setText(v.soundPath);
     enableSoundControls();
 }
@@ -147,18 +159,18 @@ void FrmWzts::takeValues()
     TextReminderSettings& v = m_model.values;
     v.text = txt0[0]->toPlainText();
     v.autoClose = qMax(0, co->currentIndex());
-    v.onTop = chk[0]->isChecked();
-    v.playSound = chk[1]->isChecked();
-    v.loop = chk[2]->isChecked();
+    v.onTop = chk[ChkOnTop]->isChecked();
+    v.playSound = chk[ChkPlaySound]->isChecked();
+    v.loop = chk[ChkLoop]->isChecked();
     v.soundPath = txt1->text();
 }
 
 void FrmWzts::enableSoundControls()
 {
-    const bool on = chk[1]->isChecked();
-    chk[2]->setEnabled(on);
+    const bool on = chk[ChkPlaySound]->isChecked();
+    chk[ChkLoop]->setEnabled(on);
     txt1->setEnabled(on);
-    for (int k = 3; k < 6; ++k)
+    for (int k = CbAddSound; k <= CbStopTest; ++k)
         cb[k]->setEnabled(on);
 }
 

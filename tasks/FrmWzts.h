@@ -19,9 +19,16 @@ namespace tavrin {
 
 /// The text reminder's settings window, "文字提示": the text, the auto-close seconds, on top,
 /// the sound and its test play. In entry mode it edits an advanced-schedule entry's copy.
+///
+/// Controls, in reading order: the text txt0(0); lb(0), co, lb(1) (the auto-close seconds);
+/// chk(0)-chk(2); the sound file txt1 with cb(3)-cb(5); then cb(0), cb(2), cb(1).
 class FrmWzts final : public QDialog {
     Q_OBJECT
 public:
+    enum ButtonIndex { CbOk, CbApply, CbCancel, CbAddSound, CbTestPlay, CbStopTest };
+    enum CheckIndex { ChkOnTop, ChkPlaySound, ChkLoop };
+    enum LabelIndex { LbCloseBefore, LbCloseAfter };
+
     FrmWzts(SettingsFile& file, ListContext& lists, const Options& options, Ui& ui, SoundPlayer& sound,
             QWidget* parent = nullptr);
     ~FrmWzts() override;
@@ -41,6 +48,12 @@ public:
     std::array<QLabel*, 2> lb{};
 
 private:
+    void createControls();
+    void layOutControls();
+    /// The hints, and the buttons and boxes wired to the model.
+    void connectControls();
+    /// Keys, reading order, size and placement.
+    void applyRules();
     void showValues();
     void takeValues();
     void enableSoundControls();

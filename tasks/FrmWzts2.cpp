@@ -41,7 +41,7 @@ FrmWzts2::FrmWzts2(TextReminderSettings settings, const Options& options, SoundP
     txt->setTabChangesFocus(true);
     txt->setPlainText(m_model.text());
     // What a screen reader announces first: the reminder's own words.
-    txt->setAccessibleName(QStringLiteral("提示文字"));
+    txt->setAccessibleName(LoadResText(1852));
     txt->setAccessibleDescription(firstLine(m_model.text()));
     cb = new QPushButton(m_model.caption(), this);
     cb->setObjectName(QStringLiteral("cb"));

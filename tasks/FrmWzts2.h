@@ -11,6 +11,8 @@ namespace tavrin {
 
 /// The reminder itself, "文字提示": the text, one 关闭 button that counts down when the
 /// reminder closes by itself, on top of the other windows when asked.
+///
+/// Controls: the read-only text txt above the one button cb.
 class FrmWzts2 final : public QDialog {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "tasks/FrmWzts2Model.h"
 
 #include "core/Options.h"
+#include "core/StringTable.h"
 #include "sound/SoundPlayer.h"
 
 namespace tavrin {
@@ -22,6 +23,7 @@ FrmWzts2Model::FrmWzts2Model(TextReminderSettings settings, const Options& optio
     , m_settings(std::move(settings))
     , m_options(options)
     , m_sound(sound)
+    , m_caption(LoadResText(1851).arg(QStringLiteral("A")))
 {
     TmrAutoClose.setInterval(1000);
     TmrSound.setInterval(WatchMs);
@@ -103,7 +105,7 @@ void FrmWzts2Model::unload()
 
 void FrmWzts2Model::setCountdownCaption()
 {
-    m_caption = QStringLiteral("关闭(&%1)").arg(m_remaining);
+    m_caption = LoadResText(1851).arg(m_remaining);
     emit captionChanged();
 }
 

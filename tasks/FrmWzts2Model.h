@@ -49,7 +49,7 @@ private:
     TextReminderSettings m_settings;
     const Options& m_options;
     SoundPlayer& m_sound;
-    QString m_caption = QStringLiteral("关闭(&A)");
+    QString m_caption;
     qint32 m_remaining = 0;
     bool m_loop = false;
     QString m_path;

@@ -123,7 +123,7 @@ void TaskExecutor::openFiles(const QStringList& paths)
         const qsizetype slash = path.lastIndexOf(u'/');
         if (slash < 0) {
             qCWarning(lcTasks) << "Not opening an entry that is no full path";
-            batch->failures << QStringLiteral("%1（%2）").arg(path, QStringLiteral("这不是一个完整的文件路径"));
+            batch->failures << LoadResText(1866).arg(path, LoadResText(1867));
             continue;
         }
         ++batch->pending;
@@ -132,7 +132,7 @@ void TaskExecutor::openFiles(const QStringList& paths)
                                          if (result.status != OpenResult::Opened) {
                                              qCWarning(lcTasks) << "Cannot open an entry: status" << result.status
                                                                 << "exit code" << result.exitCode;
-                                             batch->failures << QStringLiteral("%1（%2）").arg(path, openFailureText(result));
+                                             batch->failures << LoadResText(1866).arg(path, openFailureText(result));
                                          }
                                          finishOne();
                                      });

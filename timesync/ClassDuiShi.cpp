@@ -14,9 +14,9 @@ namespace tavrin {
 
 namespace {
 
-const QString NoServerTime = QStringLiteral("无法获取服务器时间");
-const QString BadAddress = QStringLiteral("IP错误");
-const QString ClockRefused = QStringLiteral("设置系统时间错误");
+QString NoServerTime() { return LoadResText(1868); }
+QString BadAddress() { return LoadResText(1869); }
+QString ClockRefused() { return LoadResText(1870); }
 
 constexpr qint64 From1900To1970 = 2208988800LL;
 constexpr qint64 EraSeconds = 4294967296LL;
@@ -61,7 +61,7 @@ void ClassDuiShi::GetLocalDateTime(const QString& host, bool setClock)
         return;
     }
     if (name.isEmpty()) {
-        fail(BadAddress);
+        fail(BadAddress());
         return;
     }
     // Looked up in the background, so the window stays alive while the resolver waits.
@@ -78,7 +78,7 @@ void ClassDuiShi::hostFound(const QHostInfo& info)
 {
     const QList<QHostAddress> addresses = info.addresses();
     if (info.error() != QHostInfo::NoError || addresses.isEmpty()) {
-        fail(BadAddress);
+        fail(BadAddress());
         return;
     }
     // The first IPv4 address as the protocol has always been used; a host with IPv6 only still works.
@@ -128,7 +128,7 @@ void ClassDuiShi::socketFailed()
     if (error == QAbstractSocket::ConnectionRefusedError)
         fail(LoadResText(1490));
     else
-        fail(connected ? NoServerTime : LoadResText(1491));
+        fail(connected ? NoServerTime() : LoadResText(1491));
 }
 
 void ClassDuiShi::peerClosed()
@@ -139,7 +139,7 @@ void ClassDuiShi::peerClosed()
     dropSocket();
     // A cut-off answer would read as a wrong time; it counts as no answer.
     if (bytes.size() < 4)
-        fail(NoServerTime);
+        fail(NoServerTime());
     else
         answer(bytes.left(4));
 }
@@ -148,7 +148,7 @@ void ClassDuiShi::answer(const QByteArray& bytes)
 {
     const std::optional<QDateTime> utc = countToUtc(qFromBigEndian<quint32>(bytes.constData()));
     if (!utc) {
-        fail(NoServerTime);
+        fail(NoServerTime());
         return;
     }
     m_answered = true;
@@ -167,7 +167,7 @@ void ClassDuiShi::answer(const QByteArray& bytes)
             return;
         if (!result.ok) {
             self->m_setClock = false;
-            self->fail(result.error.isEmpty() ? ClockRefused : ClockRefused + u'：' + result.error);
+            self->fail(result.error.isEmpty() ? ClockRefused() : ClockRefused() + u'：' + result.error);
             return;
         }
         self->finish();

@@ -25,47 +25,61 @@ frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter
 {
     setObjectName(QStringLiteral("frmDs"));
     setWindowTitle(LoadResText(181));
+    createControls();
+    layOutControls();
+    connectControls();
+    showSavedServer();
+    startLocalClock();
+    setFixedSize(sizeHint());
+}
 
-    const char* const frames[3] = {"服务器列表(&A)", "本地时间(&B)", "服务器时间(&C)"};
-    for (int k = 0; k < 3; ++k) {
-        fr[k] = new QGroupBox(QString::fromUtf8(frames[k]), this);
+frmDs::~frmDs() = default;
+
+void frmDs::createControls()
+{
+    for (int k = FrServers; k <= FrServerTime; ++k) {
+        fr[k] = new QGroupBox(LoadResText(1871 + k), this); // 服务器列表, 本地时间, 服务器时间
         fr[k]->setObjectName(QStringLiteral("fr%1").arg(k));
     }
-    co = new QComboBox(fr[0]);
+    co = new QComboBox(fr[FrServers]);
     co->setObjectName(QStringLiteral("co"));
     co->addItems(TimeSyncSettings::ServerHosts());
-    co->setAccessibleName(fr[0]->title().remove(u'&'));
-    (new QVBoxLayout(fr[0]))->addWidget(co);
+    co->setAccessibleName(fr[FrServers]->title().remove(u'&'));
 
-    for (int k = 0; k < 2; ++k) {
-        te[k] = new QLineEdit(fr[k + 1]);
+    // Each time sits in the frame that names it.
+    for (int k = TeLocalTime; k <= TeServerTime; ++k) {
+        te[k] = new QLineEdit(fr[FrLocalTime + k]);
         te[k]->setObjectName(QStringLiteral("te%1").arg(k));
         te[k]->setReadOnly(true);
-        te[k]->setAccessibleName(fr[k + 1]->title().remove(u'&'));
+        te[k]->setAccessibleName(fr[FrLocalTime + k]->title().remove(u'&'));
         // Room for the longest texts shown, a date or a failure with its reason.
         te[k]->setMinimumWidth(te[k]->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) *
                                2);
     }
-    (new QVBoxLayout(fr[1]))->addWidget(te[0]);
 
-    const char* const captions[5] = {"确定(&F)", "应用(&H)", "取消(&G)", "获取服务器时间(&D)",
-                                     "与服务器时间同步(&E)"};
-    for (int k = 0; k < 5; ++k) {
-        cb[k] = new QPushButton(QString::fromUtf8(captions[k]), k >= 3 ? static_cast<QWidget*>(fr[2]) : this);
+    for (int k = CbOk; k <= CbSyncClock; ++k) {
+        QWidget* owner = k >= CbGetServerTime ? static_cast<QWidget*>(fr[FrServerTime]) : this;
+        cb[k] = new QPushButton(LoadResText(1874 + k), owner); // 确定 ... 与服务器时间同步
         cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
         cb[k]->setAutoDefault(false);
     }
-    cb[0]->setDefault(true);
-    auto* server = new QVBoxLayout(fr[2]);
-    server->addWidget(te[1]);
+    cb[CbOk]->setDefault(true);
+}
+
+void frmDs::layOutControls()
+{
+    (new QVBoxLayout(fr[FrServers]))->addWidget(co);
+    (new QVBoxLayout(fr[FrLocalTime]))->addWidget(te[TeLocalTime]);
+    auto* server = new QVBoxLayout(fr[FrServerTime]);
+    server->addWidget(te[TeServerTime]);
     auto* requests = new QHBoxLayout;
-    requests->addWidget(cb[3]);
-    requests->addWidget(cb[4]);
+    requests->addWidget(cb[CbGetServerTime]);
+    requests->addWidget(cb[CbSyncClock]);
     server->addLayout(requests);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (int k : {0, 2, 1})
+    for (int k : {CbOk, CbCancel, CbApply})
         buttons->addWidget(cb[k]);
     auto* layout = new QVBoxLayout(this);
     for (QGroupBox* frame : fr)
@@ -73,44 +87,52 @@ frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter
     layout->addLayout(buttons);
 
     // Reading order: the list, the two times, the request buttons, then 确定, 取消, 应用.
-    QWidget* order[] = {co, te[0], te[1], cb[3], cb[4], cb[0], cb[2], cb[1]};
+    QWidget* order[] = {co,       te[TeLocalTime], te[TeServerTime], cb[CbGetServerTime], cb[CbSyncClock],
+                        cb[CbOk], cb[CbCancel],    cb[CbApply]};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
 
+void frmDs::connectControls()
+{
     m_toolTip.Create(this, true);
-    for (int k = 0; k < 3; ++k)
+    for (int k = CbOk; k <= CbCancel; ++k)
         m_toolTip.Add(cb[k], LoadResText(440 + k));
 
-    connect(cb[0], &QPushButton::clicked, this, &frmDs::confirm);
-    connect(cb[1], &QPushButton::clicked, this, &frmDs::apply);
-    connect(cb[2], &QPushButton::clicked, this, &QDialog::reject);
-    connect(cb[3], &QPushButton::clicked, this, [this] { request(false); });
-    connect(cb[4], &QPushButton::clicked, this, [this] { request(true); });
+    connect(cb[CbOk], &QPushButton::clicked, this, &frmDs::confirm);
+    connect(cb[CbApply], &QPushButton::clicked, this, &frmDs::apply);
+    connect(cb[CbCancel], &QPushButton::clicked, this, &QDialog::reject);
+    connect(cb[CbGetServerTime], &QPushButton::clicked, this, [this] { request(false); });
+    connect(cb[CbSyncClock], &QPushButton::clicked, this, [this] { request(true); });
     connect(&m_clsDuiShi, &ClassDuiShi::SocketRead, this,
-            [this](const QDateTime& local, bool) { te[1]->setText(GeneralDateTimeText(local)); });
-    connect(&m_clsDuiShi, &ClassDuiShi::SocketError, this, [this] { te[1]->setText(m_clsDuiShi.Error()); });
+            [this](const QDateTime& local, bool) { te[TeServerTime]->setText(GeneralDateTimeText(local)); });
+    connect(&m_clsDuiShi, &ClassDuiShi::SocketError, this,
+            [this] { te[TeServerTime]->setText(m_clsDuiShi.Error()); });
+}
 
-    const int saved = TimeSyncSettings::index(file);
+void frmDs::showSavedServer()
+{
+    const int saved = TimeSyncSettings::index(m_file);
     if (saved >= 0 && saved < co->count()) {
         co->setCurrentIndex(saved);
     } else {
         co->setCurrentIndex(-1);
         m_ui.information(invalidValueText(QString::number(saved)));
     }
+}
 
+void frmDs::startLocalClock()
+{
     // On the clock's second boundary, so a changed clock shows within the second.
     ti = new SecondTimer([this] { return m_clock.now().time().msec(); }, this);
     connect(ti, &SecondTimer::timeout, this, &frmDs::showLocalTime);
     ti->start();
     showLocalTime();
-    setFixedSize(sizeHint());
 }
-
-frmDs::~frmDs() = default;
 
 void frmDs::showLocalTime()
 {
-    te[0]->setText(GeneralDateTimeText(m_clock.now()));
+    te[TeLocalTime]->setText(GeneralDateTimeText(m_clock.now()));
 }
 
 void frmDs::request(bool setClock)

@@ -22,9 +22,16 @@ class Ui;
 
 /// The time sync window: the server the time-sync task uses, the server's time beside the
 /// computer's own, and setting the clock from the server by hand.
+///
+/// Controls, top to bottom: fr(0) holding co; fr(1) holding te(0); fr(2) holding te(1),
+/// cb(3) and cb(4); then cb(0), cb(2), cb(1).
 class frmDs final : public QDialog {
     Q_OBJECT
 public:
+    enum FrameIndex { FrServers, FrLocalTime, FrServerTime };
+    enum TextIndex { TeLocalTime, TeServerTime };
+    enum ButtonIndex { CbOk, CbApply, CbCancel, CbGetServerTime, CbSyncClock };
+
     frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter, QWidget* parent = nullptr);
     ~frmDs() override;
 
@@ -46,6 +53,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void createControls();
+    void layOutControls();
+    /// The hints, the buttons and the time client's answers.
+    void connectControls();
+    /// Picks the saved server; a saved index off the list leaves none picked, and says so.
+    void showSavedServer();
+    /// Starts ti, which keeps te(0) on the computer's time.
+    void startLocalClock();
     void request(bool setClock);
 
     SettingsFile& m_file;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/StringTable.h"
 #include "platform/DesktopSession.h"
 #include "platform/Hotkeys.h"
 
@@ -13,10 +14,7 @@ namespace tavrin {
 class FakeHotkeys final : public GlobalHotkeys {
 public:
     bool canRegister() const override { return available; }
-    QString unavailableReason() const override
-    {
-        return available ? QString() : QStringLiteral("当前桌面会话不支持全局热键，热键不可用。");
-    }
+    QString unavailableReason() const override { return available ? QString() : LoadResText(1531); }
     Result registerHotkey(int id, const HotkeyCombo& combo) override
     {
         registered.remove(id);

@@ -1,6 +1,7 @@
 #include "platform/linux/PortalHotkeys.h"
 
 #include "core/Log.h"
+#include "core/StringTable.h"
 #include "platform/linux/X11Hotkeys.h"
 
 #include <QDBusArgument>
@@ -51,10 +52,10 @@ QString shortcutId(int id)
 // What each id does, for the portal's dialog where the user confirms or changes the keys.
 QString description(int id)
 {
-    static const char* const names[13] = {
-        "显示或隐藏主窗口", "关机", "重启",     "注销",       "待机",     "锁定",    "关闭程序",
-        "挂断连接",         "休眠", "打开文件", "关闭显示器", "文字提示", "时间同步"};
-    return id >= 0 && id < 13 ? QString::fromUtf8(names[id]) : shortcutId(id);
+    // Id 0 shows or hides the main window; ids 1 to 12 run the tasks, named from 170 on.
+    if (id == 0)
+        return LoadResText(1895);
+    return id > 0 && id < 13 ? LoadResText(169 + id) : shortcutId(id);
 }
 
 } // namespace
@@ -106,7 +107,7 @@ QString PortalHotkeys::unavailableReason() const
 {
     if (canRegister())
         return {};
-    return QStringLiteral("当前桌面会话不支持全局热键（桌面门户没有提供全局快捷键服务），热键不可用。");
+    return LoadResText(1896);
 }
 
 QString PortalHotkeys::triggerText(const HotkeyCombo& combo)

@@ -1,6 +1,7 @@
 #include "platform/linux/X11Hotkeys.h"
 
 #include "core/Log.h"
+#include "core/StringTable.h"
 #include "platform/linux/X11Connection.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,52 @@ xcb_window_t rootWindow(xcb_connection_t* c)
 // The modifiers that matter for telling hotkeys apart; lock keys are masked away.
 constexpr unsigned RelevantModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
 
+// The keys outside the letter, digit, keypad-digit and function-key runs; any other
+// virtual key has no key here.
+struct KeyPair {
+    int vk;
+    unsigned long keysym;
+};
+constexpr KeyPair Keys[] = {{8, XK_BackSpace},
+                            {9, XK_Tab},
+                            {13, XK_Return},
+                            {VkShift, XK_Shift_L},
+                            {VkControl, XK_Control_L},
+                            {VkMenu, XK_Alt_L},
+                            {19, XK_Pause},
+                            {20, XK_Caps_Lock},
+                            {27, XK_Escape},
+                            {32, XK_space},
+                            {33, XK_Prior},
+                            {34, XK_Next},
+                            {35, XK_End},
+                            {36, XK_Home},
+                            {37, XK_Left},
+                            {38, XK_Up},
+                            {39, XK_Right},
+                            {40, XK_Down},
+                            {44, XK_Print},
+                            {45, XK_Insert},
+                            {46, XK_Delete},
+                            {106, XK_KP_Multiply},
+                            {107, XK_KP_Add},
+                            {109, XK_KP_Subtract},
+                            {110, XK_KP_Decimal},
+                            {111, XK_KP_Divide},
+                            {144, XK_Num_Lock},
+                            {145, XK_Scroll_Lock},
+                            {186, XK_semicolon},
+                            {187, XK_equal},
+                            {188, XK_comma},
+                            {189, XK_minus},
+                            {190, XK_period},
+                            {191, XK_slash},
+                            {192, XK_grave},
+                            {219, XK_bracketleft},
+                            {220, XK_backslash},
+                            {221, XK_bracketright},
+                            {222, XK_apostrophe}};
+
 } // namespace
 
 X11Hotkeys::X11Hotkeys() = default;
@@ -50,7 +97,7 @@ QString X11Hotkeys::unavailableReason() const
 {
     if (canRegister())
         return {};
-    return QStringLiteral("当前桌面会话不支持全局热键，热键不可用。");
+    return LoadResText(1531);
 }
 
 unsigned long X11Hotkeys::keysymFor(int vk)
@@ -63,88 +110,11 @@ unsigned long X11Hotkeys::keysymFor(int vk)
         return XK_KP_0 + (vk - 96);
     if (vk >= 112 && vk <= 135)
         return XK_F1 + (vk - 112);
-    switch (vk) {
-    case 8:
-        return XK_BackSpace;
-    case 9:
-        return XK_Tab;
-    case 13:
-        return XK_Return;
-    case VkShift:
-        return XK_Shift_L;
-    case VkControl:
-        return XK_Control_L;
-    case VkMenu:
-        return XK_Alt_L;
-    case 19:
-        return XK_Pause;
-    case 20:
-        return XK_Caps_Lock;
-    case 27:
-        return XK_Escape;
-    case 32:
-        return XK_space;
-    case 33:
-        return XK_Prior;
-    case 34:
-        return XK_Next;
-    case 35:
-        return XK_End;
-    case 36:
-        return XK_Home;
-    case 37:
-        return XK_Left;
-    case 38:
-        return XK_Up;
-    case 39:
-        return XK_Right;
-    case 40:
-        return XK_Down;
-    case 44:
-        return XK_Print;
-    case 45:
-        return XK_Insert;
-    case 46:
-        return XK_Delete;
-    case 106:
-        return XK_KP_Multiply;
-    case 107:
-        return XK_KP_Add;
-    case 109:
-        return XK_KP_Subtract;
-    case 110:
-        return XK_KP_Decimal;
-    case 111:
-        return XK_KP_Divide;
-    case 144:
-        return XK_Num_Lock;
-    case 145:
-        return XK_Scroll_Lock;
-    case 186:
-        return XK_semicolon;
-    case 187:
-        return XK_equal;
-    case 188:
-        return XK_comma;
-    case 189:
-        return XK_minus;
-    case 190:
-        return XK_period;
-    case 191:
-        return XK_slash;
-    case 192:
-        return XK_grave;
-    case 219:
-        return XK_bracketleft;
-    case 220:
-        return XK_backslash;
-    case 221:
-        return XK_bracketright;
-    case 222:
-        return XK_apostrophe;
-    default:
-        return 0;
+    for (const KeyPair& key : Keys) {
+        if (key.vk == vk)
+            return key.keysym;
     }
+    return 0;
 }
 
 unsigned X11Hotkeys::modifierMaskOf(unsigned long keysym) const

@@ -1,5 +1,6 @@
 #include "platform/linux/X11Monitor.h"
 
+#include "core/StringTable.h"
 #include "platform/linux/X11Connection.h"
 
 #include <X11/Xlib.h>
@@ -18,7 +19,7 @@ bool X11Monitor::canMonitorOff() const
 ActionResult X11Monitor::monitorOff()
 {
     if (!canMonitorOff())
-        return ActionResult::failure(QStringLiteral("显示服务器不支持关闭显示器（没有 DPMS 扩展）"));
+        return ActionResult::failure(LoadResText(1893));
     ::Display* dpy = x11::display();
     DPMSEnable(dpy);
     DPMSForceLevel(dpy, DPMSModeOff);

@@ -124,20 +124,24 @@ private slots:
         auto w = make(name);
         QCOMPARE(w->objectName(), name);
         QCOMPARE(w->windowTitle(), caption);
-        QCOMPARE(w->findChild<QLabel*>("La0")->text(), label);
+        QCOMPARE(w->La[ListWindow::LaList]->text(), label);
+        QCOMPARE(w->La[ListWindow::LaList]->objectName(), QStringLiteral("La0"));
         QStringList captions;
-        for (int k = 0; k < 15; ++k) {
-            if (auto* button = w->findChild<QPushButton*>(QStringLiteral("Btn%1").arg(k)))
+        for (int k = 0; k < int(w->Btn.size()); ++k) {
+            if (QPushButton* button = w->Btn[k]) {
+                QCOMPARE(button->objectName(), QStringLiteral("Btn%1").arg(k));
                 captions << button->text();
+            }
         }
         QCOMPARE(captions.join(' '), buttons);
-        for (int k = 0; k < 12; ++k) {
-            const int hint = name == "FrmGbcx" && k == 3 ? 417 : 440 + k;
-            QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("Btn%1").arg(k))->toolTip(), LoadResText(hint));
+        for (int k = 0; k < ListWindow::SharedButtonCount; ++k) {
+            const int hint = name == "FrmGbcx" && k == ListWindow::BtnAdd ? 417 : 440 + k;
+            QCOMPARE(w->Btn[k]->toolTip(), LoadResText(hint));
         }
-        QVERIFY(w->findChild<QPushButton*>("Btn0")->isDefault());
-        QVERIFY(!w->findChild<QListView*>("ls")->accessibleName().isEmpty());
-        QCOMPARE(w->findChild<QListView*>("ls")->viewport()->acceptDrops(), name != "FrmGbcx");
+        QVERIFY(w->Btn[ListWindow::BtnOk]->isDefault());
+        QCOMPARE(w->ls->objectName(), QStringLiteral("ls"));
+        QVERIFY(!w->ls->accessibleName().isEmpty());
+        QCOMPARE(w->ls->viewport()->acceptDrops(), name != "FrmGbcx");
     }
 
     void lockPicturesIntervalCombo()
@@ -145,11 +149,11 @@ private slots:
         f->lists.EntryListMode = true;
         f->lists.EntryList = {"1/p/a.jpg", "9"};
         FrmSdtp w(f->lists, f->options, f->ui);
-        auto* combo = w.findChild<QComboBox*>("Cbo");
+        auto* combo = w.Cbo;
         QCOMPARE(combo->count(), 60);
         QCOMPARE(combo->currentText(), QStringLiteral("10"));
         combo->setCurrentIndex(29);
-        w.findChild<QPushButton*>("Btn1")->click(); // 应用
+        w.Btn[ListWindow::BtnApply]->click(); // 应用
         QCOMPARE(f->lists.EntryList, (QStringList{"1/p/a.jpg", "29"}));
     }
 
@@ -159,7 +163,7 @@ private slots:
         FrmDkwj w(f->lists, f->options, f->ui);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QListView* ls = w.findChild<QListView*>("ls");
+        QListView* ls = w.ls;
         const QRect second = ls->visualRect(ls->model()->index(1, 0));
         QTest::mouseMove(ls->viewport(), second.center());
         QCOMPARE(ls->viewport()->toolTip(), QStringLiteral("/b/a rather long path/to/some/file.odt"));
@@ -172,18 +176,18 @@ private slots:
         FrmDkwj w(f->lists, f->options, f->ui);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QScrollBar* bar = w.findChild<QListView*>("ls")->horizontalScrollBar();
+        QScrollBar* bar = w.ls->horizontalScrollBar();
         QCOMPARE(bar->maximum(), 0);
         w.model().dropFiles({"/" + QString(200, u'w')});
         QTRY_VERIFY(bar->maximum() > 0);
-        w.findChild<QPushButton*>("Btn7")->click(); // 清空
+        w.Btn[ListWindow::BtnClear]->click(); // 清空
         QTRY_COMPARE(bar->maximum(), 0);
     }
 
     void dropsReachTheList()
     {
         FrmBjyy w(f->lists, f->options, f->ui);
-        QWidget* viewport = w.findChild<QListView*>("ls")->viewport();
+        QWidget* viewport = w.ls->viewport();
         dropOn(viewport, {QUrl::fromLocalFile("/m/a.mp3"), QUrl::fromLocalFile("/m/b.txt"),
                           QUrl::fromLocalFile("/m/c.wav")});
         QCOMPARE(w.model().list().checkedTexts(), QStringList{"/m/a.mp3"});
@@ -200,9 +204,9 @@ private slots:
     void closeProgramsTextBox()
     {
         FrmGbcx w(f->lists, f->options, f->ui, windows);
-        auto* te = w.findChild<QLineEdit*>("Te");
-        auto* add = w.findChild<QPushButton*>("Btn3");
-        auto* replace = w.findChild<QPushButton*>("Btn4");
+        auto* te = w.Te;
+        auto* add = w.Btn[ListWindow::BtnAdd];
+        auto* replace = w.Btn[ListWindow::BtnReplace];
         te->setText("  gedit  ");
         add->click();
         QCOMPARE(w.model().list().entries(), (QList<ListEntry>{{"gedit", true}}));
@@ -216,13 +220,13 @@ private slots:
         QCOMPARE(w.model().list().checkedTexts(), QStringList{"gedit"});
 
         w.model().list().setChecked(0, false);
-        QListView* ls = w.findChild<QListView*>("ls");
+        QListView* ls = w.ls;
         ls->setCurrentIndex(ls->model()->index(0, 0));
         te->setText("vim");
         replace->click();
         QCOMPARE(w.model().list().entries(), (QList<ListEntry>{{"vim", false}}));
 
-        w.findChild<QPushButton*>("Btn13")->click();
+        w.Btn[FrmGbcx::BtnHelp]->click();
         QCOMPARE(f->ui.shown, QStringList{LoadResText(101)});
     }
 
@@ -234,36 +238,36 @@ private slots:
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        auto* ls = w.findChild<QListView*>("ls");
+        auto* ls = w.ls;
         ls->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(ls->hasFocus());
-        auto* te = w.findChild<QLineEdit*>("Te");
+        auto* te = w.Te;
         te->setText("rm");
-        w.findChild<QPushButton*>("Btn4")->click();
+        w.Btn[ListWindow::BtnReplace]->click();
         QCOMPARE(w.model().list().checkedTexts(), (QStringList{"gedit", "vim"}));
 
         // A click picks an entry, and 替换 then works on it.
         const QRect second = ls->visualRect(ls->model()->index(1, 0));
         QTest::mouseClick(ls->viewport(), Qt::LeftButton, {}, second.center());
         te->setText("emacs");
-        w.findChild<QPushButton*>("Btn4")->click();
+        w.Btn[ListWindow::BtnReplace]->click();
         QCOMPARE(w.model().list().checkedTexts(), (QStringList{"gedit", "emacs"}));
 
         // So does the keyboard.
         ls->setFocus(Qt::TabFocusReason);
         QTest::keyClick(ls, Qt::Key_Up);
         te->setText("nano");
-        w.findChild<QPushButton*>("Btn4")->click();
+        w.Btn[ListWindow::BtnReplace]->click();
         QCOMPARE(w.model().list().checkedTexts(), (QStringList{"nano", "emacs"}));
 
         // With the picked entry deleted, 替换 works on the entry the list shows as picked, if any.
         w.model().list().append({{"ed", true}, {"joe", true}});
         w.model().list().setChecked(0, false);
-        w.findChild<QPushButton*>("Btn5")->click();
+        w.Btn[ListWindow::BtnDeleteUnchecked]->click();
         const QModelIndexList shown = ls->selectionModel()->selectedIndexes();
         QCOMPARE(w.model().current(), shown.isEmpty() ? -1 : shown.front().row());
         te->setText("vi");
-        w.findChild<QPushButton*>("Btn4")->click();
+        w.Btn[ListWindow::BtnReplace]->click();
         QStringList expected{"emacs", "ed", "joe"};
         if (!shown.isEmpty())
             expected[shown.front().row()] = "vi";
@@ -273,8 +277,8 @@ private slots:
     void captureTakesOtherWindowsTitles()
     {
         FrmGbcx w(f->lists, f->options, f->ui, windows);
-        auto* te = w.findChild<QLineEdit*>("Te");
-        auto* capture = w.findChild<QPushButton*>("Btn12");
+        auto* te = w.Te;
+        auto* capture = w.Btn[FrmGbcx::BtnCapture];
         windows.windows = {{7, "报告.odt - 编辑器"}, {WindowSystem::WindowId(w.winId()), "关闭程序"}};
 
         capture->click();
@@ -310,9 +314,9 @@ private slots:
         f->ui.answers = {false};
         FrmGbcx w(f->lists, f->options, f->ui, windows);
         w.show();
-        w.findChild<QLineEdit*>("Te")->setText("vim");
-        w.findChild<QPushButton*>("Btn3")->click();
-        w.findChild<QPushButton*>("Btn0")->click();
+        w.Te->setText("vim");
+        w.Btn[ListWindow::BtnAdd]->click();
+        w.Btn[ListWindow::BtnOk]->click();
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(f->read("关闭程序.txt"), after);
@@ -323,7 +327,7 @@ private slots:
         FrmDkwj w(f->lists, f->options, f->ui);
         w.show();
         w.model().dropFiles({"/a.txt"});
-        w.findChild<QPushButton*>("Btn2")->click();
+        w.Btn[ListWindow::BtnCancel]->click();
         QVERIFY(!w.isVisible());
         QCOMPARE(f->read("打开文件.txt"), QByteArray("<missing>"));
     }
@@ -346,15 +350,15 @@ private slots:
             tree.write(QStringLiteral("proc/%1/cmdline").arg(10 + i), QByteArray(names[i]) + '\0');
         frmProc w(mode, nullptr, tree.root());
         QCOMPARE(w.windowTitle(), QStringLiteral("添加进程"));
-        QCOMPARE(w.findChild<QLabel*>("la0")->text(), LoadResText(mode == 2 ? 718 : 719));
-        QCOMPARE(w.findChild<QLabel*>("la1")->isVisibleTo(&w), mode == 2);
-        auto* ls = w.findChild<QListWidget*>("ls");
+        QCOMPARE(w.la[frmProc::LaList]->text(), LoadResText(mode == 2 ? 718 : 719));
+        QCOMPARE(w.la[frmProc::LaWarning]->isVisibleTo(&w), mode == 2);
+        auto* ls = w.ls;
         QCOMPARE(ls->count(), 4);
         ls->item(0)->setSelected(true);
         ls->setCurrentItem(ls->item(2), QItemSelectionModel::Select);
         QSignalSpy many(&w, &frmProc::namesAdded);
         QSignalSpy one(&w, &frmProc::namePicked);
-        w.findChild<QPushButton*>("cb1")->click();
+        w.cb[frmProc::CbAdd]->click();
         if (mode == 2) {
             QCOMPARE(many.size(), 1);
             QCOMPARE(many.front().front().toStringList(), handed);
@@ -374,11 +378,11 @@ private slots:
         w.processRoot = tree.root();
         whenModal<frmProc>([](frmProc* picker) {
             picker->ls->item(0)->setSelected(true);
-            picker->cb[1]->click();
-            picker->cb[1]->click(); // nothing removes duplicates
-            picker->cb[2]->click();
+            picker->cb[frmProc::CbAdd]->click();
+            picker->cb[frmProc::CbAdd]->click(); // nothing removes duplicates
+            picker->cb[frmProc::CbClose]->click();
         });
-        w.findChild<QPushButton*>("Btn14")->click();
+        w.Btn[FrmGbcx::BtnAddProcess]->click();
         QCOMPARE(w.model().list().entries(), (QList<ListEntry>{{"alpha", true}, {"alpha", true}}));
     }
 

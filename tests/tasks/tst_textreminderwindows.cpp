@@ -57,23 +57,25 @@ private slots:
         QCOMPARE(w.txt0[0]->toPlainText(), QStringLiteral("开会\n带上电脑"));
         QCOMPARE(w.co->count(), 60);
         QCOMPARE(w.co->currentText(), QStringLiteral("30"));
-        QVERIFY(!w.chk[0]->isChecked());
-        QVERIFY(w.chk[1]->isChecked());
-        QVERIFY(w.txt1->isEnabled() && w.chk[2]->isEnabled() && w.cb[4]->isEnabled());
+        QVERIFY(!w.chk[FrmWzts::ChkOnTop]->isChecked());
+        QVERIFY(w.chk[FrmWzts::ChkPlaySound]->isChecked());
+        QVERIFY(w.txt1->isEnabled() && w.chk[FrmWzts::ChkLoop]->isEnabled() &&
+                w.cb[FrmWzts::CbTestPlay]->isEnabled());
 
-        w.chk[1]->setChecked(false);
-        QVERIFY(!w.txt1->isEnabled() && !w.chk[2]->isEnabled() && !w.cb[3]->isEnabled() && !w.cb[5]->isEnabled());
+        w.chk[FrmWzts::ChkPlaySound]->setChecked(false);
+        QVERIFY(!w.txt1->isEnabled() && !w.chk[FrmWzts::ChkLoop]->isEnabled() &&
+                !w.cb[FrmWzts::CbAddSound]->isEnabled() && !w.cb[FrmWzts::CbStopTest]->isEnabled());
 
         w.txt0[0]->setPlainText(QStringLiteral("三行\n文字\n提示"));
         w.co->setCurrentIndex(3);
-        w.cb[1]->click(); // 应用: stays open
+        w.cb[FrmWzts::CbApply]->click(); // 应用: stays open
         QCOMPARE(b.file.ReadSettingText(Section, QStringLiteral("文本框1"), {}), QStringLiteral("三行||文字||提示"));
         QCOMPARE(b.file.ReadSettingText(Section, QStringLiteral("复选框"), {}), QStringLiteral("000"));
         QCOMPARE(b.file.ReadSettingInt(Section, QStringLiteral("组合框"), -1), 3);
         QCOMPARE(w.result(), 0);
 
         w.txt0[0]->setPlainText(QStringLiteral("不保存"));
-        w.cb[2]->click(); // 取消
+        w.cb[FrmWzts::CbCancel]->click(); // 取消
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QCOMPARE(b.file.ReadSettingText(Section, QStringLiteral("文本框1"), {}), QStringLiteral("三行||文字||提示"));
     }

@@ -77,9 +77,9 @@ private slots:
         {
             auto w = open();
             w->co->setCurrentIndex(3);
-            w->cb[1]->click();
+            w->cb[frmDs::CbApply]->click();
             w->co->setCurrentIndex(5);
-            w->cb[2]->click();
+            w->cb[frmDs::CbCancel]->click();
         }
         QCOMPARE(saved(1360), TimeSyncSettings::ServerHosts().at(3));
         QCOMPARE(saved(1361), QStringLiteral("3"));
@@ -92,8 +92,8 @@ private slots:
         auto w = open();
         w->show();
         w->co->setCurrentIndex(7);
-        QVERIFY(w->cb[0]->isDefault());
-        QTest::keyClick(w->cb[3], Qt::Key_Return);
+        QVERIFY(w->cb[frmDs::CbOk]->isDefault());
+        QTest::keyClick(w->cb[frmDs::CbGetServerTime], Qt::Key_Return);
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QCOMPARE(saved(1360), TimeSyncSettings::ServerHosts().at(7));
         // The task asks the server chosen here.
@@ -114,7 +114,14 @@ private slots:
         auto w = open();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QList<QWidget*> expected{w->co, w->te[0], w->te[1], w->cb[3], w->cb[4], w->cb[0], w->cb[2], w->cb[1]};
+        QList<QWidget*> expected{w->co,
+                                 w->te[frmDs::TeLocalTime],
+                                 w->te[frmDs::TeServerTime],
+                                 w->cb[frmDs::CbGetServerTime],
+                                 w->cb[frmDs::CbSyncClock],
+                                 w->cb[frmDs::CbOk],
+                                 w->cb[frmDs::CbCancel],
+                                 w->cb[frmDs::CbApply]};
         QList<QWidget*> seen;
         QWidget* at = w->co;
         for (int i = 0; i < expected.size(); ++i) {
@@ -131,10 +138,10 @@ private slots:
     {
         m_fake.clock.setNow(QDateTime(QDate(2026, 2, 1), QTime(4, 30, 0)));
         auto w = open();
-        QCOMPARE(w->te[0]->text(), QStringLiteral("2026/2/1 4:30:00"));
+        QCOMPARE(w->te[frmDs::TeLocalTime]->text(), QStringLiteral("2026/2/1 4:30:00"));
         m_fake.clock.advanceSeconds(3600);
         w->showLocalTime();
-        QCOMPARE(w->te[0]->text(), QStringLiteral("2026/2/1 5:30:00"));
+        QCOMPARE(w->te[frmDs::TeLocalTime]->text(), QStringLiteral("2026/2/1 5:30:00"));
     }
 
     void serverTimeAndFailuresShowInTe1()
@@ -142,23 +149,24 @@ private slots:
         auto w = open();
         LoopbackTimeServer server(QByteArray::fromHex("ED28E4C8"));
         useServer(*w, server);
-        w->cb[3]->click();
-        QVERIFY(QTest::qWaitFor([&] { return !w->te[1]->text().isEmpty(); }, 5000));
-        QCOMPARE(w->te[1]->text(), QStringLiteral("2026/2/1 4:30:00"));
+        w->cb[frmDs::CbGetServerTime]->click();
+        QVERIFY(QTest::qWaitFor([&] { return !w->te[frmDs::TeServerTime]->text().isEmpty(); }, 5000));
+        QCOMPARE(w->te[frmDs::TeServerTime]->text(), QStringLiteral("2026/2/1 4:30:00"));
         QVERIFY(m_fake.clockSetter.requests.isEmpty());
 
         // Synchronising from the window may ask the user for authorisation.
-        w->te[1]->clear();
-        w->cb[4]->click();
-        QVERIFY(QTest::qWaitFor([&] { return !w->te[1]->text().isEmpty(); }, 5000));
+        w->te[frmDs::TeServerTime]->clear();
+        w->cb[frmDs::CbSyncClock]->click();
+        QVERIFY(QTest::qWaitFor([&] { return !w->te[frmDs::TeServerTime]->text().isEmpty(); }, 5000));
         QCOMPARE(m_fake.clockSetter.requests.size(), 1);
         QVERIFY(m_fake.clockSetter.requests.first().interactive);
 
         m_fake.clockSetter.refusal = QStringLiteral("拒绝");
-        w->cb[4]->click();
+        w->cb[frmDs::CbSyncClock]->click();
         QVERIFY(QTest::qWaitFor(
-            [&] { return w->te[1]->text().startsWith(QStringLiteral("设置系统时间错误")); }, 5000));
-        QCOMPARE(w->te[1]->text(), QStringLiteral("设置系统时间错误：拒绝"));
+            [&] { return w->te[frmDs::TeServerTime]->text().startsWith(QStringLiteral("设置系统时间错误")); },
+            5000));
+        QCOMPARE(w->te[frmDs::TeServerTime]->text(), QStringLiteral("设置系统时间错误：拒绝"));
     }
 
     void twoPressesWhileUnansweredSendOneRequest()
@@ -166,13 +174,13 @@ private slots:
         auto w = open();
         LoopbackTimeServer silent({}, true);
         useServer(*w, silent);
-        w->cb[3]->click();
+        w->cb[frmDs::CbGetServerTime]->click();
         QVERIFY(QTest::qWaitFor([&] { return silent.connections == 1; }, 5000));
         m_fake.clock.advanceSeconds(3);
-        w->cb[3]->click();
+        w->cb[frmDs::CbGetServerTime]->click();
         QTest::qWait(200);
         QCOMPARE(silent.connections, 1);
-        QCOMPARE(w->te[1]->text(), QString());
+        QCOMPARE(w->te[frmDs::TeServerTime]->text(), QString());
     }
 
     void timeSyncTaskSetsTheClockQuietly()
