@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <dirent.h>
+
 namespace tavrin {
 
 /// Replaces \a names and \a ids by the running processes, in ascending identifier order, read
@@ -45,9 +47,19 @@ public:
 
     /// Reads below \a root ("/" on a real machine).
     explicit ProcessTable(QString root = QStringLiteral("/"));
+    ~ProcessTable();
+    ProcessTable(const ProcessTable&) = delete;
+    ProcessTable& operator=(const ProcessTable&) = delete;
 
     /// Reads the table again. False (and an empty table) when it cannot be read.
     bool refresh();
+    /// Reads the table again as far as whether \a name runs can have changed: when the last
+    /// identifier the kernel gave out (in loadavg) is the same as at the previous scan, no
+    /// process can have started, so the listing is skipped and only the processes named
+    /// \a name (to see them end or run another program) and the share due for a second look
+    /// are read. An ended process of another name may stay in the table until the next
+    /// listing. False (and an empty table) when the table cannot be read.
+    bool refresh(const QString& name);
 
     /// Whether a running process's executable is named exactly \a name (case included).
     bool contains(const QString& name) const;
@@ -67,8 +79,13 @@ private:
 
     bool due(qint32 pid, const Known& known) const;
     void readName(int procFd, const char* pid, Known& known);
+    bool open();
+    std::optional<quint64> lastPid();
 
     QString m_root;
+    DIR* m_proc = nullptr; // the process table, kept open and rewound
+    int m_loadavg = -1;
+    std::optional<quint64> m_lastPid; // at the previous scan
     std::unordered_map<qint32, Known> m_known;
     quint64 m_scan = 0;
     int m_namesRead = 0;
