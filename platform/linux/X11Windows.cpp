@@ -327,6 +327,14 @@ private:
             m_valid = false;
             return;
         }
+        if (kind == XCB_DESTROY_NOTIFY) {
+            // The server hands a gone client's identifiers to the next client: a window that
+            // opens later may bear the same one, and must not inherit this one's title.
+            const auto* gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+            if (m_state.erase(gone->window))
+                m_listDirty = true;
+            return;
+        }
         if (kind != XCB_PROPERTY_NOTIFY)
             return;
         const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
@@ -376,7 +384,7 @@ private:
         // New windows: listen before the title is read, so that no change falls in between.
         for (xcb_window_t window : sorted) {
             if (m_state.try_emplace(window).second)
-                listen(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
+                listen(window, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
         }
         m_order = std::move(windows);
     }
