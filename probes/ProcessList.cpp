@@ -262,20 +262,32 @@ bool ProcessTable::refresh(const QString& name)
         return false;
     }
     const std::optional<quint64> last = lastPid();
-    if (!last || m_scan == 0 || last != m_lastPid)
+    // A few identifiers given out since the last scan are looked up one by one (some are
+    // threads, which answer with their process's name); many, or a wrap, list the table.
+    if (!last || !m_lastPid || m_scan == 0 || *last < *m_lastPid || *last - *m_lastPid > NewIdsLookedUp)
         return refresh();
     ++m_scan;
     m_namesRead = 0;
     const int procFd = ::dirfd(m_proc);
+    char text[16];
+    const auto pidText = [&text](qint32 pid) {
+        *std::to_chars(text, text + sizeof text - 1, pid).ptr = '\0';
+        return text;
+    };
     for (auto& [pid, known] : m_known) {
         known.seenScan = m_scan;
-        if (known.name == name || due(pid, known)) {
-            char text[16];
-            const auto end = std::to_chars(text, text + sizeof text - 1, pid).ptr;
-            *end = '\0';
-            readName(procFd, text, known);
-        }
+        if (known.name == name || due(pid, known))
+            readName(procFd, pidText(pid), known);
     }
+    for (quint64 id = *m_lastPid + 1; id <= *last; ++id) {
+        const qint32 pid = qint32(id);
+        Known& known = m_known[pid]; // one there before has ended: its identifier was given out again
+        known = Known{};
+        known.inode = 1; // not from a listing: the next listing reads the name again
+        known.firstScan = known.seenScan = m_scan;
+        readName(procFd, pidText(pid), known);
+    }
+    m_lastPid = last;
     std::erase_if(m_known, [](const auto& p) { return p.second.inode == 0; });
     return true;
 }

@@ -44,6 +44,8 @@ public:
     static constexpr int MiddleScans = 60;
     /// ...and then on one scan in this many.
     static constexpr int OldRecheckScans = 64;
+    /// New identifiers looked up one by one rather than listing the whole table.
+    static constexpr quint64 NewIdsLookedUp = 64;
 
     /// Reads below \a root ("/" on a real machine).
     explicit ProcessTable(QString root = QStringLiteral("/"));
@@ -53,12 +55,13 @@ public:
 
     /// Reads the table again. False (and an empty table) when it cannot be read.
     bool refresh();
-    /// Reads the table again as far as whether \a name runs can have changed: when the last
-    /// identifier the kernel gave out (in loadavg) is the same as at the previous scan, no
-    /// process can have started, so the listing is skipped and only the processes named
-    /// \a name (to see them end or run another program) and the share due for a second look
-    /// are read. An ended process of another name may stay in the table until the next
-    /// listing. False (and an empty table) when the table cannot be read.
+    /// Reads the table again as far as whether \a name runs can have changed: the last
+    /// identifier the kernel gave out (in loadavg) tells which identifiers are new since the
+    /// previous scan; up to NewIdsLookedUp of them are looked up one by one instead of listing
+    /// the table, and the processes named \a name (to see them end or run another program)
+    /// and the share due for a second look are read. An ended process of another name may
+    /// stay in the table until the next listing. False (and an empty table) when the table
+    /// cannot be read.
     bool refresh(const QString& name);
 
     /// Whether a running process's executable is named exactly \a name (case included).
