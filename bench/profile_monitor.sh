@@ -48,7 +48,7 @@ stop_monitor
 start_monitor callgrind valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" \
     --collect-atstart=no --toggle-collect='tavrin::MainWindowModel::tickTask()'
 # Valgrind starts slowly on a loaded machine: ticks are counted, not seconds.
-sleep "$((seconds + 8))"
+sleep "$((seconds + ${VALGRIND_START:-30}))"
 rm -f "$out"/callgrind.out*
 callgrind_control --dump "$monitor" >/dev/null 2>&1 || true
 sleep 1
