@@ -96,6 +96,7 @@ usage() {
 
 declare -A pid before
 for m in "${methods[@]}"; do : >"$DESKTOP_ENV_DIR/method-$m"; done
+load_before=$(cut -d' ' -f1 /proc/loadavg)
 for round in $(seq "$runs"); do
     for m in "${methods[@]}"; do
         if [[ $m == floor ]]; then
@@ -126,6 +127,7 @@ range() { sort -n | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%s-%s", lo, hi
 floor_cpu=$(column 1 floor | median)
 echo
 echo "Whole process, all threads; $runs samples of $seconds s; median (range)."
+echo "Machine load (1-minute average) $load_before at the start, $(cut -d' ' -f1 /proc/loadavg) at the end, on $(nproc) cores."
 echo "Budget: CPU <= 1.1 x the floor's, wake-ups <= 5 per second."
 printf '%-10s %22s %10s %22s %s\n' method "CPU ms/min" "x floor" "wake-ups/s" ""
 for m in "${methods[@]}"; do

@@ -2,7 +2,8 @@
 # Where the program monitor's time and wake-ups go: 20 s of ticks (watching a name that is not
 # running, a few client windows open) under strace -c, callgrind and, when it works here, perf.
 # Usage: bench/profile_monitor.sh BUILD_DIR [OUT_DIR]
-#   EXTRA=1000 sleeping processes are started first, SECONDS_MEASURED=20.
+#   EXTRA=1000 sleeping processes and WINDOWS=50 client windows (default 0 and 5) are started
+#   first, SECONDS_MEASURED=20; TAVRIN=another build to measure (an older one, for a comparison).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -13,7 +14,7 @@ tavrin_bin=${TAVRIN:-$build/tavrin}
 source "$root/scripts/desktop-env.sh"
 trap desktop_down EXIT
 desktop_up --mocks login1
-for _ in 1 2 3 4 5; do
+for _ in $(seq "${WINDOWS:-5}"); do
     xlogo >/dev/null 2>&1 &
     desktop_track "$!"
 done
@@ -46,12 +47,20 @@ stop_monitor
 # Instructions by function, counted only inside the ticks.
 start_monitor callgrind valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" \
     --collect-atstart=no --toggle-collect='tavrin::MainWindowModel::tickTask()'
-sleep "$((seconds + 8))"
+# Valgrind starts slowly on a loaded machine: ticks are counted, not seconds.
+sleep "$((seconds + ${VALGRIND_START:-30}))"
+rm -f "$out"/callgrind.out*
 callgrind_control --dump "$monitor" >/dev/null 2>&1 || true
 sleep 1
+# The dump of the ticks so far, not the remainder written at exit.
+dump=$(ls -t "$out"/callgrind.out* 2>/dev/null | head -n 1)
 stop_monitor
-dump=$(ls -t "$out"/callgrind.out* | head -n 1)
 callgrind_annotate --inclusive=yes "$dump" 2>/dev/null | head -70 >"$out/callgrind.txt" || true
+ticks=$(awk '/^cfn=.*MainWindowModel::tickTask\(\)/ {getline; if ($1 ~ /^calls=/) {sub("calls=", "", $1); n += $1}} END {print n + 0}' "$dump")
+total=$(awk '/^summary:|^totals:/ {print $2; exit}' "$dump")
+if [[ $ticks -gt 0 ]]; then
+    echo "instructions per tick: $((total / ticks)) ($ticks ticks)" | tee -a "$out/callgrind.txt"
+fi
 
 if perf record -q -o "$out/perf-check.data" -- true 2>/dev/null; then
     start_monitor perf

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -20,10 +21,20 @@ namespace tavrin {
 
 namespace {
 
-QString baseName(std::string_view path)
+/// The file name of \a path; \a known when it spells the same ASCII name, so that reading
+/// an unchanged name again costs no conversion.
+QString baseName(std::string_view path, const QString* known = nullptr)
 {
     const std::size_t slash = path.rfind('/');
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (known && known->size() == qsizetype(name.size())) {
+        qsizetype i = 0;
+        while (i < known->size() && uchar(name[std::size_t(i)]) < 0x80
+               && known->at(i).unicode() == uchar(name[std::size_t(i)]))
+            ++i;
+        if (i == known->size())
+            return *known;
+    }
     return QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())));
 }
 
@@ -68,8 +79,9 @@ private:
 /// The name of process \a pid (a decimal string) below the process table \a procFd; nothing
 /// when the process ended while the table was read. \a shortNameOnly tells a process with
 /// neither an executable nor arguments: a kernel thread or one that has ended and waits to
-/// be reaped, neither of which will run another program.
-std::optional<QString> processName(int procFd, std::string_view pid, bool* shortNameOnly = nullptr)
+/// be reaped, neither of which will run another program. \a known is the name read before.
+std::optional<QString> processName(int procFd, std::string_view pid, bool* shortNameOnly = nullptr,
+                                   const QString* known = nullptr)
 {
     PidPath at(pid);
 
@@ -82,13 +94,13 @@ std::optional<QString> processName(int procFd, std::string_view pid, bool* short
         if (exe.ends_with(deleted))
             exe.remove_suffix(deleted.size());
         if (!exe.empty())
-            return baseName(exe);
+            return baseName(exe, known);
     }
     if (const auto cmdline = readAt(procFd, at("cmdline"))) {
         const qsizetype end = cmdline->indexOf('\0');
         const std::string_view argv0(cmdline->constData(), std::size_t(end < 0 ? cmdline->size() : end));
         if (!argv0.empty()) {
-            QString name = baseName(argv0);
+            QString name = baseName(argv0, known);
             if (!name.isEmpty())
                 return name;
         }
@@ -185,6 +197,41 @@ ProcessTable::ProcessTable(QString root)
 {
 }
 
+ProcessTable::~ProcessTable()
+{
+    if (m_proc)
+        ::closedir(m_proc);
+    if (m_loadavg >= 0)
+        ::close(m_loadavg);
+}
+
+bool ProcessTable::open()
+{
+    if (!m_proc)
+        m_proc = ::opendir(QFile::encodeName(underRoot(m_root, QStringLiteral("proc"))).constData());
+    if (m_proc && m_loadavg < 0)
+        m_loadavg = ::open(QFile::encodeName(underRoot(m_root, QStringLiteral("proc/loadavg"))).constData(),
+                           O_RDONLY | O_CLOEXEC);
+    return m_proc != nullptr;
+}
+
+std::optional<quint64> ProcessTable::lastPid()
+{
+    // "0.20 0.18 0.12 1/80 11206": the last number is the identifier given out last.
+    char text[128];
+    const ssize_t got = m_loadavg < 0 ? -1 : ::pread(m_loadavg, text, sizeof text - 1, 0);
+    if (got <= 0)
+        return std::nullopt;
+    std::string_view line(text, std::size_t(got));
+    while (!line.empty() && (line.back() == '\n' || line.back() == ' '))
+        line.remove_suffix(1);
+    const std::size_t space = line.rfind(' ');
+    if (space == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view last = line.substr(space + 1);
+    return unsignedNumber(QByteArrayView(last.data(), qsizetype(last.size())));
+}
+
 bool ProcessTable::due(qint32 pid, const Known& known) const
 {
     if (known.fixed)
@@ -200,7 +247,7 @@ void ProcessTable::readName(int procFd, const char* pid, Known& known)
 {
     ++m_namesRead;
     bool shortNameOnly = false;
-    if (auto name = processName(procFd, pid, &shortNameOnly)) {
+    if (auto name = processName(procFd, pid, &shortNameOnly, &known.name)) {
         known.name = std::move(*name);
         known.fixed = shortNameOnly;
     } else {
@@ -208,15 +255,57 @@ void ProcessTable::readName(int procFd, const char* pid, Known& known)
     }
 }
 
+bool ProcessTable::refresh(const QString& name)
+{
+    if (!open()) {
+        m_known.clear();
+        return false;
+    }
+    const std::optional<quint64> last = lastPid();
+    // A few identifiers given out since the last scan are looked up one by one (some are
+    // threads, which answer with their process's name); many, or a wrap, list the table.
+    if (!last || !m_lastPid || m_scan == 0 || *last < *m_lastPid || *last - *m_lastPid > NewIdsLookedUp)
+        return refresh();
+    ++m_scan;
+    m_namesRead = 0;
+    const int procFd = ::dirfd(m_proc);
+    char text[16];
+    const auto pidText = [&text](qint32 pid) {
+        *std::to_chars(text, text + sizeof text - 1, pid).ptr = '\0';
+        return text;
+    };
+    for (auto& [pid, known] : m_known) {
+        known.seenScan = m_scan;
+        if (known.name == name || due(pid, known))
+            readName(procFd, pidText(pid), known);
+    }
+    for (quint64 id = *m_lastPid + 1; id <= *last; ++id) {
+        const qint32 pid = qint32(id);
+        Known& known = m_known[pid]; // one there before has ended: its identifier was given out again
+        known = Known{};
+        known.inode = 1; // not from a listing: the next listing reads the name again
+        known.firstScan = known.seenScan = m_scan;
+        readName(procFd, pidText(pid), known);
+    }
+    m_lastPid = last;
+    std::erase_if(m_known, [](const auto& p) { return p.second.inode == 0; });
+    return true;
+}
+
 bool ProcessTable::refresh()
 {
     ++m_scan;
     m_namesRead = 0;
-    DIR* proc = ::opendir(QFile::encodeName(underRoot(m_root, QStringLiteral("proc"))).constData());
-    if (!proc) {
+    // Read before the listing: a process that starts in between is listed now, and the next
+    // scan lists again all the same.
+    m_lastPid.reset();
+    if (!open()) {
         m_known.clear();
         return false;
     }
+    m_lastPid = lastPid();
+    DIR* proc = m_proc;
+    ::rewinddir(proc);
     const int procFd = ::dirfd(proc);
     while (const dirent* entry = ::readdir(proc)) {
         const std::optional<qint32> id = processId(entry->d_name);
@@ -238,7 +327,6 @@ bool ProcessTable::refresh()
             readName(procFd, entry->d_name, known);
         }
     }
-    ::closedir(proc);
     std::erase_if(m_known, [this](const auto& p) { return p.second.seenScan != m_scan || p.second.inode == 0; });
     return true;
 }

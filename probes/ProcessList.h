@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <dirent.h>
+
 namespace tavrin {
 
 /// Replaces \a names and \a ids by the running processes, in ascending identifier order, read
@@ -42,12 +44,25 @@ public:
     static constexpr int MiddleScans = 60;
     /// ...and then on one scan in this many.
     static constexpr int OldRecheckScans = 64;
+    /// New identifiers looked up one by one rather than listing the whole table.
+    static constexpr quint64 NewIdsLookedUp = 64;
 
     /// Reads below \a root ("/" on a real machine).
     explicit ProcessTable(QString root = QStringLiteral("/"));
+    ~ProcessTable();
+    ProcessTable(const ProcessTable&) = delete;
+    ProcessTable& operator=(const ProcessTable&) = delete;
 
     /// Reads the table again. False (and an empty table) when it cannot be read.
     bool refresh();
+    /// Reads the table again as far as whether \a name runs can have changed: the last
+    /// identifier the kernel gave out (in loadavg) tells which identifiers are new since the
+    /// previous scan; up to NewIdsLookedUp of them are looked up one by one instead of listing
+    /// the table, and the processes named \a name (to see them end or run another program)
+    /// and the share due for a second look are read. An ended process of another name may
+    /// stay in the table until the next listing. False (and an empty table) when the table
+    /// cannot be read.
+    bool refresh(const QString& name);
 
     /// Whether a running process's executable is named exactly \a name (case included).
     bool contains(const QString& name) const;
@@ -67,8 +82,13 @@ private:
 
     bool due(qint32 pid, const Known& known) const;
     void readName(int procFd, const char* pid, Known& known);
+    bool open();
+    std::optional<quint64> lastPid();
 
     QString m_root;
+    DIR* m_proc = nullptr; // the process table, kept open and rewound
+    int m_loadavg = -1;
+    std::optional<quint64> m_lastPid; // at the previous scan
     std::unordered_map<qint32, Known> m_known;
     quint64 m_scan = 0;
     int m_namesRead = 0;

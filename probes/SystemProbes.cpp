@@ -66,10 +66,11 @@ bool SystemProbes::programPresent(const QString& name)
 {
     if (m_windows && m_windows->findWindow(name) != 0)
         return true;
-    // Kept from tick to tick: only new processes (and a share of the others) are read again.
+    // Kept from tick to tick: only new processes (and a share of the others) are read again,
+    // and the table is listed only when a process may have started.
     if (!m_processes)
         m_processes = std::make_unique<ProcessTable>(m_root);
-    m_processes->refresh();
+    m_processes->refresh(name);
     return m_processes->contains(name);
 }
 

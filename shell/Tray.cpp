@@ -49,21 +49,25 @@ QString Tray::cutTip(const QString& text)
 {
     // Whole characters (surrogate pairs kept together) while their bytes fit; characters
     // that GBK lacks take their GB18030 length rather than one "?".
-    QStringEncoder encoder("GB18030");
-    QString cut;
+    // Once a second with a new text: one converter kept, and no allocation per character.
+    static QStringEncoder encoder("GB18030", QStringConverter::Flag::Stateless);
+    const auto size = [](QStringView part) {
+        char bytes[4 * TipBytes]; // at most 4 bytes a UTF-16 unit
+        return encoder.isValid() ? int(encoder.appendToBuffer(bytes, part) - bytes) : int(part.toUtf8().size());
+    };
+    if (text.size() < TipBytes && size(text) <= TipBytes - 1)
+        return text;
     int bytes = 0;
-    for (int i = 0; i < text.size();) {
+    qsizetype i = 0;
+    while (i < text.size()) {
         const int length = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const QString character = text.mid(i, length);
-        const int size = encoder.isValid() ? int(QByteArray(encoder.encode(character)).size())
-                                           : int(character.toUtf8().size());
-        if (bytes + size > TipBytes - 1)
+        const int characterSize = size(QStringView(text).mid(i, length));
+        if (bytes + characterSize > TipBytes - 1)
             break;
-        bytes += size;
-        cut += character;
+        bytes += characterSize;
         i += length;
     }
-    return cut;
+    return text.left(i);
 }
 
 QIcon Tray::programIcon()

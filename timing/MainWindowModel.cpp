@@ -525,7 +525,7 @@ bool MainWindowModel::stepAndTest(QString& firstSuffix, QString& secondSuffix)
         const MemoryReading shown = m_probes.memory();
         firstSuffix = QStringLiteral("(%1 KB)").arg(grouped(shown.availPhys));
         secondSuffix = QStringLiteral("(%1 MB)(%2%)").arg(grouped(shown.availPhys / 1024)).arg(100 - shown.load);
-        return compare(m_probes.memory().availPhys, c[Choice], c[Threshold]);
+        return compare(shown.availPhys, c[Choice], c[Threshold]);
     }
     case CpuMonitor: {
         const int load = m_probes.cpuUsage();

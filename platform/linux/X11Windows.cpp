@@ -6,6 +6,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -167,44 +168,38 @@ xcb_connection_t* connection()
 
 } // namespace
 
+/// The titles are kept from property-change events on a connection of our own, read when a
+/// query comes: the events never wait behind Qt's event handling (on Qt's connection a new
+/// window was sometimes not told of before the next query), and between queries they wake
+/// nothing. Nobody asking for a few seconds closes the connection.
 class X11Windows::Titles final : public QAbstractNativeEventFilter {
 public:
-    Titles(xcb_connection_t* c, Display* dpy)
-        : m_c(c)
-        , m_dpy(dpy)
-        , m_root(dpy ? DefaultRootWindow(dpy) : xcb_setup_roots_iterator(xcb_get_setup(c)).data->root)
+    explicit Titles(Display* dpy)
+        : m_dpy(dpy)
     {
-        const char* names[] = {"_NET_CLIENT_LIST", "_NET_ACTIVE_WINDOW", "_NET_WM_NAME", "UTF8_STRING"};
-        xcb_intern_atom_cookie_t cookies[4];
-        for (int i = 0; i < 4; ++i)
-            cookies[i] = xcb_intern_atom(m_c, 0, uint16_t(std::strlen(names[i])), names[i]);
-        xcb_atom_t* atoms[] = {&m_clientList, &m_activeWindow, &m_netWmName, &m_utf8};
-        for (int i = 0; i < 4; ++i) {
-            if (auto reply = owned(xcb_intern_atom_reply(m_c, cookies[i], nullptr)))
-                *atoms[i] = reply->atom;
-        }
-        ++m_roundTrips;
+        m_idle.setSingleShot(true);
+        m_idle.setInterval(IdleAfter);
+        m_idle.callOnTimeout([this] { disconnect(); });
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
     ~Titles() override
     {
-        // At the end of the program the connection may already be gone with the application.
-        if (QCoreApplication::instance() && connection() == m_c) {
+        if (QCoreApplication::instance())
             QCoreApplication::instance()->removeNativeEventFilter(this);
-            stopListening();
-            xcb_flush(m_c);
-        }
+        disconnect();
     }
 
     Titles(const Titles&) = delete;
     Titles& operator=(const Titles&) = delete;
 
     /// The first client window titled \a title, 0 when none; nothing when the window manager
-    /// keeps no client list (then the caller walks the window tree).
+    /// keeps no client list or the server cannot be reached (then the caller walks the
+    /// window tree).
     std::optional<WindowSystem::WindowId> find(const QString& title)
     {
-        m_lastUse = std::chrono::steady_clock::now();
+        if (!use())
+            return std::nullopt;
         if (!m_valid) {
             // Once at the start and after an X error: everything is read again.
             m_valid = true;
@@ -217,20 +212,19 @@ public:
         if (!m_ewmh)
             return std::nullopt;
         readDirtyTitles();
-        if (const auto window = kept(title))
-            return window;
-        // The events do not always tell of a new window in time (seen under openbox): a miss
-        // reads the client list again, so that a window that is there is never missed.
-        readList();
-        readDirtyTitles();
-        return kept(title);
+        for (xcb_window_t window : m_order) {
+            if (m_state[window].title == title)
+                return window;
+        }
+        return WindowSystem::WindowId(0);
     }
 
     /// The active window, kept from the root window's property changes; nothing when the
     /// window manager does not say.
     std::optional<xcb_window_t> active()
     {
-        m_lastUse = std::chrono::steady_clock::now();
+        if (!use())
+            return std::nullopt;
         if (m_activeDirty || !m_valid) {
             m_activeDirty = false;
             const auto cookie = xcb_get_property(m_c, 0, m_root, m_activeWindow, XCB_ATOM_WINDOW, 0, 1);
@@ -250,8 +244,7 @@ public:
     /// one of the clients listened to.
     std::optional<QString> title(xcb_window_t window)
     {
-        m_lastUse = std::chrono::steady_clock::now();
-        if (!m_valid || m_listDirty || !m_state.contains(window))
+        if (!use() || !m_valid || m_listDirty || !m_state.contains(window))
             return std::nullopt;
         readDirtyTitles();
         return m_state[window].title;
@@ -261,34 +254,10 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        const uint8_t kind = event->response_type & 0x7f;
-        if (kind == 0) {
-            // An error, ours or not: a window may have gone between two events.
+        // An error on Qt's connection too: a window may have gone between two requests.
+        if (eventType == "xcb_generic_event_t"
+            && (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) == 0)
             m_valid = false;
-            return false;
-        }
-        if (kind != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (change->window == m_root) {
-            if (change->atom == m_clientList)
-                m_listDirty = true;
-            else if (change->atom == m_activeWindow)
-                m_activeDirty = true;
-            return false;
-        }
-        const auto it = m_state.find(change->window);
-        if (it == m_state.end())
-            return false;
-        if (change->atom == m_netWmName || change->atom == XCB_ATOM_WM_NAME)
-            it->second.dirty = true;
-        // Events that only we asked for keep coming while nobody asks any more: stop them.
-        if (it->second.added && std::chrono::steady_clock::now() - m_lastUse > IdleAfter)
-            stopListening();
-        // Never swallowed: Qt may listen to the same window for its own reasons.
         return false;
     }
 
@@ -298,17 +267,88 @@ private:
     struct State {
         QString title;
         bool dirty = true;
-        bool added = false; // we added the property-change mask, and take it away again
-        uint32_t mask = 0;  // the mask our connection had on the window before
     };
 
-    WindowSystem::WindowId kept(const QString& title)
+    /// Connects when needed and takes in the events that came since the last query.
+    bool use()
     {
-        for (xcb_window_t window : m_order) {
-            if (m_state[window].title == title)
-                return window;
+        m_idle.start();
+        if (m_c && xcb_connection_has_error(m_c))
+            disconnect();
+        if (!m_c && !connect())
+            return false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_c)) {
+            take(event);
+            std::free(event);
         }
-        return 0;
+        return true;
+    }
+
+    bool connect()
+    {
+        m_c = xcb_connect(m_dpy ? DisplayString(m_dpy) : nullptr, nullptr);
+        if (xcb_connection_has_error(m_c)) {
+            disconnect();
+            return false;
+        }
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        const char* names[] = {"_NET_CLIENT_LIST", "_NET_ACTIVE_WINDOW", "_NET_WM_NAME", "UTF8_STRING"};
+        xcb_intern_atom_cookie_t cookies[4];
+        for (int i = 0; i < 4; ++i)
+            cookies[i] = xcb_intern_atom(m_c, 0, uint16_t(std::strlen(names[i])), names[i]);
+        xcb_atom_t* atoms[] = {&m_clientList, &m_activeWindow, &m_netWmName, &m_utf8};
+        for (int i = 0; i < 4; ++i) {
+            if (auto reply = owned(xcb_intern_atom_reply(m_c, cookies[i], nullptr)))
+                *atoms[i] = reply->atom;
+        }
+        ++m_roundTrips;
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &mask);
+        m_valid = false;
+        m_listDirty = true;
+        m_activeDirty = true;
+        return true;
+    }
+
+    void disconnect()
+    {
+        m_idle.stop();
+        if (m_c)
+            xcb_disconnect(m_c);
+        m_c = nullptr;
+        m_state.clear();
+        m_order.clear();
+        m_valid = false;
+    }
+
+    void take(const xcb_generic_event_t* event)
+    {
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind == 0) {
+            m_valid = false;
+            return;
+        }
+        if (kind == XCB_DESTROY_NOTIFY) {
+            // The server hands a gone client's identifiers to the next client: a window that
+            // opens later may bear the same one, and must not inherit this one's title.
+            const auto* gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+            if (m_state.erase(gone->window))
+                m_listDirty = true;
+            return;
+        }
+        if (kind != XCB_PROPERTY_NOTIFY)
+            return;
+        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (change->window == m_root) {
+            if (change->atom == m_clientList)
+                m_listDirty = true;
+            else if (change->atom == m_activeWindow)
+                m_activeDirty = true;
+            return;
+        }
+        const auto it = m_state.find(change->window);
+        if (it != m_state.end() && (change->atom == m_netWmName || change->atom == XCB_ATOM_WM_NAME))
+            it->second.dirty = true;
     }
 
     void readList()
@@ -328,53 +368,26 @@ private:
 
         std::vector<xcb_window_t> sorted = windows;
         std::sort(sorted.begin(), sorted.end());
+        // Checked and then dropped: a window that went meanwhile is not worth a log line.
+        const auto listen = [this](xcb_window_t window, uint32_t mask) {
+            xcb_discard_reply(m_c,
+                              xcb_change_window_attributes_checked(m_c, window, XCB_CW_EVENT_MASK, &mask).sequence);
+        };
         // Windows that left the list: listen no more.
         for (auto it = m_state.begin(); it != m_state.end();) {
             if (std::binary_search(sorted.begin(), sorted.end(), it->first)) {
                 ++it;
             } else {
-                restoreMask(it->first, it->second);
+                listen(it->first, 0);
                 it = m_state.erase(it);
             }
         }
-        // New windows: learn our connection's mask first, so that Qt's own windows keep theirs,
-        // then listen before the title is read, so that no change falls in between.
-        std::vector<xcb_window_t> fresh;
+        // New windows: listen before the title is read, so that no change falls in between.
         for (xcb_window_t window : sorted) {
-            if (!m_state.contains(window))
-                fresh.push_back(window);
+            if (m_state.try_emplace(window).second)
+                listen(window, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
         }
-        fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
-        std::vector<xcb_get_window_attributes_cookie_t> asked;
-        asked.reserve(fresh.size());
-        for (xcb_window_t window : fresh)
-            asked.push_back(xcb_get_window_attributes(m_c, window));
-        if (!fresh.empty())
-            ++m_roundTrips;
-        for (std::size_t i = 0; i < fresh.size(); ++i) {
-            xcb_generic_error_t* error = nullptr;
-            auto attributes = owned(xcb_get_window_attributes_reply(m_c, asked[i], &error));
-            if (error || !attributes) {
-                std::free(error);
-                m_valid = false; // gone already: the list is about to change
-                continue;
-            }
-            State s;
-            s.mask = attributes->your_event_mask;
-            if (!(s.mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
-                const uint32_t mask = s.mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-                // Checked and then dropped: a window that went meanwhile is not worth a log line.
-                xcb_discard_reply(
-                    m_c, xcb_change_window_attributes_checked(m_c, fresh[i], XCB_CW_EVENT_MASK, &mask).sequence);
-                s.added = true;
-            }
-            m_state.emplace(fresh[i], std::move(s));
-        }
-        m_order.clear();
-        for (xcb_window_t window : windows) {
-            if (m_state.contains(window))
-                m_order.push_back(window);
-        }
+        m_order = std::move(windows);
     }
 
     void readDirtyTitles()
@@ -441,27 +454,9 @@ private:
                                               : QString();
     }
 
-    void restoreMask(xcb_window_t window, const State& s)
-    {
-        if (!s.added)
-            return;
-        xcb_discard_reply(m_c, xcb_change_window_attributes_checked(m_c, window, XCB_CW_EVENT_MASK, &s.mask).sequence);
-    }
-
-    void stopListening()
-    {
-        for (const auto& [window, s] : m_state)
-            restoreMask(window, s);
-        m_state.clear();
-        m_order.clear();
-        m_valid = false;
-        m_listDirty = true;
-        m_activeDirty = true;
-    }
-
-    xcb_connection_t* m_c;
     Display* m_dpy;
-    xcb_window_t m_root;
+    xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_root = XCB_NONE;
     xcb_atom_t m_clientList = XCB_NONE;
     xcb_atom_t m_activeWindow = XCB_NONE;
     xcb_atom_t m_netWmName = XCB_NONE;
@@ -474,7 +469,7 @@ private:
     std::vector<xcb_window_t> m_order;
     std::unordered_map<xcb_window_t, State> m_state;
     std::optional<xcb_window_t> m_active;
-    std::chrono::steady_clock::time_point m_lastUse;
+    QTimer m_idle;
     quint64 m_roundTrips = 0;
 };
 
@@ -493,7 +488,7 @@ X11Windows::Titles* X11Windows::titles() const
         return nullptr;
     }
     if (!m_titles)
-        m_titles = std::make_unique<Titles>(c, x11::display());
+        m_titles = std::make_unique<Titles>(x11::display());
     return m_titles.get();
 }
 

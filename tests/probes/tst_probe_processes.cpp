@@ -122,6 +122,50 @@ private slots:
         QVERIFY(!table.contains(QStringLiteral("idle-13")));
     }
 
+    void keptTableListsOnlyWhenAProcessMayHaveStarted()
+    {
+        test::ProcTree tree;
+        tree.write(QStringLiteral("proc/loadavg"), "0.00 0.01 0.05 1/90 30\n");
+        for (int pid = 10; pid < 30; ++pid)
+            addProcess(tree, QStringLiteral("proc/%1").arg(pid), "/usr/bin/idle-" + QByteArray::number(pid), 100);
+        addProcess(tree, QStringLiteral("proc/30"), "/usr/bin/watched", 100);
+        const QString watched = QStringLiteral("watched");
+        ProcessTable table(tree.root());
+        QVERIFY(table.refresh(watched));
+        QVERIFY(table.contains(watched));
+
+        // No identifier given out since the last scan: the listing is skipped (a folder that
+        // appears unannounced stays unseen) and only the watched and the due share are read.
+        addProcess(tree, QStringLiteral("proc/50"), "/usr/bin/unannounced", 100);
+        QVERIFY(table.refresh(watched));
+        QVERIFY(!table.contains(QStringLiteral("unannounced")));
+        QVERIFY2(table.namesRead() <= 4, qPrintable(QString::number(table.namesRead())));
+        tree.write(QStringLiteral("proc/loadavg"), "0.00 0.01 0.05 1/91 50\n");
+        QVERIFY(table.refresh(watched));
+        QVERIFY(table.contains(QStringLiteral("unannounced")));
+
+        // The watched program running another one, or ending, is seen on the next scan.
+        addProcess(tree, QStringLiteral("proc/30"), "/usr/bin/other", 100);
+        QVERIFY(table.refresh(watched));
+        QVERIFY(!table.contains(watched));
+        QVERIFY(table.contains(QStringLiteral("other")));
+        addProcess(tree, QStringLiteral("proc/51"), "/usr/bin/watched", 100);
+        tree.write(QStringLiteral("proc/loadavg"), "0.00 0.01 0.05 1/92 51\n");
+        QVERIFY(table.refresh(watched));
+        QVERIFY(table.contains(watched));
+        QVERIFY(QDir(tree.root() + QStringLiteral("/proc/51")).removeRecursively());
+        QVERIFY(table.refresh(watched));
+        QVERIFY(!table.contains(watched));
+
+        // Without loadavg every scan lists the table.
+        tree.remove(QStringLiteral("proc/loadavg"));
+        ProcessTable unannounced(tree.root());
+        QVERIFY(unannounced.refresh(watched));
+        addProcess(tree, QStringLiteral("proc/52"), "/usr/bin/watched", 100);
+        QVERIFY(unannounced.refresh(watched));
+        QVERIFY(unannounced.contains(watched));
+    }
+
     void statAndStatusFields_data()
     {
         QTest::addColumn<QByteArray>("text");

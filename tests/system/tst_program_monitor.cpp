@@ -157,12 +157,11 @@ private slots:
         QVERIFY(!tick(renamed));
         QVERIFY(tick(QStringLiteral("another title")));
 
-        // Nothing changed: no round trip to the X server for a title that is there; a title
-        // that is not there reads the client list again.
+        // Nothing changed: no round trip to the X server on the next ticks.
         const quint64 before = m_windows.roundTrips();
         QVERIFY(tick(QStringLiteral("another title")));
-        QCOMPARE(m_windows.roundTrips(), before);
         QVERIFY(!tick(renamed));
+        QCOMPARE(m_windows.roundTrips(), before);
 
         client->kill();
         QVERIFY(client->waitForFinished(5000));
