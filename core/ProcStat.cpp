@@ -1,12 +1,15 @@
 #include "core/ProcStat.h"
 
+#include "core/ProcFile.h"
+
 namespace tavrin {
 
 namespace {
 
-// Field 22 of stat, counted from the state (field 3).
+// Field 22 of stat, counted from the state.
 constexpr int StartTimeField = 19;
 
+/// Field \a index (0 is the state, field 3) of a stat text, counted after the command name.
 QByteArrayView statField(QByteArrayView stat, int index)
 {
     const qsizetype close = stat.lastIndexOf(')');
@@ -26,6 +29,8 @@ QByteArrayView statField(QByteArrayView stat, int index)
     return {};
 }
 
+} // namespace
+
 std::optional<quint64> unsignedNumber(QByteArrayView text)
 {
     if (text.isEmpty() || text.size() > 19)
@@ -39,11 +44,27 @@ std::optional<quint64> unsignedNumber(QByteArrayView text)
     return value;
 }
 
-} // namespace
-
-std::optional<quint64> procStatStartTime(QByteArrayView stat)
+std::optional<quint64> StatStartTime(QByteArrayView stat)
 {
+    // Field 3 (the state) is the first after the name: the start time is field 22.
     return unsignedNumber(statField(stat, StartTimeField));
+}
+
+std::optional<uint> StatusRealUid(QByteArrayView status)
+{
+    for (QByteArrayView line : splitLines(status)) {
+        if (!line.startsWith("Uid:"))
+            continue;
+        line = line.sliced(4).trimmed();
+        qsizetype end = 0;
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+            ++end;
+        const std::optional<quint64> uid = unsignedNumber(line.first(end));
+        if (!uid || *uid > 0xFFFFFFFFu)
+            return std::nullopt;
+        return uint(*uid);
+    }
+    return std::nullopt;
 }
 
 } // namespace tavrin

@@ -6,9 +6,15 @@
 
 namespace tavrin {
 
-/// The start time in a /proc/PID/stat text (field 22), in clock ticks after boot; nothing
-/// when the text is cut short or the field is not a number. The command name in field 2 may
-/// hold spaces and parentheses, so fields are counted from the last ')'.
-std::optional<quint64> procStatStartTime(QByteArrayView stat);
+/// A decimal number of at most 19 digits and nothing else; nothing otherwise.
+std::optional<quint64> unsignedNumber(QByteArrayView text);
+
+/// Field 22 of a /proc/PID/stat text: the process's start time in clock ticks after boot.
+/// The command name in field 2 may hold spaces and parentheses, so fields are counted from
+/// the last ')'.
+std::optional<quint64> StatStartTime(QByteArrayView stat);
+
+/// The real user id on the "Uid:" line of a /proc/PID/status text.
+std::optional<uint> StatusRealUid(QByteArrayView status);
 
 } // namespace tavrin

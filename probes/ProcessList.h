@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProcStat.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -94,15 +96,7 @@ private:
     int m_namesRead = 0;
 };
 
-/// Field 22 of a /proc/PID/stat text: the process's start time in clock ticks after boot.
-/// The command name in field 2 may hold spaces and parentheses, so fields are counted from
-/// the last ')'.
-std::optional<quint64> StatStartTime(QByteArrayView stat);
-
 /// The start time of process \a pid below \a root, from its stat.
 std::optional<quint64> ProcessStartTime(const QString& root, qint32 pid);
-
-/// The real user id on the "Uid:" line of a /proc/PID/status text.
-std::optional<uint> StatusRealUid(QByteArrayView status);
 
 } // namespace tavrin

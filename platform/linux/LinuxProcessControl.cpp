@@ -20,14 +20,13 @@ bool isExpected(pid_t pid, uid_t uid, quint64 startTime)
 {
     const QString folder = QStringLiteral("/proc/%1/").arg(pid);
     const std::optional<QByteArray> status = readWholeFile(folder + QStringLiteral("status"));
-    // The first number on the "Uid:" line is the real user id.
-    const std::optional<qint64> owner = status ? keyedNumber(*status, "Uid") : std::nullopt;
-    if (!owner || *owner != qint64(uid))
+    const std::optional<uint> owner = status ? StatusRealUid(*status) : std::nullopt;
+    if (!owner || *owner != uid)
         return false;
     if (startTime == 0)
         return true;
     const std::optional<QByteArray> stat = readWholeFile(folder + QStringLiteral("stat"));
-    const std::optional<quint64> started = stat ? procStatStartTime(*stat) : std::nullopt;
+    const std::optional<quint64> started = stat ? StatStartTime(*stat) : std::nullopt;
     return started && *started == startTime;
 }
 
