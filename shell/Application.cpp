@@ -6,6 +6,8 @@
 #include "core/Ui.h"
 #include "platform/Platform.h"
 #include "probes/ProcessList.h"
+#include "shell/CommandLine.h"
+#include "shell/CommandRunner.h"
 #include "shell/MainWindowProc.h"
 #include "shell/Tray.h"
 #include "tasks/TaskExecutor.h"
@@ -95,6 +97,8 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     m_model->confirmStart = [this] { return confirmTitleMatching(); };
     m_window->setWindowIcon(Tray::programIcon());
     m_proc = std::make_unique<MainWindowProc>(*this, platform, ui);
+    m_commands = std::make_unique<CommandRunner>(*m_model, *m_executor, m_settings, m_ui, m_driveNames);
+    m_commands->moveDoors = [this](const QStringList& drives, bool open) { moveDoors(drives, open); };
     connect(m_window.get(), &frmZhu::exitRequested, this, [this] { unloadMainWindow(); });
     connect(m_window.get(), &frmZhu::helpRequested, this, &Application::showHelp);
     connect(m_window.get(), &frmZhu::hideRequested, this, &Application::hideMainWindow);
@@ -218,156 +222,9 @@ void Application::startup(const QString& commandLine)
         return; // ended while a box of the start-up was open
     const Command command = parseCommandLine(commandLine);
     if (!commandLine.trimmed().isEmpty())
-        applyCommand(command, commandLine);
+        m_commands->applyCommand(command, commandLine);
     else if (m_options.flag(OptAutoStartRun))
         m_model->pressStart();
-}
-
-void Application::fillMethodFields(int method, const QStringList& fields)
-{
-    // Which main-window lists each method's fields fill; the once method's day is 1-based.
-    int first = -1;
-    int count = 0;
-    if (method == Countdown) {
-        first = 1;
-        count = 3;
-    } else if (method == Idle) {
-        first = 4;
-        count = 3;
-    } else if (method == Once) {
-        first = 7;
-        count = 4;
-    }
-    if (first < 0) {
-        fillConditionFields(method, fields);
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        const int k = first + i;
-        if (i >= fields.size()) {
-            m_ui.information(QStringLiteral("命令行缺少参数：第 %1 项").arg(i + 1));
-            continue;
-        }
-        QString failure;
-        const int offset = (k == 7) ? 1 : 0;
-        bool ok = false;
-        const qint64 number = fields[i].trimmed().toLongLong(&ok);
-        const QString asPosition = ok ? QString::number(number - offset) : fields[i];
-        if (const auto pos = fieldPosition(asPosition, MainWindowModel::comboCount(k), &failure))
-            m_model->setCombo(k, *pos);
-        else
-            m_ui.information(ok ? invalidValueText(fields[i]) : failure);
-    }
-}
-
-void Application::fillConditionFields(int method, const QStringList& fields)
-{
-    if (method == RegularSchedule) {
-        // As the schedule window's 确定 would: the named boxes, stored.
-        RegularGrid grid = RegularGrid::load(m_settings);
-        for (const QString& bad : grid.applyCommandFields(fields))
-            m_ui.information(invalidValueText(bad));
-        grid.save(m_settings);
-        return;
-    }
-    if (method < MemoryMonitor)
-        return; // the advanced schedule runs as saved
-    ConditionSettings s = ConditionSettings::load(method, m_settings, m_ui);
-    const auto field = [&](int i) { return i < fields.size() ? fields[i].trimmed() : QString(); };
-    const auto position = [&](int i, int co) {
-        if (i >= fields.size()) {
-            m_ui.information(QStringLiteral("命令行缺少参数：第 %1 项").arg(i + 1));
-            return;
-        }
-        QString failure;
-        if (const auto pos = fieldPosition(field(i), ConditionSettings::listCounts(method)[co], &failure))
-            s.co[co] = *pos;
-        else
-            m_ui.information(failure);
-    };
-    const auto isBelow = [&](int i) { return field(i) == QStringLiteral("大于") ? 0 : 1; };
-    // Hours, minutes and seconds of the delay, from field \a first on.
-    const auto delay = [&](int first) {
-        for (int k = 0; k < 3; ++k)
-            position(first + k, k);
-    };
-    switch (method) {
-    case MemoryMonitor:
-        s.co[3] = isBelow(0);
-        s.number = field(1);
-        delay(2);
-        break;
-    case CpuMonitor:
-        s.co[3] = isBelow(0);
-        position(1, 4);
-        delay(2);
-        break;
-    case NetworkMonitor:
-        s.co[3] = field(0) == QStringLiteral("下载时") ? 0 : 1;
-        s.co[4] = isBelow(1);
-        s.number = field(2);
-        delay(3);
-        break;
-    case ProgramMonitor:
-        s.co[3] = field(0) == QStringLiteral("运行时") ? 0 : 1;
-        delay(1);
-        s.program = field(4);
-        break;
-    default:
-        return;
-    }
-    // As the window's 确定 would: check the typed number, then store.
-    if (!ConditionSettings::historySection(method).isEmpty())
-        ValidateNumberCombo(s.number, s.history, m_ui);
-    s.save(m_settings);
-}
-
-void Application::applyCommand(const Command& command, const QString& commandLine)
-{
-    switch (command.kind) {
-    case Command::Kind::None:
-        return;
-    case Command::Kind::Start:
-        m_model->pressStart();
-        return;
-    case Command::Kind::RunTaskNow:
-        m_executor->RunTaskNow(command.task);
-        return;
-    case Command::Kind::SelectTask:
-    case Command::Kind::StartMethod:
-        for (int k = 0; k < TaskKindCount; ++k)
-            m_model->clickTask(k, false);
-        m_model->clickTask(command.task, true);
-        if (command.kind == Command::Kind::SelectTask)
-            return;
-        // A field that is missing or does not convert starts nothing and changes nothing
-        // else: acting on half a command would run a task nobody asked for.
-        if (const QString problem = checkCommandFields(command, commandLine); !problem.isEmpty()) {
-            m_ui.information(problem);
-            return;
-        }
-        m_model->setCombo(0, command.method);
-        fillMethodFields(command.method, command.fields);
-        m_model->pressStart();
-        return;
-    case Command::Kind::OpenAllDoors:
-    case Command::Kind::CloseAllDoors:
-        moveDoors(m_driveNames, command.kind == Command::Kind::OpenAllDoors);
-        return;
-    case Command::Kind::OpenDoors:
-    case Command::Kind::CloseDoors: {
-        // Each character names the drives whose name begins with it, compared in capitals.
-        QStringList chosen;
-        for (QChar letter : command.letters) {
-            for (const QString& drive : m_driveNames) {
-                if (!letter.isSpace() && drive.front().toUpper() == letter.toUpper())
-                    chosen << drive;
-            }
-        }
-        moveDoors(chosen, command.kind == Command::Kind::OpenDoors);
-        return;
-    }
-    }
 }
 
 bool Application::confirmTitleMatching()
