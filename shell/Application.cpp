@@ -174,7 +174,7 @@ void Application::restoreControls()
 {
     const QString combos = readFixedLength(m_settings, mainSection(), LoadResText(125),
                                            MainWindowModel::defaultPackedCombos());
-    const QStringList fields = splitFields(combos, 2);
+    const QStringList fields = splitFixedWidth(combos, 2);
     for (int k = 0; k < MainWindowModel::ComboCount; ++k) {
         QString failure;
         if (const auto pos = fieldPosition(fields[k], MainWindowModel::comboCount(k), &failure))

@@ -53,7 +53,7 @@ int findMethod(const QString& text, qsizetype* length)
     return -1;
 }
 
-QStringList splitFields(QString parameters, int method)
+QStringList splitCommandParameters(QString parameters, int method)
 {
     parameters.replace(u'，', u',');
     if (parameters.isEmpty())
@@ -221,7 +221,7 @@ Command parseCommandLine(const QString& commandLine)
         if (command.method < 0)
             return command;
         command.kind = Command::Kind::StartMethod;
-        command.fields = splitFields(rest.mid(length).trimmed(), command.method);
+        command.fields = splitCommandParameters(rest.mid(length).trimmed(), command.method);
         return command;
     }
 
