@@ -3,6 +3,7 @@
 #include "core/Failures.h"
 #include "core/PackedValue.h"
 #include "core/SettingsFile.h"
+#include "core/StringTable.h"
 #include "core/Types.h"
 #include "core/Ui.h"
 #include "tasks/TaskExecutor.h"
@@ -44,7 +45,7 @@ void CommandRunner::fillMethodFields(int method, const QStringList& fields)
     for (int i = 0; i < count; ++i) {
         const int k = first + i;
         if (i >= fields.size()) {
-            m_ui.information(QStringLiteral("命令行缺少参数：第 %1 项").arg(i + 1));
+            m_ui.information(LoadResText(1700).arg(i + 1));
             continue;
         }
         QString failure;
@@ -75,7 +76,7 @@ void CommandRunner::fillConditionFields(int method, const QStringList& fields)
     const auto field = [&](int i) { return i < fields.size() ? fields[i].trimmed() : QString(); };
     const auto position = [&](int i, int co) {
         if (i >= fields.size()) {
-            m_ui.information(QStringLiteral("命令行缺少参数：第 %1 项").arg(i + 1));
+            m_ui.information(LoadResText(1700).arg(i + 1));
             return;
         }
         QString failure;
@@ -84,7 +85,7 @@ void CommandRunner::fillConditionFields(int method, const QStringList& fields)
         else
             m_ui.information(failure);
     };
-    const auto isBelow = [&](int i) { return field(i) == QStringLiteral("大于") ? 0 : 1; };
+    const auto isBelow = [&](int i) { return field(i) == CommandWord::Above ? 0 : 1; };
     // Hours, minutes and seconds of the delay, from field \a first on.
     const auto delay = [&](int first) {
         for (int k = 0; k < 3; ++k)
@@ -102,13 +103,13 @@ void CommandRunner::fillConditionFields(int method, const QStringList& fields)
         delay(2);
         break;
     case NetworkMonitor:
-        s.co[3] = field(0) == QStringLiteral("下载时") ? 0 : 1;
+        s.co[3] = field(0) == CommandWord::Download ? 0 : 1;
         s.co[4] = isBelow(1);
         s.number = field(2);
         delay(3);
         break;
     case ProgramMonitor:
-        s.co[3] = field(0) == QStringLiteral("运行时") ? 0 : 1;
+        s.co[3] = field(0) == CommandWord::Running ? 0 : 1;
         delay(1);
         s.program = field(4);
         break;

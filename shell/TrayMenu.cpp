@@ -11,14 +11,10 @@ namespace tavrin {
 
 namespace {
 
-// Item 12's submenu, by index; empty entries are separators.
-const char* const FloatingItems[21] = {
-    "始终在上",       "",     "自动隐藏",       "自动隐藏时闪烁",
-    "自动隐藏的位置", "",     "鼠标指向时隐藏", "",
-    "无边框",         "",     "边框颜色...",    "背景颜色...",
-    "字体颜色...",    "",     "红绿灯",         "时间",
-    "时间(透明)",     "图片", "时间与图片",     "",
-    "设置图片...",
+// Item 12's submenu by index, as string ids; 0 is a separator.
+constexpr int FloatingItems[21] = {
+    1713, 0,    1714, 1715, 1716, 0,    1717, 0,    1718, 0,    1719,
+    1720, 1721, 0,    1722, 1723, 1724, 1725, 1726, 0,    1727,
 };
 
 } // namespace
@@ -27,32 +23,32 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent)
 {
     mn1 = new QMenu;
     mn1->setObjectName(QStringLiteral("mn1"));
-    mn31 = new QMenu(QStringLiteral("立即"), mn1);
-    mn32 = new QMenu(QStringLiteral("选中"), mn1);
-    mn33 = new QMenu(QStringLiteral("悬浮窗"), mn1);
-    mn34 = new QMenu(QStringLiteral("打开光驱"), mn1);
-    mn35 = new QMenu(QStringLiteral("关闭光驱"), mn1);
+    mn31 = new QMenu(LoadResText(1701), mn1);
+    mn32 = new QMenu(LoadResText(1702), mn1);
+    mn33 = new QMenu(LoadResText(1703), mn1);
+    mn34 = new QMenu(LoadResText(1704), mn1);
+    mn35 = new QMenu(LoadResText(1705), mn1);
     const std::array<QString, ItemCount> captions = {
         LoadResText(700),
         {},
-        QStringLiteral("开始计时"),
-        QStringLiteral("取消计时"),
+        LoadResText(1706),
+        LoadResText(1707),
         {},
         {},
         {},
         {},
         {},
-        QStringLiteral("设置..."),
+        LoadResText(1708),
         {},
-        QStringLiteral("显示悬浮窗"),
-        {},
-        {},
+        LoadResText(1709),
         {},
         {},
         {},
-        QStringLiteral("关于..."),
         {},
-        QStringLiteral("退出"),
+        {},
+        LoadResText(1710),
+        {},
+        LoadResText(1711),
     };
     for (int k = 0; k < ItemCount; ++k) {
         QAction* item = nullptr;
@@ -86,8 +82,8 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent)
     for (int method = 0; method < TimingMethodCount; ++method)
         mn32->addAction(MainWindowModel::comboText(0, method), this,
                         [this, method] { emit methodChosen(method); });
-    for (const char* caption : FloatingItems) {
-        QAction* item = *caption ? mn33->addAction(QString::fromUtf8(caption)) : mn33->addSeparator();
+    for (int id : FloatingItems) {
+        QAction* item = id ? mn33->addAction(LoadResText(id)) : mn33->addSeparator();
         item->setEnabled(false); // the floating window is not part of the program yet
     }
     mn2[ShowFloating]->setEnabled(false);
@@ -109,7 +105,7 @@ TrayMenu::~TrayMenu()
 void TrayMenu::fillDoorMenu(QMenu* menu, bool open)
 {
     menu->clear();
-    menu->addAction(QStringLiteral("全部"), this, [this, open] { emit doorsRequested(m_drives, open); });
+    menu->addAction(LoadResText(1712), this, [this, open] { emit doorsRequested(m_drives, open); });
     menu->addSeparator();
     for (const QString& drive : m_drives)
         menu->addAction(drive, this, [this, drive, open] { emit doorsRequested({drive}, open); });
