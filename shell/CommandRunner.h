@@ -14,6 +14,10 @@ class SettingsFile;
 class TaskExecutor;
 class Ui;
 
+/// The drives among \a drives whose name begins with one of \a letters (compared in
+/// capitals, blanks skipped), in the order of the letters.
+QStringList drivesByLetter(const QStringList& drives, const QString& letters);
+
 /// Acts on one parsed command: selects the task, fills the method's lists or its condition
 /// window's stored settings, and starts the run, runs the task at once or moves drive doors.
 class CommandRunner {
@@ -29,8 +33,12 @@ public:
     void applyCommand(const Command& command, const QString& commandLine = {});
 
 private:
+    void selectOnly(int task);
+    void startMethod(const Command& command, const QString& commandLine);
     void fillMethodFields(int method, const QStringList& fields);
+    void fillMainWindowList(int k, const QString& field);
     void fillConditionFields(int method, const QStringList& fields);
+    void fillRegularSchedule(const QStringList& fields);
 
     MainWindowModel& m_model;
     TaskExecutor& m_executor;
