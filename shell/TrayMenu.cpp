@@ -17,6 +17,29 @@ constexpr int FloatingItems[21] = {
     1720, 1721, 0,    1722, 1723, 1724, 1725, 1726, 0,    1727,
 };
 
+// The string id of plain item k's caption; 0 for submenus and separators.
+int itemCaption(int k)
+{
+    switch (k) {
+    case TrayMenu::ToggleMain:
+        return 700;
+    case TrayMenu::Start:
+        return 1706;
+    case TrayMenu::Cancel:
+        return 1707;
+    case TrayMenu::Settings:
+        return 1708;
+    case TrayMenu::ShowFloating:
+        return 1709;
+    case TrayMenu::About:
+        return 1710;
+    case TrayMenu::Exit:
+        return 1711;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 TrayMenu::TrayMenu(QObject* parent) : QObject(parent)
@@ -28,55 +51,54 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent)
     mn33 = new QMenu(LoadResText(1703), mn1);
     mn34 = new QMenu(LoadResText(1704), mn1);
     mn35 = new QMenu(LoadResText(1705), mn1);
-    const std::array<QString, ItemCount> captions = {
-        LoadResText(700),
-        {},
-        LoadResText(1706),
-        LoadResText(1707),
-        {},
-        {},
-        {},
-        {},
-        {},
-        LoadResText(1708),
-        {},
-        LoadResText(1709),
-        {},
-        {},
-        {},
-        {},
-        {},
-        LoadResText(1710),
-        {},
-        LoadResText(1711),
-    };
+    addItems();
+    fillSubmenus();
+
+    connect(mn2[ToggleMain], &QAction::triggered, this, &TrayMenu::toggleMainRequested);
+    connect(mn2[Start], &QAction::triggered, this, &TrayMenu::startRequested);
+    connect(mn2[Cancel], &QAction::triggered, this, &TrayMenu::cancelRequested);
+    connect(mn2[Exit], &QAction::triggered, this, &TrayMenu::exitRequested);
+    setDrives({});
+    setRunActive(false);
+}
+
+QMenu* TrayMenu::submenu(int k) const
+{
+    switch (k) {
+    case RunNow:
+        return mn31;
+    case Choose:
+        return mn32;
+    case Floating:
+        return mn33;
+    case OpenDoors:
+        return mn34;
+    case CloseDoors:
+        return mn35;
+    default:
+        return nullptr;
+    }
+}
+
+void TrayMenu::addItems()
+{
     for (int k = 0; k < ItemCount; ++k) {
         QAction* item = nullptr;
-        switch (k) {
-        case RunNow:
-            item = mn1->addMenu(mn31);
-            break;
-        case Choose:
-            item = mn1->addMenu(mn32);
-            break;
-        case Floating:
-            item = mn1->addMenu(mn33);
-            break;
-        case OpenDoors:
-            item = mn1->addMenu(mn34);
-            break;
-        case CloseDoors:
-            item = mn1->addMenu(mn35);
-            break;
-        default:
-            item = captions[k].isEmpty() ? mn1->addSeparator() : mn1->addAction(captions[k]);
-        }
+        if (QMenu* menu = submenu(k))
+            item = mn1->addMenu(menu);
+        else if (const int caption = itemCaption(k))
+            item = mn1->addAction(LoadResText(caption));
+        else
+            item = mn1->addSeparator();
         item->setObjectName(QStringLiteral("mn2_%1").arg(k));
         mn2[k] = item;
     }
     mn1->setDefaultAction(mn2[ToggleMain]);
     mn2[ShowFloating]->setCheckable(true);
+}
 
+void TrayMenu::fillSubmenus()
+{
     for (int kind = 0; kind < TaskKindCount; ++kind)
         mn31->addAction(LoadResText(170 + kind), this, [this, kind] { emit runNowRequested(kind); });
     for (int method = 0; method < TimingMethodCount; ++method)
@@ -88,13 +110,6 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent)
     }
     mn2[ShowFloating]->setEnabled(false);
     mn2[Floating]->setEnabled(false);
-
-    connect(mn2[ToggleMain], &QAction::triggered, this, &TrayMenu::toggleMainRequested);
-    connect(mn2[Start], &QAction::triggered, this, &TrayMenu::startRequested);
-    connect(mn2[Cancel], &QAction::triggered, this, &TrayMenu::cancelRequested);
-    connect(mn2[Exit], &QAction::triggered, this, &TrayMenu::exitRequested);
-    setDrives({});
-    setRunActive(false);
 }
 
 TrayMenu::~TrayMenu()
