@@ -388,69 +388,75 @@ void Application::showMainWindow()
 
 void Application::openWindow(Ui::Window window)
 {
-    std::unique_ptr<QDialog> dialog;
-    switch (window) {
-    case Ui::Window::ClosePrograms:
-        dialog = std::make_unique<FrmGbcx>(m_lists, m_options, m_ui, m_platform.windows, m_window.get());
-        break;
-    case Ui::Window::OpenFiles:
-        dialog = std::make_unique<FrmDkwj>(m_lists, m_options, m_ui, m_window.get());
-        break;
-    case Ui::Window::MemoryMonitor:
-        dialog = std::make_unique<FrmNcjc>(m_settings, m_ui, m_window.get());
-        break;
-    case Ui::Window::CpuMonitor:
-        dialog = std::make_unique<FrmCPUjc>(m_settings, m_ui, m_window.get());
-        break;
-    case Ui::Window::NetworkMonitor:
-        dialog = std::make_unique<FrmWljc>(m_settings, m_ui, m_window.get());
-        break;
-    case Ui::Window::ProgramMonitor:
-    {
-        auto program = std::make_unique<FrmCxjc>(m_settings, m_ui, &m_platform.windows, m_window.get());
-        program->pickProcess = [](ConditionWindow& owner) {
-            frmProc picker(1, &owner);
-            QObject::connect(&picker, &frmProc::namePicked, owner.te, &QLineEdit::setText);
-            picker.exec();
-        };
-        dialog = std::move(program);
-        break;
-    }
-    case Ui::Window::TextReminder:
-        dialog = std::make_unique<FrmWzts>(m_settings, m_lists, m_options, m_ui, m_sounds->player, m_window.get());
-        break;
-    case Ui::Window::RegularSchedule:
-        dialog = std::make_unique<frmDsdc1>(m_settings, m_window.get());
-        break;
-    case Ui::Window::AdvancedSchedule: {
-        auto schedule = std::make_unique<FrmDsdc2>(m_settings, m_lists, m_options, m_ui, m_platform.clock.now(),
-                                                   m_window.get());
-        // An entry's list is edited in the task's own list window, in entry mode.
-        schedule->editor().openListWindow = [this, owner = schedule.get()](int kind) {
-            std::unique_ptr<QDialog> list;
-            if (kind == ClosePrograms)
-                list = std::make_unique<FrmGbcx>(m_lists, m_options, m_ui, m_platform.windows, owner);
-            else if (kind == OpenFiles)
-                list = std::make_unique<FrmDkwj>(m_lists, m_options, m_ui, owner);
-            else if (kind == Lock)
-                list = std::make_unique<FrmSdtp>(m_lists, m_options, m_ui, owner);
-            if (list)
-                list->exec();
-            else if (kind == TextReminder)
-                m_ui.openWindow(Ui::Window::TextReminder); // the text reminder's settings, in entry mode
-        };
-        dialog = std::move(schedule);
-        break;
-    }
-    case Ui::Window::TimeSync:
-        dialog = std::make_unique<frmDs>(m_settings, m_ui, m_platform.clock, m_platform.clockSetter, m_window.get());
-        break;
-    default:
+    std::unique_ptr<QDialog> dialog = makeWindow(window);
+    if (!dialog)
         return; // the other windows are not part of the program yet
-    }
     ModalOpen = true;
     dialog->exec();
     ModalOpen = false;
+}
+
+std::unique_ptr<QDialog> Application::makeWindow(Ui::Window window)
+{
+    switch (window) {
+    case Ui::Window::ClosePrograms:
+        return std::make_unique<FrmGbcx>(m_lists, m_options, m_ui, m_platform.windows, m_window.get());
+    case Ui::Window::OpenFiles:
+        return std::make_unique<FrmDkwj>(m_lists, m_options, m_ui, m_window.get());
+    case Ui::Window::MemoryMonitor:
+        return std::make_unique<FrmNcjc>(m_settings, m_ui, m_window.get());
+    case Ui::Window::CpuMonitor:
+        return std::make_unique<FrmCPUjc>(m_settings, m_ui, m_window.get());
+    case Ui::Window::NetworkMonitor:
+        return std::make_unique<FrmWljc>(m_settings, m_ui, m_window.get());
+    case Ui::Window::ProgramMonitor:
+        return makeProgramMonitor();
+    case Ui::Window::TextReminder:
+        return std::make_unique<FrmWzts>(m_settings, m_lists, m_options, m_ui, m_sounds->player, m_window.get());
+    case Ui::Window::RegularSchedule:
+        return std::make_unique<frmDsdc1>(m_settings, m_window.get());
+    case Ui::Window::AdvancedSchedule:
+        return makeAdvancedSchedule();
+    case Ui::Window::TimeSync:
+        return std::make_unique<frmDs>(m_settings, m_ui, m_platform.clock, m_platform.clockSetter, m_window.get());
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<QDialog> Application::makeProgramMonitor()
+{
+    auto program = std::make_unique<FrmCxjc>(m_settings, m_ui, &m_platform.windows, m_window.get());
+    program->pickProcess = [](ConditionWindow& owner) {
+        frmProc picker(1, &owner);
+        QObject::connect(&picker, &frmProc::namePicked, owner.te, &QLineEdit::setText);
+        picker.exec();
+    };
+    return program;
+}
+
+std::unique_ptr<QDialog> Application::makeAdvancedSchedule()
+{
+    auto schedule = std::make_unique<FrmDsdc2>(m_settings, m_lists, m_options, m_ui, m_platform.clock.now(),
+                                               m_window.get());
+    // An entry's list is edited in the task's own list window, in entry mode.
+    schedule->editor().openListWindow = [this, owner = schedule.get()](int kind) { openEntryList(kind, owner); };
+    return schedule;
+}
+
+void Application::openEntryList(int kind, QWidget* owner)
+{
+    std::unique_ptr<QDialog> list;
+    if (kind == ClosePrograms)
+        list = std::make_unique<FrmGbcx>(m_lists, m_options, m_ui, m_platform.windows, owner);
+    else if (kind == OpenFiles)
+        list = std::make_unique<FrmDkwj>(m_lists, m_options, m_ui, owner);
+    else if (kind == Lock)
+        list = std::make_unique<FrmSdtp>(m_lists, m_options, m_ui, owner);
+    if (list)
+        list->exec();
+    else if (kind == TextReminder)
+        m_ui.openWindow(Ui::Window::TextReminder); // the text reminder's settings, in entry mode
 }
 
 void Application::showHelp()

@@ -11,6 +11,9 @@
 
 #include <QObject>
 
+class QDialog;
+class QWidget;
+
 #include <memory>
 
 namespace tavrin {
@@ -100,6 +103,10 @@ private:
     void showDoorMenu(bool open);
     bool confirmTitleMatching();
     void endOnceNoReminderIsOpen();
+    std::unique_ptr<QDialog> makeWindow(Ui::Window window);
+    std::unique_ptr<QDialog> makeProgramMonitor();
+    std::unique_ptr<QDialog> makeAdvancedSchedule();
+    void openEntryList(int kind, QWidget* owner);
 
     Platform& m_platform;
     Ui& m_ui;
