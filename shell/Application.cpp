@@ -1,7 +1,5 @@
 #include "shell/Application.h"
 
-#include "core/Failures.h"
-#include "core/PackedValue.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
 #include "platform/Platform.h"
@@ -9,6 +7,7 @@
 #include "shell/CommandLine.h"
 #include "shell/CommandRunner.h"
 #include "shell/MainWindowProc.h"
+#include "shell/MainWindowState.h"
 #include "shell/Tray.h"
 #include "tasks/TaskExecutor.h"
 #include "timing/ConditionSettings.h"
@@ -42,12 +41,6 @@
 namespace tavrin {
 
 namespace {
-
-const QString& mainSection()
-{
-    static const QString name = LoadResText(620);
-    return name;
-}
 
 const QString HelpFileName = QStringLiteral("help.html");
 
@@ -133,67 +126,10 @@ void Application::restorePosition()
     frmZhu& w = *m_window;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize screenPx = screen ? screen->size() : QSize(1024, 768);
-    const int screenW = w.twips(screenPx.width());
-    const int screenH = w.twips(screenPx.height());
-    const int width = frmZhu::WidthTwips;
-    const int height = frmZhu::HeightTwips;
-
-    // A stored edge that is not a number is reported as the other keys' values are, and the
-    // window takes its centred place instead of a guessed 0.
-    const auto edge = [this](int resource, int centred) {
-        const QString text = m_settings.ReadSettingText(mainSection(), LoadResText(resource), QString());
-        if (text.isEmpty())
-            return centred;
-        bool ok = false;
-        const double value = text.toDouble(&ok);
-        if (!ok) {
-            m_ui.information(typeMismatchText(text));
-            return centred;
-        }
-        if (!(value >= -1e9 && value <= 1e9)) {
-            m_ui.information(invalidValueText(text));
-            return centred;
-        }
-        return qRound(value);
-    };
-    int left = edge(1272, qRound((screenW - width) / 2.0));
-    int top = edge(1270, qRound((screenH - height) / 2.0));
-    // Only a window wholly off the screen comes back; one partly off stays where it was.
-    if (left < -width)
-        left = 0;
-    if (top < -height)
-        top = 0;
-    if (left > screenW)
-        left = screenW - width;
-    if (top > screenH)
-        top = screenH - height;
-    w.move(w.pixels(left), w.pixels(top));
-}
-
-void Application::restoreControls()
-{
-    const QString combos = readFixedLength(m_settings, mainSection(), LoadResText(125),
-                                           MainWindowModel::defaultPackedCombos());
-    const QStringList fields = splitFixedWidth(combos, 2);
-    for (int k = 0; k < MainWindowModel::ComboCount; ++k) {
-        QString failure;
-        if (const auto pos = fieldPosition(fields[k], MainWindowModel::comboCount(k), &failure))
-            m_model->setCombo(k, *pos);
-        else
-            m_ui.information(failure);
-    }
-    const QString tasks = readFixedLength(m_settings, mainSection(), LoadResText(124), ZeroDigits(TaskKindCount));
-    for (int k = 0; k < TaskKindCount; ++k) {
-        // A checkbox holds 0, 1 or 2 (greyed); only a "1" checks it, and the click rules keep
-        // the system tasks exclusive. Anything else is reported like the other keys' values.
-        QString failure;
-        if (const auto value = fieldPosition(QString(tasks[k]), 3, &failure)) {
-            if (*value == 1)
-                m_model->clickTask(k, true);
-        } else {
-            m_ui.information(failure);
-        }
-    }
+    const QSize screenTwips(w.twips(screenPx.width()), w.twips(screenPx.height()));
+    const QPoint position =
+        restoredPosition(m_settings, m_ui, screenTwips, QSize(frmZhu::WidthTwips, frmZhu::HeightTwips));
+    w.move(w.pixels(position.x()), w.pixels(position.y()));
 }
 
 void Application::startup(const QString& commandLine)
@@ -204,7 +140,7 @@ void Application::startup(const QString& commandLine)
     // stands for the program folder.
     writeNotice();
     restorePosition();
-    restoreControls();
+    restoreControls(m_settings, *m_model, m_ui);
     m_options.load(m_settings, m_ui);
 
     showMainWindow();
@@ -296,10 +232,7 @@ void Application::processEvents()
 void Application::saveMainWindow()
 {
     frmZhu& w = *m_window;
-    m_settings.WriteSetting(mainSection(), LoadResText(1272), QString::number(w.twips(w.x())));
-    m_settings.WriteSetting(mainSection(), LoadResText(1270), QString::number(w.twips(w.y())));
-    m_settings.WriteSetting(mainSection(), LoadResText(125), m_model->packedCombos());
-    m_settings.WriteSetting(mainSection(), LoadResText(124), m_model->packedTasks());
+    saveMainWindowState(m_settings, QPoint(w.twips(w.x()), w.twips(w.y())), *m_model);
 }
 
 bool Application::unloadMainWindow()

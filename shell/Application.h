@@ -96,7 +96,6 @@ private:
     void writeNotice();
     void showMainWindow();
     void restorePosition();
-    void restoreControls();
     void saveMainWindow();
     void listDrives();
     void moveDoors(const QStringList& drives, bool open);
