@@ -8,6 +8,7 @@
 #include "shell/CommandRunner.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MainWindowState.h"
+#include "shell/TitleMatching.h"
 #include "shell/Tray.h"
 #include "tasks/TaskExecutor.h"
 #include "timing/ConditionSettings.h"
@@ -169,29 +170,13 @@ bool Application::confirmTitleMatching()
         return true;
     // Entries that name no running program can only match a window's title, and the titles
     // of native Wayland windows cannot be seen: a "关闭后" monitor would fire at once.
-    QStringList entries;
-    if (m_model->method() == ProgramMonitor) {
-        const QString program =
-            m_settings.ReadSettingText(methodName(ProgramMonitor), LoadResText(126), QString()).trimmed();
-        if (!program.isEmpty())
-            entries << program;
-    }
-    if (m_model->task(ClosePrograms)) {
-        for (const ListEntry& entry : LoadListEntries(ListKind::ClosePrograms, m_lists)) {
-            if (entry.checked && !entry.text.trimmed().isEmpty())
-                entries << entry.text.trimmed();
-        }
-    }
+    const QStringList entries = programEntries(*m_model, m_settings, m_lists);
     if (entries.isEmpty())
         return true;
     QStringList names;
     QList<qint32> ids;
     GetProcessList(names, ids, m_probeRoot);
-    QStringList byTitle;
-    for (const QString& entry : std::as_const(entries)) {
-        if (!names.contains(entry, Qt::CaseSensitive) && !byTitle.contains(entry))
-            byTitle << entry;
-    }
+    const QStringList byTitle = entriesNotRunning(entries, names);
     if (byTitle.isEmpty())
         return true;
     return m_ui.askYesNo(LoadResText(1462).arg(byTitle.join(u'\n')), Ui::Icon::Question);
