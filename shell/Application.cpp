@@ -39,6 +39,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <optional>
+
 namespace tavrin {
 
 namespace {
@@ -53,6 +55,18 @@ FrmWzts2* openReminder()
             return reminder;
     }
     return nullptr;
+}
+
+/// The window that sets the condition of a time method; the fixed-time methods have none.
+std::optional<Ui::Window> conditionWindow(int method)
+{
+    static constexpr std::array<Ui::Window, TimingMethodCount> windows = {
+        Ui::Window::RegularSchedule, Ui::Window::RegularSchedule, Ui::Window::RegularSchedule,
+        Ui::Window::RegularSchedule, Ui::Window::AdvancedSchedule, Ui::Window::MemoryMonitor,
+        Ui::Window::CpuMonitor,      Ui::Window::NetworkMonitor,  Ui::Window::ProgramMonitor};
+    if (method >= RegularSchedule && method < TimingMethodCount)
+        return windows[method];
+    return std::nullopt;
 }
 
 } // namespace
@@ -93,17 +107,18 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     m_proc = std::make_unique<MainWindowProc>(*this, platform, ui);
     m_commands = std::make_unique<CommandRunner>(*m_model, *m_executor, m_settings, m_ui, m_driveNames);
     m_commands->moveDoors = [this](const QStringList& drives, bool open) { moveDoors(drives, open); };
+    connectMainWindow();
+}
+
+void Application::connectMainWindow()
+{
     connect(m_window.get(), &frmZhu::exitRequested, this, [this] { unloadMainWindow(); });
     connect(m_window.get(), &frmZhu::helpRequested, this, &Application::showHelp);
     connect(m_window.get(), &frmZhu::hideRequested, this, &Application::hideMainWindow);
     connect(m_window.get(), &frmZhu::doorMenuRequested, this, &Application::showDoorMenu);
     connect(m_window.get(), &frmZhu::conditionRequested, this, [this](int method) {
-        static constexpr std::array<Ui::Window, TimingMethodCount> windows = {
-            Ui::Window::RegularSchedule, Ui::Window::RegularSchedule, Ui::Window::RegularSchedule,
-            Ui::Window::RegularSchedule, Ui::Window::AdvancedSchedule, Ui::Window::MemoryMonitor,
-            Ui::Window::CpuMonitor,      Ui::Window::NetworkMonitor,  Ui::Window::ProgramMonitor};
-        if (method >= RegularSchedule && method < TimingMethodCount)
-            m_ui.openWindow(windows[method]);
+        if (const auto window = conditionWindow(method))
+            m_ui.openWindow(*window);
     });
 }
 

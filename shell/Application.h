@@ -93,6 +93,7 @@ signals:
 
 private:
     friend class MainWindowProc;
+    void connectMainWindow();
     void writeNotice();
     void showMainWindow();
     void restorePosition();
