@@ -54,7 +54,7 @@ Options Options::defaults()
         o.OptionFlags[i] = defaultFlags()[i] == u'1' ? 1 : 0;
     o.OptionChoices = {58, 0, 0, 0};
     o.Opacity = {255, 255};
-    const QStringList keys = splitFields(defaultHotkeys(), 6);
+    const QStringList keys = splitFixedWidth(defaultHotkeys(), 6);
     for (int k = 0; k < 13; ++k)
         o.Hotkeys[k] = keys[k];
     return o;
@@ -70,7 +70,7 @@ void Options::load(const SettingsFile& file, Ui& ui)
     AutoLogonUser = file.ReadSettingText(section, LoadResText(744), QString());
     AutoLogonPassword = file.ReadSettingText(section, LoadResText(745), QString());
 
-    const QStringList flags = splitFields(readFixedLength(file, section, LoadResText(124), defaultFlags()), 1);
+    const QStringList flags = splitFixedWidth(readFixedLength(file, section, LoadResText(124), defaultFlags()), 1);
     for (int i = 0; i < OptionFlagCount; ++i) {
         QString failure;
         if (const auto v = fieldPosition(flags[i], 256, &failure))
@@ -86,7 +86,7 @@ void Options::load(const SettingsFile& file, Ui& ui)
         SoundPaths[i] = file.ReadSettingText(section, text + QString::number(i), QString());
 
     static constexpr std::array<int, 4> choiceCounts = {158, 4, 13, 100};
-    const QStringList choices = splitFields(readFixedLength(file, section, combo, defaultChoices()), 3);
+    const QStringList choices = splitFixedWidth(readFixedLength(file, section, combo, defaultChoices()), 3);
     for (int i = 0; i < 4; ++i) {
         QString failure;
         if (const auto v = fieldPosition(choices[i], choiceCounts[i], &failure))
@@ -97,7 +97,7 @@ void Options::load(const SettingsFile& file, Ui& ui)
         }
     }
 
-    const QStringList opacity = splitFields(readFixedLength(file, section, LoadResText(127), defaultOpacity()), 3);
+    const QStringList opacity = splitFixedWidth(readFixedLength(file, section, LoadResText(127), defaultOpacity()), 3);
     for (int i = 0; i < 2; ++i) {
         QString failure;
         if (const auto v = fieldPosition(opacity[i], 256, &failure))
@@ -108,7 +108,7 @@ void Options::load(const SettingsFile& file, Ui& ui)
         }
     }
 
-    const QStringList hotkeys = splitFields(readFixedLength(file, section, LoadResText(988), defaultHotkeys()), 6);
+    const QStringList hotkeys = splitFixedWidth(readFixedLength(file, section, LoadResText(988), defaultHotkeys()), 6);
     for (int k = 0; k < 13; ++k)
         Hotkeys[k] = hotkeys[k];
 }

@@ -12,7 +12,7 @@ QString readFixedLength(const SettingsFile& file, const QString& section, const 
     return stored.size() == defaultValue.size() ? stored : defaultValue;
 }
 
-QStringList splitFields(const QString& packed, int width)
+QStringList splitFixedWidth(const QString& packed, int width)
 {
     QStringList fields;
     for (qsizetype i = 0; i + width <= packed.size(); i += width)

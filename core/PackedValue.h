@@ -15,7 +15,7 @@ QString readFixedLength(const SettingsFile& file, const QString& section, const 
                         const QString& defaultValue);
 
 /// Cuts \a packed into fields of \a width characters from the left.
-QStringList splitFields(const QString& packed, int width);
+QStringList splitFixedWidth(const QString& packed, int width);
 
 /// A field as a list position in 0..count-1, or nothing when it is not a number or out of range;
 /// \a failure then holds the description to show.

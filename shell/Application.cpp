@@ -1,13 +1,15 @@
 #include "shell/Application.h"
 
-#include "core/Failures.h"
 #include "core/Log.h"
-#include "core/PackedValue.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
 #include "platform/Platform.h"
 #include "probes/ProcessList.h"
+#include "shell/CommandLine.h"
+#include "shell/CommandRunner.h"
 #include "shell/MainWindowProc.h"
+#include "shell/MainWindowState.h"
+#include "shell/TitleMatching.h"
 #include "shell/Tray.h"
 #include "tasks/TaskExecutor.h"
 #include "timing/ConditionSettings.h"
@@ -38,15 +40,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <optional>
+
 namespace tavrin {
 
 namespace {
-
-const QString& mainSection()
-{
-    static const QString name = LoadResText(620);
-    return name;
-}
 
 const QString HelpFileName = QStringLiteral("help.html");
 
@@ -58,6 +56,18 @@ FrmWzts2* openReminder()
             return reminder;
     }
     return nullptr;
+}
+
+/// The window that sets the condition of a time method; the fixed-time methods have none.
+std::optional<Ui::Window> conditionWindow(int method)
+{
+    static constexpr std::array<Ui::Window, TimingMethodCount> windows = {
+        Ui::Window::RegularSchedule, Ui::Window::RegularSchedule, Ui::Window::RegularSchedule,
+        Ui::Window::RegularSchedule, Ui::Window::AdvancedSchedule, Ui::Window::MemoryMonitor,
+        Ui::Window::CpuMonitor,      Ui::Window::NetworkMonitor,  Ui::Window::ProgramMonitor};
+    if (method >= RegularSchedule && method < TimingMethodCount)
+        return windows[method];
+    return std::nullopt;
 }
 
 } // namespace
@@ -96,17 +106,20 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     m_model->confirmStart = [this] { return confirmTitleMatching(); };
     m_window->setWindowIcon(Tray::programIcon());
     m_proc = std::make_unique<MainWindowProc>(*this, platform, ui);
+    m_commands = std::make_unique<CommandRunner>(*m_model, *m_executor, m_settings, m_ui, m_driveNames);
+    m_commands->moveDoors = [this](const QStringList& drives, bool open) { moveDoors(drives, open); };
+    connectMainWindow();
+}
+
+void Application::connectMainWindow()
+{
     connect(m_window.get(), &frmZhu::exitRequested, this, [this] { unloadMainWindow(); });
     connect(m_window.get(), &frmZhu::helpRequested, this, &Application::showHelp);
     connect(m_window.get(), &frmZhu::hideRequested, this, &Application::hideMainWindow);
     connect(m_window.get(), &frmZhu::doorMenuRequested, this, &Application::showDoorMenu);
     connect(m_window.get(), &frmZhu::conditionRequested, this, [this](int method) {
-        static constexpr std::array<Ui::Window, TimingMethodCount> windows = {
-            Ui::Window::RegularSchedule, Ui::Window::RegularSchedule, Ui::Window::RegularSchedule,
-            Ui::Window::RegularSchedule, Ui::Window::AdvancedSchedule, Ui::Window::MemoryMonitor,
-            Ui::Window::CpuMonitor,      Ui::Window::NetworkMonitor,  Ui::Window::ProgramMonitor};
-        if (method >= RegularSchedule && method < TimingMethodCount)
-            m_ui.openWindow(windows[method]);
+        if (const auto window = conditionWindow(method))
+            m_ui.openWindow(*window);
     });
 }
 
@@ -130,70 +143,10 @@ void Application::restorePosition()
     frmZhu& w = *m_window;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize screenPx = screen ? screen->size() : QSize(1024, 768);
-    const int screenW = w.twips(screenPx.width());
-    const int screenH = w.twips(screenPx.height());
-    const int width = frmZhu::WidthTwips;
-    const int height = frmZhu::HeightTwips;
-
-    // A stored edge that is not a number is reported as the other keys' values are, and the
-    // window takes its centred place instead of a guessed 0.
-    const auto edge = [this](int resource, int centred) {
-        const QString text = m_settings.ReadSettingText(mainSection(), LoadResText(resource), QString());
-        if (text.isEmpty())
-            return centred;
-        bool ok = false;
-        const double value = text.toDouble(&ok);
-        if (!ok) {
-            m_ui.information(typeMismatchText(text));
-            return centred;
-        }
-        if (!(value >= -1e9 && value <= 1e9)) {
-            m_ui.information(invalidValueText(text));
-            return centred;
-        }
-        return qRound(value);
-    };
-    int left = edge(1272, qRound((screenW - width) / 2.0));
-    int top = edge(1270, qRound((screenH - height) / 2.0));
-    // Only a window wholly off the screen comes back; one partly off stays where it was.
-    if (left < -width)
-        left = 0;
-    if (top < -height)
-        top = 0;
-    if (left > screenW)
-        left = screenW - width;
-    if (top > screenH)
-        top = screenH - height;
-    w.move(w.pixels(left), w.pixels(top));
-}
-
-void Application::restoreControls()
-{
-    const QString combos = readFixedLength(m_settings, mainSection(), LoadResText(125),
-                                           MainWindowModel::defaultPackedCombos());
-    const QStringList fields = splitFields(combos, 2);
-    for (int k = 0; k < MainWindowModel::ComboCount; ++k) {
-        QString failure;
-        if (const auto pos = fieldPosition(fields[k], MainWindowModel::comboCount(k), &failure))
-            m_model->setCombo(k, *pos);
-        else {
-            qCWarning(lcSettings) << "Main window list" << k << "is out of range or not a number; the default stays";
-            m_ui.information(failure);
-        }
-    }
-    const QString tasks = readFixedLength(m_settings, mainSection(), LoadResText(124), ZeroDigits(TaskKindCount));
-    for (int k = 0; k < TaskKindCount; ++k) {
-        // A checkbox holds 0, 1 or 2 (greyed); only a "1" checks it, and the click rules keep
-        // the system tasks exclusive. Anything else is reported like the other keys' values.
-        QString failure;
-        if (const auto value = fieldPosition(QString(tasks[k]), 3, &failure)) {
-            if (*value == 1)
-                m_model->clickTask(k, true);
-        } else {
-            qCWarning(lcSettings) << "Main window task" << k << "is out of range or not a number; left unchecked";
-            m_ui.information(failure);
-        }
-    }
+    const QSize screenTwips(w.twips(screenPx.width()), w.twips(screenPx.height()));
+    const QPoint position =
+        restoredPosition(m_settings, m_ui, screenTwips, QSize(frmZhu::WidthTwips, frmZhu::HeightTwips));
+    w.move(w.pixels(position.x()), w.pixels(position.y()));
 }
 
 void Application::startup(const QString& commandLine)
@@ -204,7 +157,7 @@ void Application::startup(const QString& commandLine)
     // stands for the program folder.
     writeNotice();
     restorePosition();
-    restoreControls();
+    restoreControls(m_settings, *m_model, m_ui);
     m_options.load(m_settings, m_ui);
 
     showMainWindow();
@@ -222,156 +175,9 @@ void Application::startup(const QString& commandLine)
         return; // ended while a box of the start-up was open
     const Command command = parseCommandLine(commandLine);
     if (!commandLine.trimmed().isEmpty())
-        applyCommand(command, commandLine);
+        m_commands->applyCommand(command, commandLine);
     else if (m_options.flag(OptAutoStartRun))
         m_model->pressStart();
-}
-
-void Application::fillMethodFields(int method, const QStringList& fields)
-{
-    // Which main-window lists each method's fields fill; the once method's day is 1-based.
-    int first = -1;
-    int count = 0;
-    if (method == Countdown) {
-        first = 1;
-        count = 3;
-    } else if (method == Idle) {
-        first = 4;
-        count = 3;
-    } else if (method == Once) {
-        first = 7;
-        count = 4;
-    }
-    if (first < 0) {
-        fillConditionFields(method, fields);
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        const int k = first + i;
-        if (i >= fields.size()) {
-            m_ui.information(QStringLiteral("命令行缺少参数：第 %1 项").arg(i + 1));
-            continue;
-        }
-        QString failure;
-        const int offset = (k == 7) ? 1 : 0;
-        bool ok = false;
-        const qint64 number = fields[i].trimmed().toLongLong(&ok);
-        const QString asPosition = ok ? QString::number(number - offset) : fields[i];
-        if (const auto pos = fieldPosition(asPosition, MainWindowModel::comboCount(k), &failure))
-            m_model->setCombo(k, *pos);
-        else
-            m_ui.information(ok ? invalidValueText(fields[i]) : failure);
-    }
-}
-
-void Application::fillConditionFields(int method, const QStringList& fields)
-{
-    if (method == RegularSchedule) {
-        // As the schedule window's 确定 would: the named boxes, stored.
-        RegularGrid grid = RegularGrid::load(m_settings);
-        for (const QString& bad : grid.applyCommandFields(fields))
-            m_ui.information(invalidValueText(bad));
-        grid.save(m_settings);
-        return;
-    }
-    if (method < MemoryMonitor)
-        return; // the advanced schedule runs as saved
-    ConditionSettings s = ConditionSettings::load(method, m_settings, m_ui);
-    const auto field = [&](int i) { return i < fields.size() ? fields[i].trimmed() : QString(); };
-    const auto position = [&](int i, int co) {
-        if (i >= fields.size()) {
-            m_ui.information(QStringLiteral("命令行缺少参数：第 %1 项").arg(i + 1));
-            return;
-        }
-        QString failure;
-        if (const auto pos = fieldPosition(field(i), ConditionSettings::listCounts(method)[co], &failure))
-            s.co[co] = *pos;
-        else
-            m_ui.information(failure);
-    };
-    const auto isBelow = [&](int i) { return field(i) == QStringLiteral("大于") ? 0 : 1; };
-    // Hours, minutes and seconds of the delay, from field \a first on.
-    const auto delay = [&](int first) {
-        for (int k = 0; k < 3; ++k)
-            position(first + k, k);
-    };
-    switch (method) {
-    case MemoryMonitor:
-        s.co[3] = isBelow(0);
-        s.number = field(1);
-        delay(2);
-        break;
-    case CpuMonitor:
-        s.co[3] = isBelow(0);
-        position(1, 4);
-        delay(2);
-        break;
-    case NetworkMonitor:
-        s.co[3] = field(0) == QStringLiteral("下载时") ? 0 : 1;
-        s.co[4] = isBelow(1);
-        s.number = field(2);
-        delay(3);
-        break;
-    case ProgramMonitor:
-        s.co[3] = field(0) == QStringLiteral("运行时") ? 0 : 1;
-        delay(1);
-        s.program = field(4);
-        break;
-    default:
-        return;
-    }
-    // As the window's 确定 would: check the typed number, then store.
-    if (!ConditionSettings::historySection(method).isEmpty())
-        ValidateNumberCombo(s.number, s.history, m_ui);
-    s.save(m_settings);
-}
-
-void Application::applyCommand(const Command& command, const QString& commandLine)
-{
-    switch (command.kind) {
-    case Command::Kind::None:
-        return;
-    case Command::Kind::Start:
-        m_model->pressStart();
-        return;
-    case Command::Kind::RunTaskNow:
-        m_executor->RunTaskNow(command.task);
-        return;
-    case Command::Kind::SelectTask:
-    case Command::Kind::StartMethod:
-        for (int k = 0; k < TaskKindCount; ++k)
-            m_model->clickTask(k, false);
-        m_model->clickTask(command.task, true);
-        if (command.kind == Command::Kind::SelectTask)
-            return;
-        // A field that is missing or does not convert starts nothing and changes nothing
-        // else: acting on half a command would run a task nobody asked for.
-        if (const QString problem = checkCommandFields(command, commandLine); !problem.isEmpty()) {
-            m_ui.information(problem);
-            return;
-        }
-        m_model->setCombo(0, command.method);
-        fillMethodFields(command.method, command.fields);
-        m_model->pressStart();
-        return;
-    case Command::Kind::OpenAllDoors:
-    case Command::Kind::CloseAllDoors:
-        moveDoors(m_driveNames, command.kind == Command::Kind::OpenAllDoors);
-        return;
-    case Command::Kind::OpenDoors:
-    case Command::Kind::CloseDoors: {
-        // Each character names the drives whose name begins with it, compared in capitals.
-        QStringList chosen;
-        for (QChar letter : command.letters) {
-            for (const QString& drive : m_driveNames) {
-                if (!letter.isSpace() && drive.front().toUpper() == letter.toUpper())
-                    chosen << drive;
-            }
-        }
-        moveDoors(chosen, command.kind == Command::Kind::OpenDoors);
-        return;
-    }
-    }
 }
 
 bool Application::confirmTitleMatching()
@@ -380,29 +186,13 @@ bool Application::confirmTitleMatching()
         return true;
     // Entries that name no running program can only match a window's title, and the titles
     // of native Wayland windows cannot be seen: a "关闭后" monitor would fire at once.
-    QStringList entries;
-    if (m_model->method() == ProgramMonitor) {
-        const QString program =
-            m_settings.ReadSettingText(methodName(ProgramMonitor), LoadResText(126), QString()).trimmed();
-        if (!program.isEmpty())
-            entries << program;
-    }
-    if (m_model->task(ClosePrograms)) {
-        for (const ListEntry& entry : LoadListEntries(ListKind::ClosePrograms, m_lists)) {
-            if (entry.checked && !entry.text.trimmed().isEmpty())
-                entries << entry.text.trimmed();
-        }
-    }
+    const QStringList entries = programEntries(*m_model, m_settings, m_lists);
     if (entries.isEmpty())
         return true;
     QStringList names;
     QList<qint32> ids;
     GetProcessList(names, ids, m_probeRoot);
-    QStringList byTitle;
-    for (const QString& entry : std::as_const(entries)) {
-        if (!names.contains(entry, Qt::CaseSensitive) && !byTitle.contains(entry))
-            byTitle << entry;
-    }
+    const QStringList byTitle = entriesNotRunning(entries, names);
     if (byTitle.isEmpty())
         return true;
     return m_ui.askYesNo(LoadResText(1462).arg(byTitle.join(u'\n')), Ui::Icon::Question);
@@ -443,10 +233,7 @@ void Application::processEvents()
 void Application::saveMainWindow()
 {
     frmZhu& w = *m_window;
-    m_settings.WriteSetting(mainSection(), LoadResText(1272), QString::number(w.twips(w.x())));
-    m_settings.WriteSetting(mainSection(), LoadResText(1270), QString::number(w.twips(w.y())));
-    m_settings.WriteSetting(mainSection(), LoadResText(125), m_model->packedCombos());
-    m_settings.WriteSetting(mainSection(), LoadResText(124), m_model->packedTasks());
+    saveMainWindowState(m_settings, QPoint(w.twips(w.x()), w.twips(w.y())), *m_model);
 }
 
 bool Application::unloadMainWindow()
@@ -535,69 +322,75 @@ void Application::showMainWindow()
 
 void Application::openWindow(Ui::Window window)
 {
-    std::unique_ptr<QDialog> dialog;
-    switch (window) {
-    case Ui::Window::ClosePrograms:
-        dialog = std::make_unique<FrmGbcx>(m_lists, m_options, m_ui, m_platform.windows, m_window.get());
-        break;
-    case Ui::Window::OpenFiles:
-        dialog = std::make_unique<FrmDkwj>(m_lists, m_options, m_ui, m_window.get());
-        break;
-    case Ui::Window::MemoryMonitor:
-        dialog = std::make_unique<FrmNcjc>(m_settings, m_ui, m_window.get());
-        break;
-    case Ui::Window::CpuMonitor:
-        dialog = std::make_unique<FrmCPUjc>(m_settings, m_ui, m_window.get());
-        break;
-    case Ui::Window::NetworkMonitor:
-        dialog = std::make_unique<FrmWljc>(m_settings, m_ui, m_window.get());
-        break;
-    case Ui::Window::ProgramMonitor:
-    {
-        auto program = std::make_unique<FrmCxjc>(m_settings, m_ui, &m_platform.windows, m_window.get());
-        program->pickProcess = [](ConditionWindow& owner) {
-            frmProc picker(1, &owner);
-            QObject::connect(&picker, &frmProc::namePicked, owner.te, &QLineEdit::setText);
-            picker.exec();
-        };
-        dialog = std::move(program);
-        break;
-    }
-    case Ui::Window::TextReminder:
-        dialog = std::make_unique<FrmWzts>(m_settings, m_lists, m_options, m_ui, m_sounds->player, m_window.get());
-        break;
-    case Ui::Window::RegularSchedule:
-        dialog = std::make_unique<frmDsdc1>(m_settings, m_window.get());
-        break;
-    case Ui::Window::AdvancedSchedule: {
-        auto schedule = std::make_unique<FrmDsdc2>(m_settings, m_lists, m_options, m_ui, m_platform.clock.now(),
-                                                   m_window.get());
-        // An entry's list is edited in the task's own list window, in entry mode.
-        schedule->editor().openListWindow = [this, owner = schedule.get()](int kind) {
-            std::unique_ptr<QDialog> list;
-            if (kind == ClosePrograms)
-                list = std::make_unique<FrmGbcx>(m_lists, m_options, m_ui, m_platform.windows, owner);
-            else if (kind == OpenFiles)
-                list = std::make_unique<FrmDkwj>(m_lists, m_options, m_ui, owner);
-            else if (kind == Lock)
-                list = std::make_unique<FrmSdtp>(m_lists, m_options, m_ui, owner);
-            if (list)
-                list->exec();
-            else if (kind == TextReminder)
-                m_ui.openWindow(Ui::Window::TextReminder); // the text reminder's settings, in entry mode
-        };
-        dialog = std::move(schedule);
-        break;
-    }
-    case Ui::Window::TimeSync:
-        dialog = std::make_unique<frmDs>(m_settings, m_ui, m_platform.clock, m_platform.clockSetter, m_window.get());
-        break;
-    default:
+    std::unique_ptr<QDialog> dialog = makeWindow(window);
+    if (!dialog)
         return; // the other windows are not part of the program yet
-    }
     ModalOpen = true;
     dialog->exec();
     ModalOpen = false;
+}
+
+std::unique_ptr<QDialog> Application::makeWindow(Ui::Window window)
+{
+    switch (window) {
+    case Ui::Window::ClosePrograms:
+        return std::make_unique<FrmGbcx>(m_lists, m_options, m_ui, m_platform.windows, m_window.get());
+    case Ui::Window::OpenFiles:
+        return std::make_unique<FrmDkwj>(m_lists, m_options, m_ui, m_window.get());
+    case Ui::Window::MemoryMonitor:
+        return std::make_unique<FrmNcjc>(m_settings, m_ui, m_window.get());
+    case Ui::Window::CpuMonitor:
+        return std::make_unique<FrmCPUjc>(m_settings, m_ui, m_window.get());
+    case Ui::Window::NetworkMonitor:
+        return std::make_unique<FrmWljc>(m_settings, m_ui, m_window.get());
+    case Ui::Window::ProgramMonitor:
+        return makeProgramMonitor();
+    case Ui::Window::TextReminder:
+        return std::make_unique<FrmWzts>(m_settings, m_lists, m_options, m_ui, m_sounds->player, m_window.get());
+    case Ui::Window::RegularSchedule:
+        return std::make_unique<frmDsdc1>(m_settings, m_window.get());
+    case Ui::Window::AdvancedSchedule:
+        return makeAdvancedSchedule();
+    case Ui::Window::TimeSync:
+        return std::make_unique<frmDs>(m_settings, m_ui, m_platform.clock, m_platform.clockSetter, m_window.get());
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<QDialog> Application::makeProgramMonitor()
+{
+    auto program = std::make_unique<FrmCxjc>(m_settings, m_ui, &m_platform.windows, m_window.get());
+    program->pickProcess = [](ConditionWindow& owner) {
+        frmProc picker(1, &owner);
+        QObject::connect(&picker, &frmProc::namePicked, owner.te, &QLineEdit::setText);
+        picker.exec();
+    };
+    return program;
+}
+
+std::unique_ptr<QDialog> Application::makeAdvancedSchedule()
+{
+    auto schedule = std::make_unique<FrmDsdc2>(m_settings, m_lists, m_options, m_ui, m_platform.clock.now(),
+                                               m_window.get());
+    // An entry's list is edited in the task's own list window, in entry mode.
+    schedule->editor().openListWindow = [this, owner = schedule.get()](int kind) { openEntryList(kind, owner); };
+    return schedule;
+}
+
+void Application::openEntryList(int kind, QWidget* owner)
+{
+    std::unique_ptr<QDialog> list;
+    if (kind == ClosePrograms)
+        list = std::make_unique<FrmGbcx>(m_lists, m_options, m_ui, m_platform.windows, owner);
+    else if (kind == OpenFiles)
+        list = std::make_unique<FrmDkwj>(m_lists, m_options, m_ui, owner);
+    else if (kind == Lock)
+        list = std::make_unique<FrmSdtp>(m_lists, m_options, m_ui, owner);
+    if (list)
+        list->exec();
+    else if (kind == TextReminder)
+        m_ui.openWindow(Ui::Window::TextReminder); // the text reminder's settings, in entry mode
 }
 
 void Application::showHelp()

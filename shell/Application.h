@@ -8,14 +8,17 @@
 #include "probes/CpuCounters.h"
 #include "probes/clsOpenCD.h"
 #include "probes/SystemProbes.h"
-#include "shell/CommandLine.h"
 
 #include <QObject>
+
+class QDialog;
+class QWidget;
 
 #include <memory>
 
 namespace tavrin {
 
+class CommandRunner;
 class MainWindowModel;
 class PromptWindowHost;
 class Sounds;
@@ -39,9 +42,6 @@ public:
     /// Start-up: restores the main window from the settings file, shows it and acts on the
     /// command line (or starts a run when the user asked for that at every start).
     void startup(const QString& commandLine);
-
-    /// Acts on one parsed command; \a commandLine is the text it came from, for messages.
-    void applyCommand(const Command& command, const QString& commandLine = {});
 
     // ProgramControl
     void pressCancel() override;
@@ -93,18 +93,20 @@ signals:
 
 private:
     friend class MainWindowProc;
+    void connectMainWindow();
     void writeNotice();
     void showMainWindow();
     void restorePosition();
-    void restoreControls();
     void saveMainWindow();
-    void fillMethodFields(int method, const QStringList& fields);
-    void fillConditionFields(int method, const QStringList& fields);
     void listDrives();
     void moveDoors(const QStringList& drives, bool open);
     void showDoorMenu(bool open);
     bool confirmTitleMatching();
     void endOnceNoReminderIsOpen();
+    std::unique_ptr<QDialog> makeWindow(Ui::Window window);
+    std::unique_ptr<QDialog> makeProgramMonitor();
+    std::unique_ptr<QDialog> makeAdvancedSchedule();
+    void openEntryList(int kind, QWidget* owner);
 
     Platform& m_platform;
     Ui& m_ui;
@@ -123,6 +125,7 @@ private:
     std::unique_ptr<Sounds> m_sounds;
     std::unique_ptr<PromptWindowHost> m_prompt;
     std::unique_ptr<MainWindowProc> m_proc;
+    std::unique_ptr<CommandRunner> m_commands;
     bool m_unloaded = false;
     bool m_askBeforeExit = true;
     QString m_probeRoot;

@@ -12,6 +12,11 @@ namespace tavrin {
 
 namespace {
 
+// Typed in a Chinese input method, these stand for their plain forms.
+constexpr char16_t FullWidthComma = u'，';
+constexpr char16_t FullWidthOpen = u'（';
+constexpr char16_t FullWidthClose = u'）';
+
 // Task names tried at the start of a command: two-character names first, then four, then five.
 int findTask(const QString& text)
 {
@@ -43,7 +48,7 @@ int findMethod(const QString& text, qsizetype* length)
         }
     }
     QString head = text.left(8);
-    head.replace(u'（', u'(').replace(u'）', u')');
+    head.replace(FullWidthOpen, u'(').replace(FullWidthClose, u')');
     for (int method : {RegularSchedule, AdvancedSchedule}) {
         if (head == methodName(method)) {
             *length = 8;
@@ -53,9 +58,9 @@ int findMethod(const QString& text, qsizetype* length)
     return -1;
 }
 
-QStringList splitFields(QString parameters, int method)
+QStringList splitCommandParameters(QString parameters, int method)
 {
-    parameters.replace(u'，', u',');
+    parameters.replace(FullWidthComma, u',');
     if (parameters.isEmpty())
         return {};
     if (method != ProgramMonitor)
@@ -87,7 +92,7 @@ std::vector<FieldRule> fieldRules(int method)
     const auto choice = [](int label, const QString& a, const QString& b) {
         return FieldRule{FieldRule::Choice, label, 0, 0, a, b};
     };
-    const FieldRule compare = choice(Comparison, QStringLiteral("大于"), QStringLiteral("小于"));
+    const FieldRule compare = choice(Comparison, CommandWord::Above.toString(), CommandWord::Below.toString());
     const FieldRule typed = number(Value, 0, std::numeric_limits<qint32>::max());
     const std::vector<FieldRule> delay = {number(Hours, 0, 99), number(Minutes, 0, 59), number(Seconds, 0, 59)};
     std::vector<FieldRule> rules;
@@ -104,10 +109,10 @@ std::vector<FieldRule> fieldRules(int method)
         rules = {compare, number(Value, 0, 100)};
         break;
     case NetworkMonitor:
-        rules = {choice(Direction, QStringLiteral("下载时"), QStringLiteral("上传时")), compare, typed};
+        rules = {choice(Direction, CommandWord::Download.toString(), CommandWord::Upload.toString()), compare, typed};
         break;
     case ProgramMonitor:
-        rules = {choice(State, QStringLiteral("运行时"), QStringLiteral("关闭后")), number(Hours, 0, 99),
+        rules = {choice(State, CommandWord::Running.toString(), CommandWord::Closed.toString()), number(Hours, 0, 99),
                  number(Minutes, 0, 99), number(Seconds, 0, 99), {FieldRule::Program, ProgramName, 0, 0, {}, {}}};
         return rules;
     default:
@@ -194,9 +199,9 @@ Command parseCommandLine(const QString& commandLine)
     if (text.isEmpty())
         return command;
 
-    const QString open = QStringLiteral("打开");
-    const QString close = QStringLiteral("关闭");
-    if (text == QStringLiteral("开始")) {
+    const QString open = CommandWord::Open.toString();
+    const QString close = CommandWord::Close.toString();
+    if (text == CommandWord::Start) {
         command.kind = Command::Kind::Start;
         return command;
     }
@@ -221,7 +226,7 @@ Command parseCommandLine(const QString& commandLine)
         if (command.method < 0)
             return command;
         command.kind = Command::Kind::StartMethod;
-        command.fields = splitFields(rest.mid(length).trimmed(), command.method);
+        command.fields = splitCommandParameters(rest.mid(length).trimmed(), command.method);
         return command;
     }
 

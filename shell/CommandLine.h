@@ -2,8 +2,23 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace tavrin {
+
+/// The command line's own words, matched as typed (the condition words are also named in
+/// the messages about a field that fits neither).
+namespace CommandWord {
+inline constexpr QStringView Start = u"开始";
+inline constexpr QStringView Open = u"打开";
+inline constexpr QStringView Close = u"关闭";
+inline constexpr QStringView Above = u"大于";
+inline constexpr QStringView Below = u"小于";
+inline constexpr QStringView Download = u"下载时";
+inline constexpr QStringView Upload = u"上传时";
+inline constexpr QStringView Running = u"运行时";
+inline constexpr QStringView Closed = u"关闭后";
+} // namespace CommandWord
 
 /// One command of the program's command line, parsed without acting on it.
 struct Command {

@@ -123,7 +123,7 @@ void MainWindowProc::applyHotkeys()
     }
     // Said once, in a box and in the log, so that the user knows which keys do nothing.
     if (!taken.isEmpty()) {
-        const QString text = LoadResText(1530) + taken.join(QStringLiteral("、"));
+        const QString text = LoadResText(1530) + taken.join(LoadResText(1732));
         qWarning("%s", qUtf8Printable(text));
         m_ui.information(text);
     }

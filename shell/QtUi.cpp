@@ -1,5 +1,7 @@
 #include "shell/QtUi.h"
 
+#include "core/StringTable.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -16,11 +18,11 @@ const QString Title = QStringLiteral("Tavrin");
 int showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, Title, text, buttons, owner);
-    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
-        {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是(&Y)"}, {QMessageBox::No, "否(&N)"}};
+    const std::pair<QMessageBox::StandardButton, int> captions[] = {
+        {QMessageBox::Ok, 1728}, {QMessageBox::Cancel, 1729}, {QMessageBox::Yes, 1730}, {QMessageBox::No, 1731}};
     for (const auto& [button, caption] : captions) {
         if (QAbstractButton* b = box.button(button))
-            b->setText(QString::fromUtf8(caption));
+            b->setText(LoadResText(caption));
     }
     return box.exec();
 }

@@ -11,15 +11,34 @@ namespace tavrin {
 
 namespace {
 
-// Item 12's submenu, by index; empty entries are separators.
-const char* const FloatingItems[21] = {
-    "始终在上",       "",     "自动隐藏",       "自动隐藏时闪烁",
-    "自动隐藏的位置", "",     "鼠标指向时隐藏", "",
-    "无边框",         "",     "边框颜色...",    "背景颜色...",
-    "字体颜色...",    "",     "红绿灯",         "时间",
-    "时间(透明)",     "图片", "时间与图片",     "",
-    "设置图片...",
+// Item 12's submenu by index, as string ids; 0 is a separator.
+constexpr int FloatingItems[21] = {
+    1713, 0,    1714, 1715, 1716, 0,    1717, 0,    1718, 0,    1719,
+    1720, 1721, 0,    1722, 1723, 1724, 1725, 1726, 0,    1727,
 };
+
+// The string id of plain item k's caption; 0 for submenus and separators.
+int itemCaption(int k)
+{
+    switch (k) {
+    case TrayMenu::ToggleMain:
+        return 700;
+    case TrayMenu::Start:
+        return 1706;
+    case TrayMenu::Cancel:
+        return 1707;
+    case TrayMenu::Settings:
+        return 1708;
+    case TrayMenu::ShowFloating:
+        return 1709;
+    case TrayMenu::About:
+        return 1710;
+    case TrayMenu::Exit:
+        return 1711;
+    default:
+        return 0;
+    }
+}
 
 } // namespace
 
@@ -27,71 +46,13 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent)
 {
     mn1 = new QMenu;
     mn1->setObjectName(QStringLiteral("mn1"));
-    mn31 = new QMenu(QStringLiteral("立即"), mn1);
-    mn32 = new QMenu(QStringLiteral("选中"), mn1);
-    mn33 = new QMenu(QStringLiteral("悬浮窗"), mn1);
-    mn34 = new QMenu(QStringLiteral("打开光驱"), mn1);
-    mn35 = new QMenu(QStringLiteral("关闭光驱"), mn1);
-    const std::array<QString, ItemCount> captions = {
-        LoadResText(700),
-        {},
-        QStringLiteral("开始计时"),
-        QStringLiteral("取消计时"),
-        {},
-        {},
-        {},
-        {},
-        {},
-        QStringLiteral("设置..."),
-        {},
-        QStringLiteral("显示悬浮窗"),
-        {},
-        {},
-        {},
-        {},
-        {},
-        QStringLiteral("关于..."),
-        {},
-        QStringLiteral("退出"),
-    };
-    for (int k = 0; k < ItemCount; ++k) {
-        QAction* item = nullptr;
-        switch (k) {
-        case RunNow:
-            item = mn1->addMenu(mn31);
-            break;
-        case Choose:
-            item = mn1->addMenu(mn32);
-            break;
-        case Floating:
-            item = mn1->addMenu(mn33);
-            break;
-        case OpenDoors:
-            item = mn1->addMenu(mn34);
-            break;
-        case CloseDoors:
-            item = mn1->addMenu(mn35);
-            break;
-        default:
-            item = captions[k].isEmpty() ? mn1->addSeparator() : mn1->addAction(captions[k]);
-        }
-        item->setObjectName(QStringLiteral("mn2_%1").arg(k));
-        mn2[k] = item;
-    }
-    mn1->setDefaultAction(mn2[ToggleMain]);
-    mn2[ShowFloating]->setCheckable(true);
-
-    for (int kind = 0; kind < TaskKindCount; ++kind)
-        mn31->addAction(LoadResText(170 + kind), this, [this, kind] { emit runNowRequested(kind); });
-    for (int method = 0; method < TimingMethodCount; ++method)
-        mn32->addAction(MainWindowModel::comboText(0, method), this,
-                        [this, method] { emit methodChosen(method); });
-    for (const char* caption : FloatingItems) {
-        QAction* item = *caption ? mn33->addAction(QString::fromUtf8(caption)) : mn33->addSeparator();
-        item->setEnabled(false); // the floating window is not part of the program yet
-    }
-    mn2[ShowFloating]->setEnabled(false);
-    mn2[Floating]->setEnabled(false);
+    mn31 = new QMenu(LoadResText(1701), mn1);
+    mn32 = new QMenu(LoadResText(1702), mn1);
+    mn33 = new QMenu(LoadResText(1703), mn1);
+    mn34 = new QMenu(LoadResText(1704), mn1);
+    mn35 = new QMenu(LoadResText(1705), mn1);
+    addItems();
+    fillSubmenus();
 
     connect(mn2[ToggleMain], &QAction::triggered, this, &TrayMenu::toggleMainRequested);
     connect(mn2[Start], &QAction::triggered, this, &TrayMenu::startRequested);
@@ -99,6 +60,56 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent)
     connect(mn2[Exit], &QAction::triggered, this, &TrayMenu::exitRequested);
     setDrives({});
     setRunActive(false);
+}
+
+QMenu* TrayMenu::submenu(int k) const
+{
+    switch (k) {
+    case RunNow:
+        return mn31;
+    case Choose:
+        return mn32;
+    case Floating:
+        return mn33;
+    case OpenDoors:
+        return mn34;
+    case CloseDoors:
+        return mn35;
+    default:
+        return nullptr;
+    }
+}
+
+void TrayMenu::addItems()
+{
+    for (int k = 0; k < ItemCount; ++k) {
+        QAction* item = nullptr;
+        if (QMenu* menu = submenu(k))
+            item = mn1->addMenu(menu);
+        else if (const int caption = itemCaption(k))
+            item = mn1->addAction(LoadResText(caption));
+        else
+            item = mn1->addSeparator();
+        item->setObjectName(QStringLiteral("mn2_%1").arg(k));
+        mn2[k] = item;
+    }
+    mn1->setDefaultAction(mn2[ToggleMain]);
+    mn2[ShowFloating]->setCheckable(true);
+}
+
+void TrayMenu::fillSubmenus()
+{
+    for (int kind = 0; kind < TaskKindCount; ++kind)
+        mn31->addAction(LoadResText(170 + kind), this, [this, kind] { emit runNowRequested(kind); });
+    for (int method = 0; method < TimingMethodCount; ++method)
+        mn32->addAction(MainWindowModel::comboText(0, method), this,
+                        [this, method] { emit methodChosen(method); });
+    for (int id : FloatingItems) {
+        QAction* item = id ? mn33->addAction(LoadResText(id)) : mn33->addSeparator();
+        item->setEnabled(false); // the floating window is not part of the program yet
+    }
+    mn2[ShowFloating]->setEnabled(false);
+    mn2[Floating]->setEnabled(false);
 }
 
 TrayMenu::~TrayMenu()
@@ -109,7 +120,7 @@ TrayMenu::~TrayMenu()
 void TrayMenu::fillDoorMenu(QMenu* menu, bool open)
 {
     menu->clear();
-    menu->addAction(QStringLiteral("全部"), this, [this, open] { emit doorsRequested(m_drives, open); });
+    menu->addAction(LoadResText(1712), this, [this, open] { emit doorsRequested(m_drives, open); });
     menu->addSeparator();
     for (const QString& drive : m_drives)
         menu->addAction(drive, this, [this, drive, open] { emit doorsRequested({drive}, open); });

@@ -65,6 +65,9 @@ signals:
     void exitRequested();
 
 private:
+    QMenu* submenu(int k) const;
+    void addItems();
+    void fillSubmenus();
     void fillDoorMenu(QMenu* menu, bool open);
 
     QStringList m_drives;

@@ -65,8 +65,8 @@ ConditionSettings ConditionSettings::load(int method, const SettingsFile& file, 
     const std::vector<int> counts = listCounts(method);
     const QString section = methodName(method);
     const QStringList fields =
-        splitFields(readFixedLength(file, section, LoadResText(125), defaultPacked(method)), fieldWidth(method));
-    const QStringList defaults = splitFields(defaultPacked(method), fieldWidth(method));
+        splitFixedWidth(readFixedLength(file, section, LoadResText(125), defaultPacked(method)), fieldWidth(method));
+    const QStringList defaults = splitFixedWidth(defaultPacked(method), fieldWidth(method));
     for (size_t k = 0; k < counts.size(); ++k) {
         QString failure;
         const auto pos = fieldPosition(fields[int(k)], counts[k], &failure);

@@ -105,7 +105,7 @@ private slots:
                  (QStringList{"隐藏主窗口", "-",        "开始计时", "取消计时", "-",          "立即",   "-",
                               "选中",       "-",        "设置...",  "-",        "显示悬浮窗", "悬浮窗", "-",
                               "打开光驱",   "关闭光驱", "-",        "关于...",  "-",          "退出"}));
-        QCOMPARE(menu.mn1->defaultAction(), menu.mn2[0]);
+        QCOMPARE(menu.mn1->defaultAction(), menu.mn2[TrayMenu::ToggleMain]);
         QCOMPARE(actionTexts(menu.mn31),
                  (QStringList{"关机", "重启", "注销", "待机", "锁定", "关闭程序", "挂断连接", "休眠",
                               "打开文件", "关闭显示器", "文字提示", "时间同步"}));
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(actionTexts(menu.mn35), (QStringList{"全部", "-", "sr0", "sr1"}));
         QVERIFY(menu.mn2[TrayMenu::CloseDoors]->isEnabled());
         menu.setMainVisible(false);
-        QCOMPARE(menu.mn2[0]->text(), LoadResText(650));
+        QCOMPARE(menu.mn2[TrayMenu::ToggleMain]->text(), LoadResText(650));
     }
 
     void runStateEnablesTheMenu()
@@ -170,8 +170,8 @@ private slots:
             QString caption;
             bool bold = false;
             QTimer::singleShot(50, this, [&] {
-                caption = proc.menu().mn2[0]->text();
-                bold = proc.menu().mn1->defaultAction() == proc.menu().mn2[0];
+                caption = proc.menu().mn2[TrayMenu::ToggleMain]->text();
+                bold = proc.menu().mn1->defaultAction() == proc.menu().mn2[TrayMenu::ToggleMain];
                 proc.menu().mn1->close();
             });
             proc.trayActivated(QSystemTrayIcon::Context);

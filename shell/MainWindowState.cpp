@@ -1,0 +1,100 @@
+#include "shell/MainWindowState.h"
+
+#include "core/Failures.h"
+#include "core/Log.h"
+#include "core/PackedValue.h"
+#include "core/SettingsFile.h"
+#include "core/StringTable.h"
+#include "core/Types.h"
+#include "core/Ui.h"
+#include "timing/MainWindowModel.h"
+
+namespace tavrin {
+
+namespace {
+
+const QString& mainSection()
+{
+    static const QString name = LoadResText(620);
+    return name;
+}
+
+} // namespace
+
+QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSize window)
+{
+    const int screenW = screen.width();
+    const int screenH = screen.height();
+    const int width = window.width();
+    const int height = window.height();
+
+    // A stored edge that is not a number is reported as the other keys' values are, and the
+    // window takes its centred place instead of a guessed 0.
+    const auto edge = [&](int resource, int centred) {
+        const QString text = settings.ReadSettingText(mainSection(), LoadResText(resource), QString());
+        if (text.isEmpty())
+            return centred;
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (!ok) {
+            ui.information(typeMismatchText(text));
+            return centred;
+        }
+        if (!(value >= -1e9 && value <= 1e9)) {
+            ui.information(invalidValueText(text));
+            return centred;
+        }
+        return qRound(value);
+    };
+    int left = edge(1272, qRound((screenW - width) / 2.0));
+    int top = edge(1270, qRound((screenH - height) / 2.0));
+    // Only a window wholly off the screen comes back; one partly off stays where it was.
+    if (left < -width)
+        left = 0;
+    if (top < -height)
+        top = 0;
+    if (left > screenW)
+        left = screenW - width;
+    if (top > screenH)
+        top = screenH - height;
+    return {left, top};
+}
+
+void restoreControls(const SettingsFile& settings, MainWindowModel& model, Ui& ui)
+{
+    const QString combos = readFixedLength(settings, mainSection(), LoadResText(125),
+                                           MainWindowModel::defaultPackedCombos());
+    const QStringList fields = splitFixedWidth(combos, 2);
+    for (int k = 0; k < MainWindowModel::ComboCount; ++k) {
+        QString failure;
+        if (const auto pos = fieldPosition(fields[k], MainWindowModel::comboCount(k), &failure))
+            model.setCombo(k, *pos);
+        else {
+            qCWarning(lcSettings) << "Main window list" << k << "is out of range or not a number; the default stays";
+            ui.information(failure);
+        }
+    }
+    const QString tasks = readFixedLength(settings, mainSection(), LoadResText(124), ZeroDigits(TaskKindCount));
+    for (int k = 0; k < TaskKindCount; ++k) {
+        // A checkbox holds 0, 1 or 2 (greyed); only a "1" checks it, and the click rules keep
+        // the system tasks exclusive. Anything else is reported like the other keys' values.
+        QString failure;
+        if (const auto value = fieldPosition(QString(tasks[k]), 3, &failure)) {
+            if (*value == 1)
+                model.clickTask(k, true);
+        } else {
+            qCWarning(lcSettings) << "Main window task" << k << "is out of range or not a number; left unchecked";
+            ui.information(failure);
+        }
+    }
+}
+
+void saveMainWindowState(SettingsFile& settings, QPoint position, const MainWindowModel& model)
+{
+    settings.WriteSetting(mainSection(), LoadResText(1272), QString::number(position.x()));
+    settings.WriteSetting(mainSection(), LoadResText(1270), QString::number(position.y()));
+    settings.WriteSetting(mainSection(), LoadResText(125), model.packedCombos());
+    settings.WriteSetting(mainSection(), LoadResText(124), model.packedTasks());
+}
+
+} // namespace tavrin

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+
+namespace tavrin {
+
+class MainWindowModel;
+class SettingsFile;
+class Ui;
+
+/// Where the main window goes at start-up, in twips: the stored edges, or centred on the
+/// screen for an edge not stored or not a number (reported through \a ui); a window wholly
+/// off the screen comes back to its edge.
+QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSize window);
+
+/// The main window's lists and checked tasks as stored; a field that does not fit is
+/// reported through \a ui and leaves its control as it was.
+void restoreControls(const SettingsFile& settings, MainWindowModel& model, Ui& ui);
+
+/// Stores the main window's position (twips), lists and checked tasks.
+void saveMainWindowState(SettingsFile& settings, QPoint position, const MainWindowModel& model);
+
+} // namespace tavrin
