@@ -3,7 +3,7 @@
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "core/Types.h"
-#include "lists/ListWindowModel.h"
+#include "lists/ListChecks.h"
 #include "timing/MainWindowModel.h"
 
 namespace tavrin {
