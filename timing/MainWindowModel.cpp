@@ -5,6 +5,7 @@
 #include "core/Ui.h"
 #include "platform/Clock.h"
 #include "timing/MethodProbes.h"
+#include "timing/StatusTexts.h"
 
 namespace tavrin {
 
@@ -12,26 +13,10 @@ namespace {
 
 constexpr std::array<int, MainWindowModel::ComboCount> ComboCounts = {9, 100, 60, 60, 100, 60, 60, 31, 24, 60, 60};
 
-// Thousands grouped by commas; 0 shows as nothing.
-QString grouped(qint64 value)
-{
-    if (value == 0)
-        return {};
-    QString digits = QString::number(value < 0 ? -value : value);
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, u',');
-    return value < 0 ? u'-' + digits : digits;
-}
-
 bool hasLiveReadings(int method)
 {
     return method == Idle || method == MemoryMonitor || method == CpuMonitor || method == NetworkMonitor;
 }
-
-const QString ElapsedTimeLabel = QStringLiteral("已过时间：");
-const QString ElapsedSecondsLabel = QStringLiteral("已过秒数：");
-const QString RemainingTimeLabel = QStringLiteral("还剩时间：");
-const QString RemainingSecondsLabel = QStringLiteral("还剩秒数：");
 
 } // namespace
 
@@ -109,10 +94,10 @@ bool MainWindowModel::setCombo(int k, int pos)
 void MainWindowModel::clickMethod()
 {
     m_controls.method = m_controls.cbo[0];
-    setStatusLine(0, ElapsedTimeLabel);
-    setStatusLine(1, ElapsedSecondsLabel);
-    setStatusLine(2, RemainingTimeLabel);
-    setStatusLine(3, RemainingSecondsLabel);
+    setStatusLine(0, elapsedTimeLabel());
+    setStatusLine(1, elapsedSecondsLabel());
+    setStatusLine(2, remainingTimeLabel());
+    setStatusLine(3, remainingSecondsLabel());
 
     if (m_controls.method == Idle)
         m_probes.startIdleTracking();
@@ -139,46 +124,18 @@ bool MainWindowModel::isStatTimerActive() const
 void MainWindowModel::tickStat()
 {
     switch (m_controls.method) {
-    case Idle: {
-        const std::optional<int> seconds = m_probes.idleSeconds();
-        if (!seconds) {
-            setStatusLine(0, QStringLiteral("空闲时间：") + LoadResText(1402));
-            setStatusLine(1, QStringLiteral("空闲秒数：") + LoadResText(1402));
-            break;
-        }
-        const int n = *seconds;
-        const int r = n % 86400;
-        setStatusLine(0, QStringLiteral("空闲时间：%1天,%2小时,%3分,%4秒")
-                             .arg(n / 86400)
-                             .arg(r / 3600)
-                             .arg(r % 3600 / 60)
-                             .arg(r % 60));
-        setStatusLine(1, QStringLiteral("空闲秒数：%1秒").arg(n));
+    case Idle:
+        setStatusLines(idleLines(m_probes.idleSeconds()));
         break;
-    }
-    case MemoryMonitor: {
-        const MemoryReading m = m_probes.memory();
-        const std::array<qint64, 4> values = {m.totalPhys, m.availPhys, m.totalVirtual, m.availVirtual};
-        const std::array<const char*, 4> labels = {"全部物理内存：", "可用物理内存：", "全部虚拟内存：",
-                                                   "可用虚拟内存："};
-        for (int i = 0; i < 4; ++i) {
-            QString line = QString::fromUtf8(labels[i]) + grouped(values[i]) +
-                           QStringLiteral(" KB(%1 MB)").arg(values[i] / 1024);
-            if (i == 1)
-                line += QStringLiteral("(%1%)").arg(100 - m.load);
-            setStatusLine(i, line);
-        }
+    case MemoryMonitor:
+        setStatusLines(memoryLines(m_probes.memory()));
         break;
-    }
     case CpuMonitor:
-        setStatusLine(0, QStringLiteral("CPU 占用率：%1%").arg(m_probes.cpuUsage()));
+        setStatusLine(0, cpuLine(m_probes.cpuUsage()));
         break;
-    case NetworkMonitor: {
-        const NetReading r = m_probes.netSpeed();
-        setStatusLine(0, QStringLiteral("下载流量(KB/s)：%1").arg(r.download));
-        setStatusLine(1, QStringLiteral("上传流量(KB/s)：%1").arg(r.upload));
+    case NetworkMonitor:
+        setStatusLines(netLines(m_probes.netSpeed()));
         break;
-    }
     default:
         return;
     }
@@ -251,6 +208,13 @@ void MainWindowModel::setStatusLine(int i, const QString& text)
     m_controls.te[i] = text;
 }
 
+template <size_t N>
+void MainWindowModel::setStatusLines(const std::array<QString, N>& lines)
+{
+    for (size_t i = 0; i < N; ++i)
+        m_controls.te[i] = lines[i];
+}
+
 void MainWindowModel::pressPresentDate()
 {
     const QDateTime now = m_clock.now();
@@ -263,8 +227,7 @@ void MainWindowModel::pressPresentDate()
 
 QString MainWindowModel::uptimeLine() const
 {
-    const qint64 total = m_clock.uptimeMs() / 1000;
-    return QStringLiteral("系统已经运行时间：%1:%2:%3").arg(total / 3600).arg(total / 60 % 60).arg(total % 60);
+    return tavrin::uptimeLine(m_clock.uptimeMs());
 }
 
 } // namespace tavrin

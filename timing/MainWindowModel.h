@@ -126,6 +126,8 @@ private:
     void clickMethod();
     void restartStat();
     void setStatusLine(int i, const QString& text);
+    template <size_t N>
+    void setStatusLines(const std::array<QString, N>& lines);
 
     const Clock& m_clock;
     Ui& m_ui;

@@ -13,6 +13,7 @@
 #include "tasks/TaskExecutor.h"
 #include "timing/ConditionSettings.h"
 #include "timing/MethodProbes.h"
+#include "timing/StatusTexts.h"
 
 #include <algorithm>
 
@@ -40,27 +41,11 @@ enum Slot : int {
     NetThreshold = 15,
 };
 
-// Thousands grouped by commas; 0 shows as nothing.
-QString grouped(qint64 value)
-{
-    if (value == 0)
-        return {};
-    QString digits = QString::number(value < 0 ? -value : value);
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, u',');
-    return value < 0 ? u'-' + digits : digits;
-}
-
 // The day of the month rolls into the next month as the calendar does (31 April is 1 May).
 QDateTime onceTarget(int year, int month, int day, const QTime& time)
 {
     return QDateTime(QDate(year, month, 1).addDays(day - 1), time);
 }
-
-const QString ElapsedTimeLabel = QStringLiteral("已过时间：");
-const QString ElapsedSecondsLabel = QStringLiteral("已过秒数：");
-const QString RemainingTimeLabel = QStringLiteral("还剩时间：");
-const QString RemainingSecondsLabel = QStringLiteral("还剩秒数：");
 
 // Lock and the tasks that return, then at most one of the system tasks.
 constexpr std::array<int, 7> ReturningOrder = {Lock, ClosePrograms, HangUp, OpenFiles, MonitorOff,
@@ -252,16 +237,11 @@ void TimingRun::tickTask()
     QString firstSuffix;
     QString secondSuffix;
     const bool holds = stepAndTest(firstSuffix, secondSuffix);
-    const QString dhms = QStringLiteral("%1天,%2小时,%3分,%4秒");
-    setStatusLine(0, ElapsedTimeLabel +
-                         dhms.arg(c[ElapsedDays]).arg(c[ElapsedHours]).arg(c[ElapsedMinutes]).arg(c[ElapsedSeconds]) +
-                         firstSuffix);
-    setStatusLine(1, ElapsedSecondsLabel + QString::number(c[ElapsedTotal]) + QStringLiteral("秒") + secondSuffix);
-    setStatusLine(2, RemainingTimeLabel + dhms.arg(c[RemainingDays])
-                                              .arg(c[RemainingHours])
-                                              .arg(c[RemainingMinutes])
-                                              .arg(c[RemainingSeconds]));
-    setStatusLine(3, RemainingSecondsLabel + QString::number(c[RemainingTotal]) + QStringLiteral("秒"));
+    setStatusLine(0, elapsedTimeLine(c[ElapsedDays], c[ElapsedHours], c[ElapsedMinutes], c[ElapsedSeconds],
+                                     firstSuffix));
+    setStatusLine(1, elapsedSecondsLine(c[ElapsedTotal], secondSuffix));
+    setStatusLine(2, remainingTimeLine(c[RemainingDays], c[RemainingHours], c[RemainingMinutes], c[RemainingSeconds]));
+    setStatusLine(3, remainingSecondsLine(c[RemainingTotal]));
 
     if (!holds) {
         for (int slot = ElapsedDays; slot <= ElapsedTotal; ++slot)
@@ -325,20 +305,21 @@ bool TimingRun::stepAndTest(QString& firstSuffix, QString& secondSuffix)
         return seconds && *seconds >= 1;
     }
     case MemoryMonitor: {
-        const MemoryReading shown = m_probes.memory();
-        firstSuffix = QStringLiteral("(%1 KB)").arg(grouped(shown.availPhys));
-        secondSuffix = QStringLiteral("(%1 MB)(%2%)").arg(grouped(shown.availPhys / 1024)).arg(100 - shown.load);
+        const std::array<QString, 2> suffixes = memorySuffixes(m_probes.memory());
+        firstSuffix = suffixes[0];
+        secondSuffix = suffixes[1];
         return compare(m_probes.memory().availPhys, c[Choice], c[Threshold]);
     }
     case CpuMonitor: {
         const int load = m_probes.cpuUsage();
-        secondSuffix = QStringLiteral("(CPU 占用率：%1%)").arg(load);
+        secondSuffix = cpuSuffix(load);
         return compare(load, c[Choice], c[Threshold]);
     }
     case NetworkMonitor: {
         const NetReading r = m_probes.netSpeed();
-        firstSuffix = QStringLiteral("(下载流量(KB/s)：%1)").arg(r.download);
-        secondSuffix = QStringLiteral("(上传流量(KB/s)：%1)").arg(r.upload);
+        const std::array<QString, 2> suffixes = netSuffixes(r);
+        firstSuffix = suffixes[0];
+        secondSuffix = suffixes[1];
         return compare(c[Choice] == 0 ? r.download : r.upload, c[Threshold], c[NetThreshold]);
     }
     case ProgramMonitor: {

@@ -11,6 +11,7 @@
 #include "lists/ListContext.h"
 #include "platform/Clock.h"
 #include "tasks/TaskExecutor.h"
+#include "timing/StatusTexts.h"
 
 namespace tavrin {
 
@@ -47,8 +48,9 @@ bool TimingRun::captureAdvanced()
 bool TimingRun::startSchedule()
 {
     emit runStarting();
-    setStatusLine(2, QStringLiteral("还剩时间：未知"));
-    setStatusLine(3, QStringLiteral("还剩秒数：未知"));
+    const std::array<QString, 2> unknown = remainingUnknownLines();
+    setStatusLine(2, unknown[0]);
+    setStatusLine(3, unknown[1]);
     m_Counters.assign(5, 0);
     // The moment of Start answers for its own second: a minute already begun does not fire.
     m_previousScheduleTick = m_clock.now();
@@ -76,8 +78,8 @@ void TimingRun::countElapsed()
 void TimingRun::showElapsed()
 {
     const auto& c = m_Counters;
-    setStatusLine(0, LoadResText(269) + QStringLiteral("%1天,%2小时,%3分,%4秒").arg(c[0]).arg(c[1]).arg(c[2]).arg(c[3]));
-    setStatusLine(1, LoadResText(270) + QString::number(c[4]) + QStringLiteral("秒"));
+    setStatusLine(0, elapsedTimeLine(c[0], c[1], c[2], c[3]));
+    setStatusLine(1, elapsedSecondsLine(c[4]));
 }
 
 ScheduleTick TimingRun::nextScheduleTick()
