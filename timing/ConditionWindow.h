@@ -2,6 +2,7 @@
 
 #include "shell/ToolTip.h"
 #include "timing/ConditionSettings.h"
+#include "timing/MonitorKinds.h"
 
 #include <QDialog>
 
@@ -9,6 +10,8 @@
 #include <functional>
 
 class QComboBox;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -56,12 +59,17 @@ protected:
 
 private:
     void buildSentence();
+    QLabel* label(int i, const QString& text);
+    void addPieces(QHBoxLayout* row, const std::vector<SentencePiece>& pieces);
+    void buildProgramRows(QVBoxLayout* layout);
+    void buildButtons(QVBoxLayout* layout);
     void toggleCapture();
     void captureTick();
     QComboBox* numberCombo() const;
     void validateNumber();
 
     int m_method;
+    const MonitorKindInfo& m_kind;
     ToolTip m_toolTip;
     SettingsFile& m_file;
     Ui& m_ui;
