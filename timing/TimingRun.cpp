@@ -122,38 +122,45 @@ bool TimingRun::captureMethod()
     case MemoryMonitor:
     case CpuMonitor:
     case NetworkMonitor:
-    case ProgramMonitor: {
-        const ConditionSettings s = ConditionSettings::load(m_controls.method, m_settings, m_ui);
-        if (m_controls.method == ProgramMonitor) {
-            m_MonitoredProgram = s.program.trimmed();
-            if (m_MonitoredProgram.isEmpty()) {
-                if (m_ui.askYesNo(LoadResText(112)))
-                    m_ui.openWindow(Ui::Window::ProgramMonitor);
-                return false;
-            }
-        }
-        c.assign(m_controls.method == NetworkMonitor ? 16 : m_controls.method == ProgramMonitor ? 14 : 15, 0);
-        c[DelayHours] = s.co[0];
-        c[DelayMinutes] = s.co[1];
-        c[DelaySeconds] = s.co[2];
-        c[Choice] = s.co[3];
-        // A threshold that is not a whole number counts as 0.
-        if (m_controls.method == MemoryMonitor)
-            c[Threshold] = s.number.trimmed().toInt();
-        else if (m_controls.method == CpuMonitor)
-            c[Threshold] = s.co[4];
-        else if (m_controls.method == NetworkMonitor) {
-            c[Threshold] = s.co[4];
-            c[NetThreshold] = s.number.trimmed().toInt();
-        }
+    case ProgramMonitor:
+        if (!captureMonitor())
+            return false;
         break;
-    }
     default:
         return false;
     }
     c[RemainingHours] = c[DelayHours];
     c[RemainingMinutes] = c[DelayMinutes];
     c[RemainingSeconds] = c[DelaySeconds];
+    return true;
+}
+
+bool TimingRun::captureMonitor()
+{
+    auto& c = m_Counters;
+    const ConditionSettings s = ConditionSettings::load(m_controls.method, m_settings, m_ui);
+    if (m_controls.method == ProgramMonitor) {
+        m_MonitoredProgram = s.program.trimmed();
+        if (m_MonitoredProgram.isEmpty()) {
+            if (m_ui.askYesNo(LoadResText(112)))
+                m_ui.openWindow(Ui::Window::ProgramMonitor);
+            return false;
+        }
+    }
+    c.assign(m_controls.method == NetworkMonitor ? 16 : m_controls.method == ProgramMonitor ? 14 : 15, 0);
+    c[DelayHours] = s.co[0];
+    c[DelayMinutes] = s.co[1];
+    c[DelaySeconds] = s.co[2];
+    c[Choice] = s.co[3];
+    // A threshold that is not a whole number counts as 0.
+    if (m_controls.method == MemoryMonitor)
+        c[Threshold] = s.number.trimmed().toInt();
+    else if (m_controls.method == CpuMonitor)
+        c[Threshold] = s.co[4];
+    else if (m_controls.method == NetworkMonitor) {
+        c[Threshold] = s.co[4];
+        c[NetThreshold] = s.number.trimmed().toInt();
+    }
     return true;
 }
 
@@ -244,40 +251,14 @@ void TimingRun::tickTask()
     setStatusLine(3, remainingSecondsLine(c[RemainingTotal]));
 
     if (!holds) {
-        for (int slot = ElapsedDays; slot <= ElapsedTotal; ++slot)
-            c[slot] = 0;
-        c[RemainingHours] = c[DelayHours];
-        c[RemainingMinutes] = c[DelayMinutes];
-        c[RemainingSeconds] = c[DelaySeconds];
-        recomputeRemainingTotal();
+        resetCountdown();
         m_inTick = false;
         emit changed();
         return;
     }
 
     if (c[RemainingTotal] != 0) {
-        if (++c[ElapsedSeconds] == 60) {
-            c[ElapsedSeconds] = 0;
-            if (++c[ElapsedMinutes] == 60) {
-                c[ElapsedMinutes] = 0;
-                if (++c[ElapsedHours] == 24) {
-                    c[ElapsedHours] = 0;
-                    ++c[ElapsedDays];
-                }
-            }
-        }
-        ++c[ElapsedTotal];
-        if (--c[RemainingSeconds] == -1) {
-            c[RemainingSeconds] = 59;
-            if (--c[RemainingMinutes] == -1) {
-                c[RemainingMinutes] = 59;
-                if (--c[RemainingHours] == -1) {
-                    c[RemainingHours] = 23;
-                    --c[RemainingDays];
-                }
-            }
-        }
-        --c[RemainingTotal];
+        advanceOneSecond();
         m_inTick = false;
         emit changed();
         return;
@@ -287,6 +268,45 @@ void TimingRun::tickTask()
     FireTasks();
     afterStep();
     m_inTick = false;
+}
+
+void TimingRun::resetCountdown()
+{
+    // The condition no longer holds: the delay starts again from its whole length.
+    auto& c = m_Counters;
+    for (int slot = ElapsedDays; slot <= ElapsedTotal; ++slot)
+        c[slot] = 0;
+    c[RemainingHours] = c[DelayHours];
+    c[RemainingMinutes] = c[DelayMinutes];
+    c[RemainingSeconds] = c[DelaySeconds];
+    recomputeRemainingTotal();
+}
+
+void TimingRun::advanceOneSecond()
+{
+    auto& c = m_Counters;
+    if (++c[ElapsedSeconds] == 60) {
+        c[ElapsedSeconds] = 0;
+        if (++c[ElapsedMinutes] == 60) {
+            c[ElapsedMinutes] = 0;
+            if (++c[ElapsedHours] == 24) {
+                c[ElapsedHours] = 0;
+                ++c[ElapsedDays];
+            }
+        }
+    }
+    ++c[ElapsedTotal];
+    if (--c[RemainingSeconds] == -1) {
+        c[RemainingSeconds] = 59;
+        if (--c[RemainingMinutes] == -1) {
+            c[RemainingMinutes] = 59;
+            if (--c[RemainingHours] == -1) {
+                c[RemainingHours] = 23;
+                --c[RemainingDays];
+            }
+        }
+    }
+    --c[RemainingTotal];
 }
 
 bool TimingRun::stepAndTest(QString& firstSuffix, QString& secondSuffix)

@@ -92,6 +92,9 @@ signals:
 
 private:
     bool captureMethod();
+    bool captureMonitor();
+    void resetCountdown();
+    void advanceOneSecond();
     void afterStep();
     void ComputeOnceRemaining();
     void recomputeRemainingTotal();
