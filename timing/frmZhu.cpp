@@ -77,15 +77,13 @@ int frmZhu::pixels(int tw) const
 
 void frmZhu::build()
 {
-    const auto name = [](QWidget* w, const QString& objectName) { w->setObjectName(objectName); };
-
     m_toolTip.Create(this, true);
 
     fr[0] = new QGroupBox(QStringLiteral("计时方式(&A)"), this);
     fr[1] = new QGroupBox(this);
     fr[2] = new QGroupBox(QStringLiteral("任务"), this);
     for (int i = 0; i < 3; ++i)
-        name(fr[i], QStringLiteral("fr%1").arg(i));
+        fr[i]->setObjectName(QStringLiteral("fr%1").arg(i));
 
     // The method's inputs: one page per kind of input, all as large as the largest, so that
     // the window keeps its size whichever method is chosen.
@@ -95,10 +93,30 @@ void frmZhu::build()
         pages->addWidget(page);
     }
 
+    buildLists();
+    buildButtons();
+    buildTasks();
+    QGridLayout* buttons = buildButtonRows();
+    QFrame* panel = buildStatusPanel();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fr[0]);
+    layout->addWidget(fr[1]);
+    layout->addWidget(fr[2]);
+    layout->addLayout(buttons);
+    layout->addWidget(panel);
+    layout->addStretch(1);
+
+    connectButtons();
+    applyRules();
+}
+
+void frmZhu::buildLists()
+{
     for (int k = 0; k < 11; ++k) {
         QWidget* parent = k == 0 ? fr[0] : (k <= 6 ? m_pages[0] : m_pages[1]);
         auto* box = new QComboBox(parent);
-        name(box, QStringLiteral("cbo%1").arg(k));
+        box->setObjectName(QStringLiteral("cbo%1").arg(k));
         box->setAccessibleName(QString::fromUtf8(ComboNames[k]));
         for (int pos = 0; pos < MainWindowModel::comboCount(k); ++pos)
             box->addItem(MainWindowModel::comboText(k, pos));
@@ -128,26 +146,32 @@ void frmZhu::build()
         once->setColumnStretch(2 * i, 1);
     }
     for (int i = 9; i <= 15; ++i)
-        name(la[i], QStringLiteral("la%1").arg(i));
+        la[i]->setObjectName(QStringLiteral("la%1").arg(i));
+}
 
+void frmZhu::buildButtons()
+{
     for (int k = 0; k < 13; ++k) {
         if (!ButtonCaptions[k])
             continue;
         QWidget* parent = k == 9 ? m_pages[1] : k == 10 ? m_pages[2] : static_cast<QWidget*>(this);
         cb[k] = new QPushButton(QString::fromUtf8(ButtonCaptions[k]), parent);
-        name(cb[k], QStringLiteral("cb%1").arg(k));
+        cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
     }
-    once->addWidget(cb[9], 1, 0, 1, 8);
+    static_cast<QGridLayout*>(m_pages[1]->layout())->addWidget(cb[9], 1, 0, 1, 8);
     auto* condition = new QHBoxLayout(m_pages[2]);
     condition->addStretch(1);
     condition->addWidget(cb[10], 2);
     condition->addStretch(1);
+}
 
+void frmZhu::buildTasks()
+{
     // Four rows of three in index order.
     auto* tasks = new QGridLayout(fr[2]);
     for (int k = 0; k < 12; ++k) {
         chk[k] = new QCheckBox(QString::fromUtf8(TaskCaptions[k]), fr[2]);
-        name(chk[k], QStringLiteral("chk%1").arg(k));
+        chk[k]->setObjectName(QStringLiteral("chk%1").arg(k));
         tasks->addWidget(chk[k], k / 3, k % 3);
         m_toolTip.Add(chk[k], LoadResText(320 + k));
         connect(chk[k], &QCheckBox::clicked, this, [this, k](bool checked) { m_model.clickTask(k, checked); });
@@ -156,7 +180,10 @@ void frmZhu::build()
     tasks->setColumnStretch(0, 6);
     tasks->setColumnStretch(1, 5);
     tasks->setColumnStretch(2, 5);
+}
 
+QGridLayout* frmZhu::buildButtonRows()
+{
     // Two rows of five buttons below the task frame, all as wide as the widest caption needs.
     auto* buttons = new QGridLayout;
     int widest = 0;
@@ -175,7 +202,11 @@ void frmZhu::build()
     for (int k = 0; k <= 7; ++k)
         m_toolTip.Add(cb[k], LoadResText(350 + k));
     m_toolTip.Add(cb[11], LoadResText(1250));
+    return buttons;
+}
 
+QFrame* frmZhu::buildStatusPanel()
+{
     // The status lines are redrawn every second during a run. Drawn frameless on one sunken
     // panel they cost a fraction of five styled frames, which the style strokes antialiased.
     auto* panel = new QFrame(this);
@@ -188,7 +219,7 @@ void frmZhu::build()
     const int lineWidth = fontMetrics().horizontalAdvance(QStringLiteral("全部虚拟内存：888,888,888,888 KB(888888888 MB)")) + 16;
     for (int i = 0; i < 5; ++i) {
         te[i] = new QLineEdit(panel);
-        name(te[i], QStringLiteral("te%1").arg(i));
+        te[i]->setObjectName(QStringLiteral("te%1").arg(i));
         te[i]->setFrame(false);
         te[i]->setAttribute(Qt::WA_OpaquePaintEvent);
         te[i]->setReadOnly(true);
@@ -198,15 +229,11 @@ void frmZhu::build()
         te[i]->setMinimumWidth(lineWidth);
         lines->addWidget(te[i]);
     }
+    return panel;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fr[0]);
-    layout->addWidget(fr[1]);
-    layout->addWidget(fr[2]);
-    layout->addLayout(buttons);
-    layout->addWidget(panel);
-    layout->addStretch(1);
-
+void frmZhu::connectButtons()
+{
     connect(cb[0], &QPushButton::clicked, &m_model, &MainWindowModel::pressStart);
     connect(cb[1], &QPushButton::clicked, &m_model, &MainWindowModel::pressCancel);
     connect(cb[2], &QPushButton::clicked, this, &frmZhu::exitRequested);
@@ -216,7 +243,10 @@ void frmZhu::build()
     connect(cb[5], &QPushButton::clicked, this, [this] { emit doorMenuRequested(false); });
     connect(cb[9], &QPushButton::clicked, &m_model, &MainWindowModel::pressPresentDate);
     connect(cb[10], &QPushButton::clicked, this, [this] { emit conditionRequested(m_model.method()); });
+}
 
+void frmZhu::applyRules()
+{
     // Reading order: the method, its inputs, the tasks row by row, the buttons row by row.
     WindowRules rules;
     rules.defaultButton = cb[0];

@@ -10,6 +10,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -66,6 +68,13 @@ protected:
 
 private:
     void build();
+    void buildLists();
+    void buildButtons();
+    void buildTasks();
+    QGridLayout* buildButtonRows();
+    QFrame* buildStatusPanel();
+    void connectButtons();
+    void applyRules();
     void refresh();
     void setText(QLineEdit* box, const QString& text);
 
