@@ -5,6 +5,7 @@
 #include "shell/WindowRules.h"
 #include "timing/MainWindowModel.h"
 
+#include <QStringList>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,22 +26,7 @@ namespace tavrin {
 
 namespace {
 
-const char* const ButtonCaptions[13] = {
-    "开始(&P)", "取消(&Q)", "退出(&R)", "帮助(&S)...", "打开(&U)", "关闭(&V)", "隐藏(&W)",
-    "设置(&X)...", nullptr, "当前日期与时间(&C)", "设置(&C)...", "悬浮窗(&Y)", "关于(&T)...",
-};
-
-const char* const TaskCaptions[12] = {
-    "关机(&D)", "重启(&E)", "注销(&F)", "待机(&G)", "锁定(&H)", "关闭程序(&I)",
-    "挂断连接(&J)", "休眠(&K)", "打开文件(&L)", "关闭显示器(&M)", "文字提示(&N)", "时间同步(&O)",
-};
-
 constexpr int RowButtons[2][5] = {{0, 1, 2, 3, 12}, {4, 5, 6, 7, 11}};
-
-const char* const ComboNames[11] = {
-    "计时方式", "倒计时小时", "倒计时分", "倒计时秒", "空闲小时", "空闲分", "空闲秒",
-    "定时日", "定时点", "定时分", "定时秒",
-};
 
 } // namespace
 
@@ -79,9 +65,9 @@ void frmZhu::build()
 {
     m_toolTip.Create(this, true);
 
-    fr[0] = new QGroupBox(QStringLiteral("计时方式(&A)"), this);
+    fr[0] = new QGroupBox(LoadResText(1653), this);
     fr[1] = new QGroupBox(this);
-    fr[2] = new QGroupBox(QStringLiteral("任务"), this);
+    fr[2] = new QGroupBox(LoadResText(1654), this);
     for (int i = 0; i < 3; ++i)
         fr[i]->setObjectName(QStringLiteral("fr%1").arg(i));
 
@@ -117,7 +103,7 @@ void frmZhu::buildLists()
         QWidget* parent = k == 0 ? fr[0] : (k <= 6 ? m_pages[0] : m_pages[1]);
         auto* box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("cbo%1").arg(k));
-        box->setAccessibleName(QString::fromUtf8(ComboNames[k]));
+        box->setAccessibleName(LoadResText(1652).split(u'|').value(k));
         for (int pos = 0; pos < MainWindowModel::comboCount(k); ++pos)
             box->addItem(MainWindowModel::comboText(k, pos));
         connect(box, &QComboBox::activated, this, [this, k](int pos) { m_model.setCombo(k, pos); });
@@ -126,13 +112,13 @@ void frmZhu::buildLists()
     auto* methodRow = new QHBoxLayout(fr[0]);
     methodRow->addWidget(cbo[0]);
 
-    const char* const units[] = {"小时", "分", "秒", "日", "点", "分", "秒"};
+    const QStringList units = LoadResText(1655).split(u'|');
     // Countdown and idle share places: hours, minutes, seconds with their units.
     auto* duration = new QGridLayout(m_pages[0]);
     for (int i = 0; i < 3; ++i) {
         duration->addWidget(cbo[1 + i], 0, 2 * i);
         duration->addWidget(cbo[4 + i], 0, 2 * i);
-        la[9 + i] = new QLabel(QString::fromUtf8(units[i]), m_pages[0]);
+        la[9 + i] = new QLabel(units.value(i), m_pages[0]);
         duration->addWidget(la[9 + i], 0, 2 * i + 1);
         duration->setColumnStretch(2 * i, 3);
         duration->setColumnStretch(2 * i + 1, 2);
@@ -140,7 +126,7 @@ void frmZhu::buildLists()
     duration->setRowStretch(1, 1);
     auto* once = new QGridLayout(m_pages[1]);
     for (int i = 0; i < 4; ++i) {
-        la[12 + i] = new QLabel(QString::fromUtf8(units[3 + i]), m_pages[1]);
+        la[12 + i] = new QLabel(units.value(3 + i), m_pages[1]);
         once->addWidget(cbo[7 + i], 0, 2 * i);
         once->addWidget(la[12 + i], 0, 2 * i + 1);
         once->setColumnStretch(2 * i, 1);
@@ -151,11 +137,12 @@ void frmZhu::buildLists()
 
 void frmZhu::buildButtons()
 {
+    const QStringList captions = LoadResText(1650).split(u'|');
     for (int k = 0; k < 13; ++k) {
-        if (!ButtonCaptions[k])
+        if (captions.value(k).isEmpty())
             continue;
         QWidget* parent = k == 9 ? m_pages[1] : k == 10 ? m_pages[2] : static_cast<QWidget*>(this);
-        cb[k] = new QPushButton(QString::fromUtf8(ButtonCaptions[k]), parent);
+        cb[k] = new QPushButton(captions.value(k), parent);
         cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
     }
     static_cast<QGridLayout*>(m_pages[1]->layout())->addWidget(cb[9], 1, 0, 1, 8);
@@ -167,10 +154,11 @@ void frmZhu::buildButtons()
 
 void frmZhu::buildTasks()
 {
+    const QStringList captions = LoadResText(1651).split(u'|');
     // Four rows of three in index order.
     auto* tasks = new QGridLayout(fr[2]);
     for (int k = 0; k < 12; ++k) {
-        chk[k] = new QCheckBox(QString::fromUtf8(TaskCaptions[k]), fr[2]);
+        chk[k] = new QCheckBox(captions.value(k), fr[2]);
         chk[k]->setObjectName(QStringLiteral("chk%1").arg(k));
         tasks->addWidget(chk[k], k / 3, k % 3);
         m_toolTip.Add(chk[k], LoadResText(320 + k));
@@ -216,7 +204,7 @@ QFrame* frmZhu::buildStatusPanel()
     lines->setContentsMargins(1, 1, 1, 1);
     lines->setSpacing(0);
     // Wide enough for the longest line a reading gives: the virtual memory of a 64-bit machine.
-    const int lineWidth = fontMetrics().horizontalAdvance(QStringLiteral("全部虚拟内存：888,888,888,888 KB(888888888 MB)")) + 16;
+    const int lineWidth = fontMetrics().horizontalAdvance(LoadResText(1626).split(u'|').value(2) + QStringLiteral("888,888,888,888 KB(888888888 MB)")) + 16;
     for (int i = 0; i < 5; ++i) {
         te[i] = new QLineEdit(panel);
         te[i]->setObjectName(QStringLiteral("te%1").arg(i));
@@ -225,7 +213,7 @@ QFrame* frmZhu::buildStatusPanel()
         te[i]->setReadOnly(true);
         te[i]->setAlignment(Qt::AlignCenter);
         te[i]->setFocusPolicy(Qt::NoFocus);
-        te[i]->setAccessibleName(QStringLiteral("状态%1").arg(i));
+        te[i]->setAccessibleName(LoadResText(1656).arg(i));
         te[i]->setMinimumWidth(lineWidth);
         lines->addWidget(te[i]);
     }
