@@ -64,15 +64,15 @@ ConditionWindow::ConditionWindow(int method, SettingsFile& file, Ui& ui, WindowS
 
     // The sentence is the reading order; the buttons follow as they stand.
     WindowRules rules;
-    rules.defaultButton = cb[0];
-    rules.cancelButton = cb[2];
+    rules.defaultButton = cb[CbOk];
+    rules.cancelButton = cb[CbCancel];
     for (int k : {3, 4, 5, 0, 1, 2}) {
         if (Co[k])
             rules.tabOrder << Co[k];
     }
     if (te)
-        rules.tabOrder << te << cb[3] << cb[4] << cb[5];
-    rules.tabOrder << cb[0] << cb[2] << cb[1];
+        rules.tabOrder << te << cb[CbCapture] << cb[CbCaptureHelp] << cb[CbAddProcess];
+    rules.tabOrder << cb[CbOk] << cb[CbCancel] << cb[CbApply];
     rules.minimumTwips = QSize(m_kind.minimumWidthTwips, m_kind.minimumHeightTwips);
     rules.centreOnScreen = true;
     ApplyWindowRules(this, rules);
@@ -153,9 +153,9 @@ void ConditionWindow::buildProgramRows(QVBoxLayout* layout)
     nameRow->addWidget(te, 1);
     layout->addLayout(nameRow);
     auto* tools = new QHBoxLayout;
-    cb[3] = new QPushButton(LoadResText(432), this);
-    cb[4] = new QPushButton(QStringLiteral("&?"), this);
-    cb[5] = new QPushButton(LoadResText(1647), this);
+    cb[CbCapture] = new QPushButton(LoadResText(432), this);
+    cb[CbCaptureHelp] = new QPushButton(QStringLiteral("&?"), this);
+    cb[CbAddProcess] = new QPushButton(LoadResText(1647), this);
     for (int k = 3; k <= 5; ++k)
         tools->addWidget(cb[k]);
     tools->addStretch();
@@ -163,9 +163,9 @@ void ConditionWindow::buildProgramRows(QVBoxLayout* layout)
     ti = new QTimer(this);
     ti->setInterval(100);
     connect(ti, &QTimer::timeout, this, &ConditionWindow::captureTick);
-    connect(cb[3], &QPushButton::clicked, this, &ConditionWindow::toggleCapture);
-    connect(cb[4], &QPushButton::clicked, this, [this] { m_ui.information(LoadResText(101)); });
-    connect(cb[5], &QPushButton::clicked, this, [this] {
+    connect(cb[CbCapture], &QPushButton::clicked, this, &ConditionWindow::toggleCapture);
+    connect(cb[CbCaptureHelp], &QPushButton::clicked, this, [this] { m_ui.information(LoadResText(101)); });
+    connect(cb[CbAddProcess], &QPushButton::clicked, this, [this] {
         if (pickProcess)
             pickProcess(*this);
     });
@@ -187,9 +187,9 @@ void ConditionWindow::buildButtons(QVBoxLayout* layout)
             cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
     }
     layout->addLayout(buttons);
-    connect(cb[0], &QPushButton::clicked, this, &ConditionWindow::confirm);
-    connect(cb[1], &QPushButton::clicked, this, &ConditionWindow::apply);
-    connect(cb[2], &QPushButton::clicked, this, &QDialog::reject);
+    connect(cb[CbOk], &QPushButton::clicked, this, &ConditionWindow::confirm);
+    connect(cb[CbApply], &QPushButton::clicked, this, &ConditionWindow::apply);
+    connect(cb[CbCancel], &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QComboBox* ConditionWindow::numberCombo() const
@@ -293,7 +293,7 @@ bool ConditionWindow::eventFilter(QObject* watched, QEvent* event)
         // The number is checked when the user moves on inside the window, not on the way out
         // (Esc, 取消, the window closing) nor when another window or the list's popup comes up.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool leaving = QApplication::focusWidget() == cb[2] || reason == Qt::ActiveWindowFocusReason ||
+        const bool leaving = QApplication::focusWidget() == cb[CbCancel] || reason == Qt::ActiveWindowFocusReason ||
                              reason == Qt::PopupFocusReason;
         if (!leaving)
             validateNumber();

@@ -65,9 +65,9 @@ void frmZhu::build()
 {
     m_toolTip.Create(this, true);
 
-    fr[0] = new QGroupBox(LoadResText(1653), this);
-    fr[1] = new QGroupBox(this);
-    fr[2] = new QGroupBox(LoadResText(1654), this);
+    fr[FrMethod] = new QGroupBox(LoadResText(1653), this);
+    fr[FrInputs] = new QGroupBox(this);
+    fr[FrTasks] = new QGroupBox(LoadResText(1654), this);
     for (int i = 0; i < 3; ++i)
         fr[i]->setObjectName(QStringLiteral("fr%1").arg(i));
 
@@ -100,7 +100,7 @@ void frmZhu::build()
 void frmZhu::buildLists()
 {
     for (int k = 0; k < 11; ++k) {
-        QWidget* parent = k == 0 ? fr[0] : (k <= 6 ? m_pages[0] : m_pages[1]);
+        QWidget* parent = k == CboMethod ? fr[FrMethod] : (k < CboOnceDay ? m_pages[0] : m_pages[1]);
         auto* box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("cbo%1").arg(k));
         box->setAccessibleName(LoadResText(1652).split(u'|').value(k));
@@ -110,7 +110,7 @@ void frmZhu::buildLists()
         cbo[k] = box;
     }
     auto* methodRow = new QHBoxLayout(fr[0]);
-    methodRow->addWidget(cbo[0]);
+    methodRow->addWidget(cbo[CboMethod]);
 
     const QStringList units = LoadResText(1655).split(u'|');
     // Countdown and idle share places: hours, minutes, seconds with their units.
@@ -141,14 +141,14 @@ void frmZhu::buildButtons()
     for (int k = 0; k < 13; ++k) {
         if (captions.value(k).isEmpty())
             continue;
-        QWidget* parent = k == 9 ? m_pages[1] : k == 10 ? m_pages[2] : static_cast<QWidget*>(this);
+        QWidget* parent = k == CbPresentDate ? m_pages[1] : k == CbCondition ? m_pages[2] : static_cast<QWidget*>(this);
         cb[k] = new QPushButton(captions.value(k), parent);
         cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
     }
-    static_cast<QGridLayout*>(m_pages[1]->layout())->addWidget(cb[9], 1, 0, 1, 8);
+    static_cast<QGridLayout*>(m_pages[1]->layout())->addWidget(cb[CbPresentDate], 1, 0, 1, 8);
     auto* condition = new QHBoxLayout(m_pages[2]);
     condition->addStretch(1);
-    condition->addWidget(cb[10], 2);
+    condition->addWidget(cb[CbCondition], 2);
     condition->addStretch(1);
 }
 
@@ -222,26 +222,26 @@ QFrame* frmZhu::buildStatusPanel()
 
 void frmZhu::connectButtons()
 {
-    connect(cb[0], &QPushButton::clicked, &m_model, &MainWindowModel::pressStart);
-    connect(cb[1], &QPushButton::clicked, &m_model, &MainWindowModel::pressCancel);
-    connect(cb[2], &QPushButton::clicked, this, &frmZhu::exitRequested);
-    connect(cb[3], &QPushButton::clicked, this, &frmZhu::helpRequested);
-    connect(cb[6], &QPushButton::clicked, this, &frmZhu::hideRequested);
-    connect(cb[4], &QPushButton::clicked, this, [this] { emit doorMenuRequested(true); });
-    connect(cb[5], &QPushButton::clicked, this, [this] { emit doorMenuRequested(false); });
-    connect(cb[9], &QPushButton::clicked, &m_model, &MainWindowModel::pressPresentDate);
-    connect(cb[10], &QPushButton::clicked, this, [this] { emit conditionRequested(m_model.method()); });
+    connect(cb[CbStart], &QPushButton::clicked, &m_model, &MainWindowModel::pressStart);
+    connect(cb[CbCancel], &QPushButton::clicked, &m_model, &MainWindowModel::pressCancel);
+    connect(cb[CbExit], &QPushButton::clicked, this, &frmZhu::exitRequested);
+    connect(cb[CbHelp], &QPushButton::clicked, this, &frmZhu::helpRequested);
+    connect(cb[CbHide], &QPushButton::clicked, this, &frmZhu::hideRequested);
+    connect(cb[CbOpenDoor], &QPushButton::clicked, this, [this] { emit doorMenuRequested(true); });
+    connect(cb[CbCloseDoor], &QPushButton::clicked, this, [this] { emit doorMenuRequested(false); });
+    connect(cb[CbPresentDate], &QPushButton::clicked, &m_model, &MainWindowModel::pressPresentDate);
+    connect(cb[CbCondition], &QPushButton::clicked, this, [this] { emit conditionRequested(m_model.method()); });
 }
 
 void frmZhu::applyRules()
 {
     // Reading order: the method, its inputs, the tasks row by row, the buttons row by row.
     WindowRules rules;
-    rules.defaultButton = cb[0];
-    rules.cancelButton = cb[2];
+    rules.defaultButton = cb[CbStart];
+    rules.cancelButton = cb[CbExit];
     for (int k = 0; k < 11; ++k)
         rules.tabOrder << cbo[k];
-    rules.tabOrder << cb[9] << cb[10];
+    rules.tabOrder << cb[CbPresentDate] << cb[CbCondition];
     for (int k = 0; k < 12; ++k)
         rules.tabOrder << chk[k];
     for (int row = 0; row < 2; ++row) {
@@ -276,7 +276,7 @@ void frmZhu::refresh()
         la[i]->setVisible(m_model.areIdleUnitsVisible());
     for (int i = 12; i <= 15; ++i)
         la[i]->setVisible(m_model.isOnceRowVisible());
-    cb[9]->setVisible(m_model.isOnceRowVisible());
+    cb[CbPresentDate]->setVisible(m_model.isOnceRowVisible());
     cb[10]->setVisible(m_model.isConditionButtonVisible());
 
     for (int k = 0; k < 12; ++k) {
@@ -284,20 +284,20 @@ void frmZhu::refresh()
         chk[k]->setChecked(m_model.task(k));
         chk[k]->setEnabled(m_model.areTasksEnabled());
     }
-    cb[0]->setEnabled(idle);
-    cb[1]->setEnabled(!idle);
+    cb[CbStart]->setEnabled(idle);
+    cb[CbCancel]->setEnabled(!idle);
     if (idle != m_wasIdle) {
         m_wasIdle = idle;
         // The focus that Qt moved off the greyed controls lands on 取消 while a run is on and
         // back on 开始 after it, so Enter never reaches 退出 by accident.
         QWidget* focused = focusWidget();
-        if (!focused || !focused->isEnabled() || focused == cb[0] || focused == cb[1] || focused == cb[2])
+        if (!focused || !focused->isEnabled() || focused == cb[CbStart] || focused == cb[CbCancel] || focused == cb[CbExit])
             cb[idle ? 0 : 1]->setFocus(Qt::OtherFocusReason);
     }
     for (int k : {7, 9, 10, 12})
         cb[k]->setEnabled(idle);
-    cb[4]->setEnabled(m_drivesEnabled);
-    cb[5]->setEnabled(m_drivesEnabled);
+    cb[CbOpenDoor]->setEnabled(m_drivesEnabled);
+    cb[CbCloseDoor]->setEnabled(m_drivesEnabled);
     for (int i = 0; i < 4; ++i)
         setText(te[i], m_model.statusLine(i));
 }
