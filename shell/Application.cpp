@@ -317,7 +317,7 @@ void Application::showMainWindow()
 {
     m_window->show();
     // On the same second boundary as the run's timers, so that one repaint serves both.
-    m_window->startTitleTimer([this] { return m_platform.clock.now().time().msec(); });
+    m_window->startTitleTimer(ClockPhase(m_platform.clock));
 }
 
 void Application::openWindow(Ui::Window window)

@@ -124,7 +124,7 @@ void frmDs::showSavedServer()
 void frmDs::startLocalClock()
 {
     // On the clock's second boundary, so a changed clock shows within the second.
-    ti = new SecondTimer([this] { return m_clock.now().time().msec(); }, this);
+    ti = new SecondTimer(ClockPhase(m_clock), this);
     connect(ti, &SecondTimer::timeout, this, &frmDs::showLocalTime);
     ti->start();
     showLocalTime();

@@ -6,6 +6,7 @@
 #include "core/StringTable.h"
 #include "core/Types.h"
 #include "core/Ui.h"
+#include "timing/MonitorKinds.h"
 
 namespace tavrin {
 
@@ -15,47 +16,26 @@ constexpr int HistoryLimit = 19;
 
 std::vector<int> ConditionSettings::listCounts(int method)
 {
-    switch (method) {
-    case MemoryMonitor:
-        return {100, 60, 60, 2};
-    case CpuMonitor:
-        return {100, 60, 60, 2, 101};
-    case NetworkMonitor:
-        return {100, 60, 60, 2, 2};
-    case ProgramMonitor:
-        return {100, 100, 100, 2};
-    default:
-        return {};
-    }
+    const MonitorKindInfo* kind = monitorKind(method);
+    return kind ? kind->listCounts : std::vector<int>{};
 }
 
 QString ConditionSettings::defaultPacked(int method)
 {
-    switch (method) {
-    case MemoryMonitor:
-    case ProgramMonitor:
-        return QStringLiteral("00005900");
-    case CpuMonitor:
-        return QStringLiteral("000000059000000");
-    case NetworkMonitor:
-        return QStringLiteral("0000590000");
-    default:
-        return {};
-    }
+    const MonitorKindInfo* kind = monitorKind(method);
+    return kind ? QString::fromLatin1(kind->defaultPacked) : QString();
 }
 
 int ConditionSettings::fieldWidth(int method)
 {
-    return method == CpuMonitor ? 3 : 2;
+    const MonitorKindInfo* kind = monitorKind(method);
+    return kind ? kind->fieldWidth : 2;
 }
 
 QString ConditionSettings::historySection(int method)
 {
-    if (method == MemoryMonitor)
-        return LoadResText(487);
-    if (method == NetworkMonitor)
-        return LoadResText(488);
-    return {};
+    const MonitorKindInfo* kind = monitorKind(method);
+    return kind && kind->historySectionId ? LoadResText(kind->historySectionId) : QString();
 }
 
 ConditionSettings ConditionSettings::load(int method, const SettingsFile& file, Ui& ui)
@@ -84,7 +64,7 @@ ConditionSettings ConditionSettings::load(int method, const SettingsFile& file, 
         }
         s.number = file.ReadSettingText(section, QStringLiteral("0"), QStringLiteral("0"));
     }
-    if (method == ProgramMonitor)
+    if (monitorKind(method) && monitorKind(method)->watchesProgram)
         s.program = file.ReadSettingText(section, LoadResText(126), QString()).trimmed();
     return s;
 }
@@ -97,7 +77,7 @@ void ConditionSettings::save(SettingsFile& file) const
             file.WriteSetting(section, QString::number(i + 1), history[i]);
     }
     const QString section = methodName(method);
-    if (method == ProgramMonitor)
+    if (monitorKind(method) && monitorKind(method)->watchesProgram)
         file.WriteSetting(section, LoadResText(126), program.trimmed());
     QString packed;
     for (int pos : co)

@@ -30,10 +30,10 @@ QComboBox* listCombo(QWidget* parent, int count)
     return box;
 }
 
-QComboBox* choiceCombo(QWidget* parent, const char* first, const char* second)
+QComboBox* choiceCombo(QWidget* parent, int entriesId)
 {
     auto* box = new QComboBox(parent);
-    box->addItems({QString::fromUtf8(first), QString::fromUtf8(second)});
+    box->addItems(LoadResText(entriesId).split(u'|'));
     return box;
 }
 
@@ -52,6 +52,7 @@ ConditionWindow::ConditionWindow(int method, SettingsFile& file, Ui& ui, WindowS
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
     , m_method(method)
+    , m_kind(*monitorKind(method))
     , m_file(file)
     , m_ui(ui)
     , m_windows(windows)
@@ -63,75 +64,64 @@ ConditionWindow::ConditionWindow(int method, SettingsFile& file, Ui& ui, WindowS
 
     // The sentence is the reading order; the buttons follow as they stand.
     WindowRules rules;
-    rules.defaultButton = cb[0];
-    rules.cancelButton = cb[2];
+    rules.defaultButton = cb[CbOk];
+    rules.cancelButton = cb[CbCancel];
     for (int k : {3, 4, 5, 0, 1, 2}) {
         if (Co[k])
             rules.tabOrder << Co[k];
     }
     if (te)
-        rules.tabOrder << te << cb[3] << cb[4] << cb[5];
-    rules.tabOrder << cb[0] << cb[2] << cb[1];
-    static constexpr int Widths[4] = {5235, 4800, 5430, 4770};
-    rules.minimumTwips = QSize(Widths[method - MemoryMonitor], method == ProgramMonitor ? 2220 : 1500);
+        rules.tabOrder << te << cb[CbCapture] << cb[CbCaptureHelp] << cb[CbAddProcess];
+    rules.tabOrder << cb[CbOk] << cb[CbCancel] << cb[CbApply];
+    rules.minimumTwips = QSize(m_kind.minimumWidthTwips, m_kind.minimumHeightTwips);
     rules.centreOnScreen = true;
     ApplyWindowRules(this, rules);
 }
 
 ConditionWindow::~ConditionWindow() = default;
 
+QLabel* ConditionWindow::label(int i, const QString& text)
+{
+    la[i] = new QLabel(text, this);
+    la[i]->setObjectName(QStringLiteral("la%1").arg(i));
+    return la[i];
+}
+
+void ConditionWindow::addPieces(QHBoxLayout* row, const std::vector<SentencePiece>& pieces)
+{
+    for (const SentencePiece& piece : pieces) {
+        switch (piece.kind) {
+        case SentencePiece::Label:
+            row->addWidget(label(piece.index, LoadResText(piece.textId)));
+            if (piece.buddy >= 0)
+                la[piece.index]->setBuddy(Co[piece.buddy]);
+            break;
+        case SentencePiece::Choice:
+            row->addWidget(Co[piece.index] = choiceCombo(this, piece.textId));
+            break;
+        case SentencePiece::Number:
+            row->addWidget(Co[piece.index] = numberEntry(this));
+            break;
+        case SentencePiece::List:
+            row->addWidget(Co[piece.index] = listCombo(this, m_kind.listCounts[size_t(piece.index)]));
+            break;
+        }
+    }
+}
+
 void ConditionWindow::buildSentence()
 {
-    const auto label = [this](int i, const char* text) {
-        la[i] = new QLabel(QString::fromUtf8(text), this);
-        la[i]->setObjectName(QStringLiteral("la%1").arg(i));
-        return la[i];
-    };
-    const int hoursCount = 100;
-    const int minuteCount = m_method == ProgramMonitor ? 100 : 60;
-    Co[0] = listCombo(this, hoursCount);
-    Co[1] = listCombo(this, minuteCount);
-    Co[2] = listCombo(this, minuteCount);
+    for (int k = 0; k < 3; ++k)
+        Co[k] = listCombo(this, m_kind.listCounts[size_t(k)]);
 
     auto* top = new QHBoxLayout;
     auto* delay = new QHBoxLayout;
-    switch (m_method) {
-    case MemoryMonitor:
-        top->addWidget(label(0, "当监测到可用物理内存"));
-        top->addWidget(Co[3] = choiceCombo(this, "大于", "小于"));
-        top->addWidget(Co[4] = numberEntry(this));
-        top->addWidget(label(2, "&KB 时再过"));
-        la[2]->setBuddy(Co[4]);
-        break;
-    case CpuMonitor:
-        top->addWidget(label(0, "当监测到 CPU 占用率"));
-        top->addWidget(Co[3] = choiceCombo(this, "大于", "小于"));
-        top->addWidget(Co[4] = listCombo(this, 101));
-        top->addWidget(label(2, "&% 时再过"));
-        la[2]->setBuddy(Co[4]);
-        break;
-    case NetworkMonitor:
-        top->addWidget(label(0, "当监测到"));
-        top->addWidget(Co[3] = choiceCombo(this, "下载时", "上传时"));
-        top->addWidget(Co[4] = choiceCombo(this, "大于", "小于"));
-        top->addWidget(Co[5] = numberEntry(this));
-        top->addWidget(label(2, "&KB/每秒 时"));
-        la[2]->setBuddy(Co[5]);
-        delay->addWidget(label(1, "再过"));
-        break;
-    case ProgramMonitor:
-        top->addWidget(label(0, "当监测到指定的程序"));
-        top->addWidget(Co[3] = choiceCombo(this, "运行时", "关闭后"));
-        top->addWidget(label(1, "(&A)再过"));
-        la[1]->setBuddy(Co[3]);
-        break;
-    }
-    const bool program = m_method == ProgramMonitor;
-    const char* const units[3] = {program ? "(&B)小时" : "(&A)小时", program ? "分(&C)" : "(&B)分",
-                                  program ? "秒(&D)执行任务" : "(&C)秒执行任务"};
+    addPieces(top, m_kind.conditionRow);
+    addPieces(delay, m_kind.delayLead);
+    const QStringList units = LoadResText(m_kind.unitsId).split(u'|');
     for (int i = 0; i < 3; ++i) {
         delay->addWidget(Co[i]);
-        QLabel* unit = label(program ? 2 + i : 3 + i, units[i]);
+        QLabel* unit = label(m_kind.firstUnitLabel + i, units.value(i));
         unit->setBuddy(Co[i]);
         delay->addWidget(unit);
     }
@@ -145,41 +135,50 @@ void ConditionWindow::buildSentence()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(delay);
+    if (m_kind.watchesProgram)
+        buildProgramRows(layout);
+    buildButtons(layout);
 
-    if (program) {
-        auto* nameRow = new QHBoxLayout;
-        nameRow->addWidget(label(5, "要监测的程序(&E)："));
-        te = new QLineEdit(this);
-        te->setObjectName(QStringLiteral("te"));
-        la[5]->setBuddy(te);
-        nameRow->addWidget(te, 1);
-        layout->addLayout(nameRow);
-        auto* tools = new QHBoxLayout;
-        cb[3] = new QPushButton(LoadResText(432), this);
-        cb[4] = new QPushButton(QStringLiteral("&?"), this);
-        cb[5] = new QPushButton(QStringLiteral("添加进程(&G)..."), this);
-        for (int k = 3; k <= 5; ++k)
-            tools->addWidget(cb[k]);
-        tools->addStretch();
-        layout->addLayout(tools);
-        ti = new QTimer(this);
-        ti->setInterval(100);
-        connect(ti, &QTimer::timeout, this, &ConditionWindow::captureTick);
-        connect(cb[3], &QPushButton::clicked, this, &ConditionWindow::toggleCapture);
-        connect(cb[4], &QPushButton::clicked, this, [this] { m_ui.information(LoadResText(101)); });
-        connect(cb[5], &QPushButton::clicked, this, [this] {
-            if (pickProcess)
-                pickProcess(*this);
-        });
-    }
+    if (QComboBox* number = numberCombo())
+        number->installEventFilter(this);
+}
 
-    const char* const captions[3][3] = {{"确定(&D)", "应用(&F)", "取消(&E)"}, {"确定(&H)", "应用(&J)", "取消(&I)"}};
-    const auto& caption = captions[program ? 1 : 0];
+void ConditionWindow::buildProgramRows(QVBoxLayout* layout)
+{
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(label(5, LoadResText(1646)));
+    te = new QLineEdit(this);
+    te->setObjectName(QStringLiteral("te"));
+    la[5]->setBuddy(te);
+    nameRow->addWidget(te, 1);
+    layout->addLayout(nameRow);
+    auto* tools = new QHBoxLayout;
+    cb[CbCapture] = new QPushButton(LoadResText(432), this);
+    cb[CbCaptureHelp] = new QPushButton(QStringLiteral("&?"), this);
+    cb[CbAddProcess] = new QPushButton(LoadResText(1647), this);
+    for (int k = 3; k <= 5; ++k)
+        tools->addWidget(cb[k]);
+    tools->addStretch();
+    layout->addLayout(tools);
+    ti = new QTimer(this);
+    ti->setInterval(100);
+    connect(ti, &QTimer::timeout, this, &ConditionWindow::captureTick);
+    connect(cb[CbCapture], &QPushButton::clicked, this, &ConditionWindow::toggleCapture);
+    connect(cb[CbCaptureHelp], &QPushButton::clicked, this, [this] { m_ui.information(LoadResText(101)); });
+    connect(cb[CbAddProcess], &QPushButton::clicked, this, [this] {
+        if (pickProcess)
+            pickProcess(*this);
+    });
+}
+
+void ConditionWindow::buildButtons(QVBoxLayout* layout)
+{
+    const QStringList captions = LoadResText(m_kind.buttonCaptionsId).split(u'|');
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     m_toolTip.Create(this, true);
     for (int k : {0, 2, 1}) {
-        cb[k] = new QPushButton(QString::fromUtf8(caption[k]), this);
+        cb[k] = new QPushButton(captions.value(k), this);
         m_toolTip.Add(cb[k], LoadResText(440 + k));
         buttons->addWidget(cb[k]);
     }
@@ -188,29 +187,21 @@ void ConditionWindow::buildSentence()
             cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
     }
     layout->addLayout(buttons);
-    connect(cb[0], &QPushButton::clicked, this, &ConditionWindow::confirm);
-    connect(cb[1], &QPushButton::clicked, this, &ConditionWindow::apply);
-    connect(cb[2], &QPushButton::clicked, this, &QDialog::reject);
-
-    if (QComboBox* number = numberCombo())
-        number->installEventFilter(this);
+    connect(cb[CbOk], &QPushButton::clicked, this, &ConditionWindow::confirm);
+    connect(cb[CbApply], &QPushButton::clicked, this, &ConditionWindow::apply);
+    connect(cb[CbCancel], &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QComboBox* ConditionWindow::numberCombo() const
 {
-    if (m_method == MemoryMonitor)
-        return Co[4];
-    if (m_method == NetworkMonitor)
-        return Co[5];
-    return nullptr;
+    return m_kind.numberField >= 0 ? Co[size_t(m_kind.numberField)] : nullptr;
 }
 
 ConditionSettings ConditionWindow::current() const
 {
     ConditionSettings s;
     s.method = m_method;
-    const std::vector<int> counts = ConditionSettings::listCounts(m_method);
-    for (size_t k = 0; k < counts.size(); ++k)
+    for (size_t k = 0; k < m_kind.listCounts.size(); ++k)
         s.co.push_back(Co[k]->currentIndex());
     if (QComboBox* number = numberCombo()) {
         s.number = number->currentText();
@@ -298,7 +289,7 @@ bool ConditionWindow::eventFilter(QObject* watched, QEvent* event)
         // The number is checked when the user moves on inside the window, not on the way out
         // (Esc, 取消, the window closing) nor when another window or the list's popup comes up.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool leaving = QApplication::focusWidget() == cb[2] || reason == Qt::ActiveWindowFocusReason ||
+        const bool leaving = QApplication::focusWidget() == cb[CbCancel] || reason == Qt::ActiveWindowFocusReason ||
                              reason == Qt::PopupFocusReason;
         if (!leaving)
             validateNumber();

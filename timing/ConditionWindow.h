@@ -2,6 +2,7 @@
 
 #include "widgets/ToolTip.h"
 #include "timing/ConditionSettings.h"
+#include "timing/MonitorKinds.h"
 
 #include <QDialog>
 
@@ -9,6 +10,8 @@
 #include <functional>
 
 class QComboBox;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,6 +46,16 @@ public:
     /// Opens the process picker for the program monitor; set by the shell.
     std::function<void(ConditionWindow&)> pickProcess;
 
+    // Controls, by the indexes of the control table:
+    //   Co[CoHours..CoSeconds]  the delay; Co[CoChoice] the first choice of the sentence;
+    //                           Co[4], Co[5] the threshold lists or the typed number (the
+    //                           monitor's row in MonitorKinds says which)
+    //   la[k]                   the sentence's labels
+    //   cb[Cb...]               the buttons; cb[CbCapture..CbAddProcess] only for a program
+    //   te                      the program's name; ti the title capture's timer
+    enum ListIndex : int { CoHours = 0, CoMinutes = 1, CoSeconds = 2, CoChoice = 3 };
+    enum ButtonIndex : int { CbOk = 0, CbApply = 1, CbCancel = 2, CbCapture = 3, CbCaptureHelp = 4, CbAddProcess = 5 };
+
     std::array<QComboBox*, 6> Co{};
     std::array<QLabel*, 6> la{};
     std::array<QPushButton*, 6> cb{};
@@ -56,12 +69,17 @@ protected:
 
 private:
     void buildSentence();
+    QLabel* label(int i, const QString& text);
+    void addPieces(QHBoxLayout* row, const std::vector<SentencePiece>& pieces);
+    void buildProgramRows(QVBoxLayout* layout);
+    void buildButtons(QVBoxLayout* layout);
     void toggleCapture();
     void captureTick();
     QComboBox* numberCombo() const;
     void validateNumber();
 
     int m_method;
+    const MonitorKindInfo& m_kind;
     ToolTip m_toolTip;
     SettingsFile& m_file;
     Ui& m_ui;

@@ -6,6 +6,7 @@
 #include "lists/FileDialogs.h"
 #include "widgets/WindowRules.h"
 
+#include <QStringList>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -20,13 +21,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr std::array<const char*, 14> Captions = {
-    "确定(&T)", "应用(&V)", "取消(&U)", "添加(&B)", "替换(&C)", "删除未选(&D)", "删除已选(&E)",
-    "清空(&F)", "导出(&G)...", "导入(&H)...", "全部选中(&I)", "取消全部选中(&J)", "当前日期与时间(&K)", "设置(&L)..."};
-constexpr std::array<const char*, 8> Labels = {"任务列表(&A)：", "年(&M)：", "月(&N)：", "日(&O)：",
-                                               "点(&P)：",       "分(&Q)：", "秒(&R)：", "任务(&S)："};
-constexpr std::array<const char*, 3> ExtraTips = {"替换列表中选中的条目", "删除列表中未选中的条目",
-                                                  "删除列表中选中的条目"};
 
 } // namespace
 
@@ -40,9 +34,9 @@ FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& op
     setObjectName(QStringLiteral("FrmDsdc2"));
     auto* layout = new QVBoxLayout(this);
     for (int k = 0; k < 8; ++k)
-        La[k] = new QLabel(QString::fromUtf8(Labels[k]), this);
+        La[k] = new QLabel(LoadResText(1673).split(u'|').value(k), this);
     for (int k = 0; k < 14; ++k) {
-        Btn[k] = new QPushButton(QString::fromUtf8(Captions[k]), this);
+        Btn[k] = new QPushButton(LoadResText(1672).split(u'|').value(k), this);
         Btn[k]->setObjectName(QStringLiteral("Btn%1").arg(k));
         Btn[k]->setAutoDefault(false);
     }
@@ -92,7 +86,7 @@ FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& op
     for (int k = 0; k < 12; ++k)
         m_toolTip.Add(Btn[k], LoadResText(k == 3 ? 415 : 440 + k));
     for (int k = 4; k <= 6; ++k)
-        m_toolTip.Add(Btn[k], QString::fromUtf8(ExtraTips[k - 4]));
+        m_toolTip.Add(Btn[k], LoadResText(1674).split(u'|').value(k - 4));
     m_toolTip.Add(Btn[12], LoadResText(418));
     m_toolTip.Add(Btn[13], LoadResText(419));
 

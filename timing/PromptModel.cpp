@@ -4,6 +4,7 @@
 #include "core/StringTable.h"
 #include "sound/SoundPlayer.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace tavrin {
@@ -39,7 +40,7 @@ PromptModel::~PromptModel()
 
 QString PromptModel::heading()
 {
-    return QStringLiteral("本程序将要执行以下任务");
+    return LoadResText(1668);
 }
 
 QStringList PromptModel::orderedTaskNames(const TaskSelection& selection)
@@ -90,8 +91,7 @@ void PromptModel::load()
 
 void PromptModel::writeCountdown()
 {
-    const QString text = PadNumber(m_minutesLeft, 2) + QStringLiteral("分") + PadNumber(m_secondsLeft, 2) +
-                         QStringLiteral("秒");
+    const QString text = LoadResText(1669).arg(PadNumber(m_minutesLeft, 2), PadNumber(m_secondsLeft, 2));
     if (text == m_countdown)
         return;
     m_countdown = text;

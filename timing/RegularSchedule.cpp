@@ -12,7 +12,7 @@ QString RegularGrid::section()
 
 QString RegularGrid::key()
 {
-    return QStringLiteral("复选框");
+    return QStringLiteral("复选框"); // stored key, not shown
 }
 
 RegularGrid RegularGrid::fromKey(const QString& key)

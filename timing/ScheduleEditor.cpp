@@ -9,6 +9,7 @@
 #include "core/Ui.h"
 #include "lists/ListContext.h"
 
+#include <QStringList>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr std::array<const char*, 7> Weekdays = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
 constexpr std::array<int, ScheduleEditor::ComboCount> Counts = {102, 13, 39, 25, 61, 61, 12};
 
 QString blanks(qsizetype n)
@@ -149,8 +149,7 @@ int ScheduleEditor::comboCount(int k)
 
 QString ScheduleEditor::comboText(int k, int index)
 {
-    static const std::array<QString, 6> every = {LoadResText(470), QStringLiteral("每月"), QStringLiteral("每天"),
-                                                 QStringLiteral("每小时"), QStringLiteral("每分"), QStringLiteral("每秒")};
+    static const QStringList every = QStringList{LoadResText(470)} + LoadResText(1671).split(u'|');
     if (k == 6)
         return taskName(index);
     if (index == 0)
@@ -159,7 +158,7 @@ QString ScheduleEditor::comboText(int k, int index)
     case 0:
         return QString::number(1999 + index);
     case 2:
-        return index <= 31 ? QString::number(index) : QString::fromUtf8(Weekdays[index - 32]);
+        return index <= 31 ? QString::number(index) : LoadResText(1670).split(u'|').value(index - 32);
     case 3:
     case 4:
     case 5:

@@ -5,6 +5,7 @@
 #include "core/Types.h"
 #include "widgets/WindowRules.h"
 
+#include <QStringList>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,8 +16,6 @@
 namespace tavrin {
 
 namespace {
-constexpr std::array<const char*, 8> DayCaptions = {"每天", "星期一", "星期二", "星期三",
-                                                    "星期四", "星期五", "星期六", "星期日"};
 } // namespace
 
 frmDsdc1::frmDsdc1(SettingsFile& settings, QWidget* parent)
@@ -28,9 +27,9 @@ frmDsdc1::frmDsdc1(SettingsFile& settings, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
 
     // Days, then hours, then minutes, as they read from top to bottom.
-    fr[1] = new QGroupBox(QStringLiteral("选择哪一天执行任务(可多选)"), this);
-    fr[0] = new QGroupBox(QStringLiteral("选择几点执行任务(可多选)"), this);
-    fr[2] = new QGroupBox(QStringLiteral("选择几分执行任务(可多选)"), this);
+    fr[1] = new QGroupBox(LoadResText(1658), this);
+    fr[0] = new QGroupBox(LoadResText(1659), this);
+    fr[2] = new QGroupBox(LoadResText(1660), this);
     const auto makeBox = [this](int i, const QString& caption, QGroupBox* frame) {
         Chk[i] = new QCheckBox(caption, frame);
         Chk[i]->setObjectName(QStringLiteral("Chk%1").arg(i));
@@ -38,7 +37,7 @@ frmDsdc1::frmDsdc1(SettingsFile& settings, QWidget* parent)
     };
     auto* days = new QGridLayout(fr[1]);
     for (int i = 0; i < 8; ++i) {
-        makeBox(i, QString::fromUtf8(DayCaptions[i]), fr[1]);
+        makeBox(i, LoadResText(1657).split(u'|').value(i), fr[1]);
         days->addWidget(Chk[i], i / 4, i % 4);
     }
     auto* hours = new QGridLayout(fr[0]);
@@ -46,14 +45,14 @@ frmDsdc1::frmDsdc1(SettingsFile& settings, QWidget* parent)
         makeBox(RegularGrid::FirstHour + h, QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')), fr[0]);
         hours->addWidget(Chk[RegularGrid::FirstHour + h], h / 8, h % 8);
     }
-    makeBox(RegularGrid::EveryHour, QStringLiteral("每小时"), fr[0]);
+    makeBox(RegularGrid::EveryHour, LoadResText(1661), fr[0]);
     hours->addWidget(Chk[RegularGrid::EveryHour], 3, 0, 1, 2);
     auto* minutes = new QGridLayout(fr[2]);
     for (int m = 0; m < 60; ++m) {
         makeBox(RegularGrid::FirstMinute + m, QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')), fr[2]);
         minutes->addWidget(Chk[RegularGrid::FirstMinute + m], m / 10, m % 10);
     }
-    makeBox(RegularGrid::EveryMinute, QStringLiteral("每分"), fr[2]);
+    makeBox(RegularGrid::EveryMinute, LoadResText(1662), fr[2]);
     minutes->addWidget(Chk[RegularGrid::EveryMinute], 6, 0, 1, 2);
     layout->addWidget(fr[1]);
     layout->addWidget(fr[0]);
@@ -61,10 +60,10 @@ frmDsdc1::frmDsdc1(SettingsFile& settings, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    static constexpr std::array<const char*, 3> Captions = {"确定(&A)", "应用(&C)", "取消(&B)"};
+    const QStringList captions = LoadResText(1663).split(u'|');
     m_toolTip.Create(this, true);
     for (int k = 0; k < 3; ++k) {
-        btn[k] = new QPushButton(QString::fromUtf8(Captions[k]), this);
+        btn[k] = new QPushButton(captions.value(k), this);
         btn[k]->setObjectName(QStringLiteral("btn%1").arg(k));
         m_toolTip.Add(btn[k], LoadResText(440 + k));
         buttons->addWidget(btn[k]);

@@ -1,8 +1,11 @@
 #include "timing/frmTx.h"
 
+#include "core/StringTable.h"
+
 #include "core/Options.h"
 #include "widgets/Topmost.h"
 
+#include <QStringList>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,7 +32,7 @@ frmTx::frmTx(PromptModel& model, bool topmost, QWidget* parent)
     , m_topmost(topmost)
 {
     setObjectName(QStringLiteral("frmTx"));
-    setWindowTitle(QStringLiteral("提示"));
+    setWindowTitle(LoadResText(1664));
     // A fixed dialog frame with a title and nothing else: no close box, no system menu, no
     // taskbar entry.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -46,12 +49,11 @@ frmTx::frmTx(PromptModel& model, bool topmost, QWidget* parent)
     big.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun")});
     big.setPointSizeF(26.25);
     L[1]->setFont(big);
-    L[1]->setAccessibleName(QStringLiteral("剩余时间"));
+    L[1]->setAccessibleName(LoadResText(1665));
     L[2]->setWordWrap(true);
-    L[2]->setAccessibleName(QStringLiteral("将要执行的任务"));
+    L[2]->setAccessibleName(LoadResText(1666));
 
-    const std::array<QString, 3> captions = {QStringLiteral("确定(&A)"), QStringLiteral("取消(&B)"),
-                                             QStringLiteral("重新开始计时(&C)")};
+    const QStringList captions = LoadResText(1667).split(u'|');
     for (int i = 0; i < 3; ++i) {
         C[i] = new QPushButton(captions[i], this);
         C[i]->setObjectName(QStringLiteral("C%1").arg(i));

@@ -5,6 +5,7 @@
 #include "widgets/WindowRules.h"
 #include "timing/MainWindowModel.h"
 
+#include <QStringList>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,22 +26,7 @@ namespace tavrin {
 
 namespace {
 
-const char* const ButtonCaptions[13] = {
-    "开始(&P)", "取消(&Q)", "退出(&R)", "帮助(&S)...", "打开(&U)", "关闭(&V)", "隐藏(&W)",
-    "设置(&X)...", nullptr, "当前日期与时间(&C)", "设置(&C)...", "悬浮窗(&Y)", "关于(&T)...",
-};
-
-const char* const TaskCaptions[12] = {
-    "关机(&D)", "重启(&E)", "注销(&F)", "待机(&G)", "锁定(&H)", "关闭程序(&I)",
-    "挂断连接(&J)", "休眠(&K)", "打开文件(&L)", "关闭显示器(&M)", "文字提示(&N)", "时间同步(&O)",
-};
-
 constexpr int RowButtons[2][5] = {{0, 1, 2, 3, 12}, {4, 5, 6, 7, 11}};
-
-const char* const ComboNames[11] = {
-    "计时方式", "倒计时小时", "倒计时分", "倒计时秒", "空闲小时", "空闲分", "空闲秒",
-    "定时日", "定时点", "定时分", "定时秒",
-};
 
 } // namespace
 
@@ -77,15 +63,13 @@ int frmZhu::pixels(int tw) const
 
 void frmZhu::build()
 {
-    const auto name = [](QWidget* w, const QString& objectName) { w->setObjectName(objectName); };
-
     m_toolTip.Create(this, true);
 
-    fr[0] = new QGroupBox(QStringLiteral("计时方式(&A)"), this);
-    fr[1] = new QGroupBox(this);
-    fr[2] = new QGroupBox(QStringLiteral("任务"), this);
+    fr[FrMethod] = new QGroupBox(LoadResText(1653), this);
+    fr[FrInputs] = new QGroupBox(this);
+    fr[FrTasks] = new QGroupBox(LoadResText(1654), this);
     for (int i = 0; i < 3; ++i)
-        name(fr[i], QStringLiteral("fr%1").arg(i));
+        fr[i]->setObjectName(QStringLiteral("fr%1").arg(i));
 
     // The method's inputs: one page per kind of input, all as large as the largest, so that
     // the window keeps its size whichever method is chosen.
@@ -95,26 +79,46 @@ void frmZhu::build()
         pages->addWidget(page);
     }
 
+    buildLists();
+    buildButtons();
+    buildTasks();
+    QGridLayout* buttons = buildButtonRows();
+    QFrame* panel = buildStatusPanel();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fr[0]);
+    layout->addWidget(fr[1]);
+    layout->addWidget(fr[2]);
+    layout->addLayout(buttons);
+    layout->addWidget(panel);
+    layout->addStretch(1);
+
+    connectButtons();
+    applyRules();
+}
+
+void frmZhu::buildLists()
+{
     for (int k = 0; k < 11; ++k) {
-        QWidget* parent = k == 0 ? fr[0] : (k <= 6 ? m_pages[0] : m_pages[1]);
+        QWidget* parent = k == CboMethod ? fr[FrMethod] : (k < CboOnceDay ? m_pages[0] : m_pages[1]);
         auto* box = new QComboBox(parent);
-        name(box, QStringLiteral("cbo%1").arg(k));
-        box->setAccessibleName(QString::fromUtf8(ComboNames[k]));
+        box->setObjectName(QStringLiteral("cbo%1").arg(k));
+        box->setAccessibleName(LoadResText(1652).split(u'|').value(k));
         for (int pos = 0; pos < MainWindowModel::comboCount(k); ++pos)
             box->addItem(MainWindowModel::comboText(k, pos));
         connect(box, &QComboBox::activated, this, [this, k](int pos) { m_model.setCombo(k, pos); });
         cbo[k] = box;
     }
     auto* methodRow = new QHBoxLayout(fr[0]);
-    methodRow->addWidget(cbo[0]);
+    methodRow->addWidget(cbo[CboMethod]);
 
-    const char* const units[] = {"小时", "分", "秒", "日", "点", "分", "秒"};
+    const QStringList units = LoadResText(1655).split(u'|');
     // Countdown and idle share places: hours, minutes, seconds with their units.
     auto* duration = new QGridLayout(m_pages[0]);
     for (int i = 0; i < 3; ++i) {
         duration->addWidget(cbo[1 + i], 0, 2 * i);
         duration->addWidget(cbo[4 + i], 0, 2 * i);
-        la[9 + i] = new QLabel(QString::fromUtf8(units[i]), m_pages[0]);
+        la[9 + i] = new QLabel(units.value(i), m_pages[0]);
         duration->addWidget(la[9 + i], 0, 2 * i + 1);
         duration->setColumnStretch(2 * i, 3);
         duration->setColumnStretch(2 * i + 1, 2);
@@ -122,32 +126,40 @@ void frmZhu::build()
     duration->setRowStretch(1, 1);
     auto* once = new QGridLayout(m_pages[1]);
     for (int i = 0; i < 4; ++i) {
-        la[12 + i] = new QLabel(QString::fromUtf8(units[3 + i]), m_pages[1]);
+        la[12 + i] = new QLabel(units.value(3 + i), m_pages[1]);
         once->addWidget(cbo[7 + i], 0, 2 * i);
         once->addWidget(la[12 + i], 0, 2 * i + 1);
         once->setColumnStretch(2 * i, 1);
     }
     for (int i = 9; i <= 15; ++i)
-        name(la[i], QStringLiteral("la%1").arg(i));
+        la[i]->setObjectName(QStringLiteral("la%1").arg(i));
+}
 
+void frmZhu::buildButtons()
+{
+    const QStringList captions = LoadResText(1650).split(u'|');
     for (int k = 0; k < 13; ++k) {
-        if (!ButtonCaptions[k])
+        if (captions.value(k).isEmpty())
             continue;
-        QWidget* parent = k == 9 ? m_pages[1] : k == 10 ? m_pages[2] : static_cast<QWidget*>(this);
-        cb[k] = new QPushButton(QString::fromUtf8(ButtonCaptions[k]), parent);
-        name(cb[k], QStringLiteral("cb%1").arg(k));
+        QWidget* parent = k == CbPresentDate ? m_pages[1] : k == CbCondition ? m_pages[2] : static_cast<QWidget*>(this);
+        cb[k] = new QPushButton(captions.value(k), parent);
+        cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
     }
-    once->addWidget(cb[9], 1, 0, 1, 8);
+    static_cast<QGridLayout*>(m_pages[1]->layout())->addWidget(cb[CbPresentDate], 1, 0, 1, 8);
     auto* condition = new QHBoxLayout(m_pages[2]);
     condition->addStretch(1);
-    condition->addWidget(cb[10], 2);
+    condition->addWidget(cb[CbCondition], 2);
     condition->addStretch(1);
+}
 
+void frmZhu::buildTasks()
+{
+    const QStringList captions = LoadResText(1651).split(u'|');
     // Four rows of three in index order.
     auto* tasks = new QGridLayout(fr[2]);
     for (int k = 0; k < 12; ++k) {
-        chk[k] = new QCheckBox(QString::fromUtf8(TaskCaptions[k]), fr[2]);
-        name(chk[k], QStringLiteral("chk%1").arg(k));
+        chk[k] = new QCheckBox(captions.value(k), fr[2]);
+        chk[k]->setObjectName(QStringLiteral("chk%1").arg(k));
         tasks->addWidget(chk[k], k / 3, k % 3);
         m_toolTip.Add(chk[k], LoadResText(320 + k));
         connect(chk[k], &QCheckBox::clicked, this, [this, k](bool checked) { m_model.clickTask(k, checked); });
@@ -156,7 +168,10 @@ void frmZhu::build()
     tasks->setColumnStretch(0, 6);
     tasks->setColumnStretch(1, 5);
     tasks->setColumnStretch(2, 5);
+}
 
+QGridLayout* frmZhu::buildButtonRows()
+{
     // Two rows of five buttons below the task frame, all as wide as the widest caption needs.
     auto* buttons = new QGridLayout;
     int widest = 0;
@@ -175,7 +190,11 @@ void frmZhu::build()
     for (int k = 0; k <= 7; ++k)
         m_toolTip.Add(cb[k], LoadResText(350 + k));
     m_toolTip.Add(cb[11], LoadResText(1250));
+    return buttons;
+}
 
+QFrame* frmZhu::buildStatusPanel()
+{
     // The status lines are redrawn every second during a run. Drawn frameless on one sunken
     // panel they cost a fraction of five styled frames, which the style strokes antialiased.
     auto* panel = new QFrame(this);
@@ -185,45 +204,44 @@ void frmZhu::build()
     lines->setContentsMargins(1, 1, 1, 1);
     lines->setSpacing(0);
     // Wide enough for the longest line a reading gives: the virtual memory of a 64-bit machine.
-    const int lineWidth = fontMetrics().horizontalAdvance(QStringLiteral("全部虚拟内存：888,888,888,888 KB(888888888 MB)")) + 16;
+    const int lineWidth = fontMetrics().horizontalAdvance(LoadResText(1626).split(u'|').value(2) + QStringLiteral("888,888,888,888 KB(888888888 MB)")) + 16;
     for (int i = 0; i < 5; ++i) {
         te[i] = new QLineEdit(panel);
-        name(te[i], QStringLiteral("te%1").arg(i));
+        te[i]->setObjectName(QStringLiteral("te%1").arg(i));
         te[i]->setFrame(false);
         te[i]->setAttribute(Qt::WA_OpaquePaintEvent);
         te[i]->setReadOnly(true);
         te[i]->setAlignment(Qt::AlignCenter);
         te[i]->setFocusPolicy(Qt::NoFocus);
-        te[i]->setAccessibleName(QStringLiteral("状态%1").arg(i));
+        te[i]->setAccessibleName(LoadResText(1656).arg(i));
         te[i]->setMinimumWidth(lineWidth);
         lines->addWidget(te[i]);
     }
+    return panel;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fr[0]);
-    layout->addWidget(fr[1]);
-    layout->addWidget(fr[2]);
-    layout->addLayout(buttons);
-    layout->addWidget(panel);
-    layout->addStretch(1);
+void frmZhu::connectButtons()
+{
+    connect(cb[CbStart], &QPushButton::clicked, &m_model, &MainWindowModel::pressStart);
+    connect(cb[CbCancel], &QPushButton::clicked, &m_model, &MainWindowModel::pressCancel);
+    connect(cb[CbExit], &QPushButton::clicked, this, &frmZhu::exitRequested);
+    connect(cb[CbHelp], &QPushButton::clicked, this, &frmZhu::helpRequested);
+    connect(cb[CbHide], &QPushButton::clicked, this, &frmZhu::hideRequested);
+    connect(cb[CbOpenDoor], &QPushButton::clicked, this, [this] { emit doorMenuRequested(true); });
+    connect(cb[CbCloseDoor], &QPushButton::clicked, this, [this] { emit doorMenuRequested(false); });
+    connect(cb[CbPresentDate], &QPushButton::clicked, &m_model, &MainWindowModel::pressPresentDate);
+    connect(cb[CbCondition], &QPushButton::clicked, this, [this] { emit conditionRequested(m_model.method()); });
+}
 
-    connect(cb[0], &QPushButton::clicked, &m_model, &MainWindowModel::pressStart);
-    connect(cb[1], &QPushButton::clicked, &m_model, &MainWindowModel::pressCancel);
-    connect(cb[2], &QPushButton::clicked, this, &frmZhu::exitRequested);
-    connect(cb[3], &QPushButton::clicked, this, &frmZhu::helpRequested);
-    connect(cb[6], &QPushButton::clicked, this, &frmZhu::hideRequested);
-    connect(cb[4], &QPushButton::clicked, this, [this] { emit doorMenuRequested(true); });
-    connect(cb[5], &QPushButton::clicked, this, [this] { emit doorMenuRequested(false); });
-    connect(cb[9], &QPushButton::clicked, &m_model, &MainWindowModel::pressPresentDate);
-    connect(cb[10], &QPushButton::clicked, this, [this] { emit conditionRequested(m_model.method()); });
-
+void frmZhu::applyRules()
+{
     // Reading order: the method, its inputs, the tasks row by row, the buttons row by row.
     WindowRules rules;
-    rules.defaultButton = cb[0];
-    rules.cancelButton = cb[2];
+    rules.defaultButton = cb[CbStart];
+    rules.cancelButton = cb[CbExit];
     for (int k = 0; k < 11; ++k)
         rules.tabOrder << cbo[k];
-    rules.tabOrder << cb[9] << cb[10];
+    rules.tabOrder << cb[CbPresentDate] << cb[CbCondition];
     for (int k = 0; k < 12; ++k)
         rules.tabOrder << chk[k];
     for (int row = 0; row < 2; ++row) {
@@ -258,7 +276,7 @@ void frmZhu::refresh()
         la[i]->setVisible(m_model.areIdleUnitsVisible());
     for (int i = 12; i <= 15; ++i)
         la[i]->setVisible(m_model.isOnceRowVisible());
-    cb[9]->setVisible(m_model.isOnceRowVisible());
+    cb[CbPresentDate]->setVisible(m_model.isOnceRowVisible());
     cb[10]->setVisible(m_model.isConditionButtonVisible());
 
     for (int k = 0; k < 12; ++k) {
@@ -266,20 +284,20 @@ void frmZhu::refresh()
         chk[k]->setChecked(m_model.task(k));
         chk[k]->setEnabled(m_model.areTasksEnabled());
     }
-    cb[0]->setEnabled(idle);
-    cb[1]->setEnabled(!idle);
+    cb[CbStart]->setEnabled(idle);
+    cb[CbCancel]->setEnabled(!idle);
     if (idle != m_wasIdle) {
         m_wasIdle = idle;
         // The focus that Qt moved off the greyed controls lands on 取消 while a run is on and
         // back on 开始 after it, so Enter never reaches 退出 by accident.
         QWidget* focused = focusWidget();
-        if (!focused || !focused->isEnabled() || focused == cb[0] || focused == cb[1] || focused == cb[2])
+        if (!focused || !focused->isEnabled() || focused == cb[CbStart] || focused == cb[CbCancel] || focused == cb[CbExit])
             cb[idle ? 0 : 1]->setFocus(Qt::OtherFocusReason);
     }
     for (int k : {7, 9, 10, 12})
         cb[k]->setEnabled(idle);
-    cb[4]->setEnabled(m_drivesEnabled);
-    cb[5]->setEnabled(m_drivesEnabled);
+    cb[CbOpenDoor]->setEnabled(m_drivesEnabled);
+    cb[CbCloseDoor]->setEnabled(m_drivesEnabled);
     for (int i = 0; i < 4; ++i)
         setText(te[i], m_model.statusLine(i));
 }

@@ -10,6 +10,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -44,6 +46,36 @@ public:
     /// Greys out the drive buttons when there is no optical drive.
     void setDriveButtonsEnabled(bool enabled);
 
+    // Controls, by the indexes of the control table:
+    //   cbo[CboMethod]             the method list; cbo[1..3] the countdown's hours, minutes,
+    //                              seconds; cbo[4..6] the idle delay's; cbo[7..10] the once
+    //                              method's day, hour, minute, second
+    //   chk[k]                     the task boxes, k a TaskKind
+    //   cb[Cb...]                  the buttons below (cb[8] does not exist)
+    //   te[0..4]                   the status lines
+    //   fr[FrMethod..FrTasks]      the three frames; la[9..15] the units after the lists
+    enum ComboIndex : int {
+        CboMethod = 0,
+        CboCountdownHours = 1,
+        CboIdleHours = 4,
+        CboOnceDay = 7,
+    };
+    enum ButtonIndex : int {
+        CbStart = 0,
+        CbCancel = 1,
+        CbExit = 2,
+        CbHelp = 3,
+        CbOpenDoor = 4,
+        CbCloseDoor = 5,
+        CbHide = 6,
+        CbSettings = 7,
+        CbPresentDate = 9,
+        CbCondition = 10,
+        CbFloating = 11,
+        CbAbout = 12,
+    };
+    enum FrameIndex : int { FrMethod = 0, FrInputs = 1, FrTasks = 2 };
+
     std::array<QComboBox*, 11> cbo{};
     std::array<QCheckBox*, 12> chk{};
     std::array<QPushButton*, 13> cb{};
@@ -66,6 +98,13 @@ protected:
 
 private:
     void build();
+    void buildLists();
+    void buildButtons();
+    void buildTasks();
+    QGridLayout* buildButtonRows();
+    QFrame* buildStatusPanel();
+    void connectButtons();
+    void applyRules();
     void refresh();
     void setText(QLineEdit* box, const QString& text);
 

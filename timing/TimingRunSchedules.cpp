@@ -1,7 +1,7 @@
 // The main window's two schedules: starting them and their ticks. The schedule logic lives
 // in RegularGrid and AdvancedRun; this is only the wiring into the timing run.
 
-#include "timing/MainWindowModel.h"
+#include "timing/TimingRun.h"
 
 #include "core/Options.h"
 #include "core/ProgramControl.h"
@@ -11,6 +11,7 @@
 #include "lists/ListContext.h"
 #include "platform/Clock.h"
 #include "tasks/TaskExecutor.h"
+#include "timing/StatusTexts.h"
 
 namespace tavrin {
 
@@ -18,7 +19,7 @@ namespace {
 constexpr std::array<int, 5> SystemPrecedence = {ShutDown, Restart, LogOff, Standby, Hibernate};
 } // namespace
 
-bool MainWindowModel::captureAdvanced()
+bool TimingRun::captureAdvanced()
 {
     const ScheduleFolders folders{m_lists.programFolder};
     const QList<ScheduleEntry> entries = LoadScheduleFile(folders.scheduleFile());
@@ -44,20 +45,21 @@ bool MainWindowModel::captureAdvanced()
     return true;
 }
 
-bool MainWindowModel::startSchedule()
+bool TimingRun::startSchedule()
 {
-    m_TmrStat->stop();
-    setStatusLine(2, QStringLiteral("还剩时间：未知"));
-    setStatusLine(3, QStringLiteral("还剩秒数：未知"));
+    emit runStarting();
+    const std::array<QString, 2> unknown = remainingUnknownLines();
+    setStatusLine(2, unknown[0]);
+    setStatusLine(3, unknown[1]);
     m_Counters.assign(5, 0);
     // The moment of Start answers for its own second: a minute already begun does not fire.
     m_previousScheduleTick = m_clock.now();
-    (m_Method == RegularSchedule ? m_TmrTask2 : m_TmrTask3)->start();
+    (m_controls.method == RegularSchedule ? m_TmrTask2 : m_TmrTask3)->start();
     emit changed();
     return true;
 }
 
-void MainWindowModel::countElapsed()
+void TimingRun::countElapsed()
 {
     auto& c = m_Counters;
     if (++c[3] == 60) {
@@ -73,14 +75,14 @@ void MainWindowModel::countElapsed()
     ++c[4];
 }
 
-void MainWindowModel::showElapsed()
+void TimingRun::showElapsed()
 {
     const auto& c = m_Counters;
-    setStatusLine(0, LoadResText(269) + QStringLiteral("%1天,%2小时,%3分,%4秒").arg(c[0]).arg(c[1]).arg(c[2]).arg(c[3]));
-    setStatusLine(1, LoadResText(270) + QString::number(c[4]) + QStringLiteral("秒"));
+    setStatusLine(0, elapsedTimeLine(c[0], c[1], c[2], c[3]));
+    setStatusLine(1, elapsedSecondsLine(c[4]));
 }
 
-ScheduleTick MainWindowModel::nextScheduleTick()
+ScheduleTick TimingRun::nextScheduleTick()
 {
     const QDateTime now = m_clock.now();
     const ScheduleTick tick = ScheduleTick::between(m_previousScheduleTick, now);
@@ -88,7 +90,7 @@ ScheduleTick MainWindowModel::nextScheduleTick()
     return tick;
 }
 
-void MainWindowModel::tickTask2()
+void TimingRun::tickTask2()
 {
     // Ticks that fall due while the prompt or the tasks of an earlier one run are dropped;
     // the late-tick rule catches up the minute's second 0 afterwards.
@@ -110,19 +112,19 @@ void MainWindowModel::tickTask2()
     if (m_promptAnswer == PromptCancel) {
         m_promptAnswer = PromptRun;
         m_RepeatState = 0;
-        pressCancel();
+        cancel();
     } else if (m_promptAnswer == PromptRestartTiming) {
         // This occurrence is skipped; the run goes on.
         m_promptAnswer = PromptRun;
         m_RepeatLeft = m_options.OptionChoices[ChoiceRepeatCount];
     } else if (m_executor.TaskReturned() && m_options.flag(OptExitAfterTasks)) {
-        pressCancel();
+        cancel();
         m_program.unloadMainWindow();
     }
     m_inTick = false;
 }
 
-void MainWindowModel::tickTask3()
+void TimingRun::tickTask3()
 {
     if (m_inTick || m_Counters.size() < 5)
         return;
@@ -132,7 +134,7 @@ void MainWindowModel::tickTask3()
     const FiredEntries fired = m_schedule.fire(nextScheduleTick());
     if (!fired.any) {
         if (allPast) {
-            pressCancel();
+            cancel();
         } else {
             countElapsed();
             showElapsed();
@@ -143,17 +145,17 @@ void MainWindowModel::tickTask3()
     }
     std::fill(m_Counters.begin(), m_Counters.begin() + 5, 0);
 
-    const TaskSelection saved = m_selection;
+    const TaskSelection saved = m_controls.selection;
     for (int k = 0; k < TaskKindCount; ++k)
-        m_selection[k] = fired.kinds[size_t(k)] ? 1 : 0;
+        m_controls.selection[k] = fired.kinds[size_t(k)] ? 1 : 0;
     emit changed();
 
     if (m_prompt && m_options.flag(OptPromptBeforeTasks)) {
-        const int answer = m_prompt->promptForRun(m_selection);
+        const int answer = m_prompt->promptForRun(m_controls.selection);
         if (answer == PromptCancel || answer == PromptRestartTiming) {
-            m_selection = saved;
+            m_controls.selection = saved;
             if (answer == PromptCancel)
-                pressCancel();
+                cancel();
             emit changed();
             m_inTick = false;
             return;
@@ -163,14 +165,14 @@ void MainWindowModel::tickTask3()
     for (int kind : SystemPrecedence) {
         if (fired.kinds[size_t(kind)]) {
             // The selection is back before a task that may end the program saves it.
-            m_selection = saved;
+            m_controls.selection = saved;
             m_executor.RunTask(kind);
             break;
         }
     }
-    m_selection = saved;
+    m_controls.selection = saved;
     if (m_executor.TaskReturned() && allPast) {
-        pressCancel();
+        cancel();
         if (m_options.flag(OptExitAfterTasks))
             m_program.unloadMainWindow();
     }
@@ -178,7 +180,7 @@ void MainWindowModel::tickTask3()
     m_inTick = false;
 }
 
-void MainWindowModel::runFiredEntries(const FiredEntries& fired)
+void TimingRun::runFiredEntries(const FiredEntries& fired)
 {
     const ScheduleFolders folders{m_lists.programFolder};
     // Each list task works on its entry's own list, never on the list window's file.

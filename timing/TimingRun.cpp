@@ -1,0 +1,467 @@
+#include "timing/TimingRun.h"
+
+#include "tasks/TextReminder.h"
+
+#include "core/Options.h"
+#include "core/SettingsFile.h"
+#include "core/ProgramControl.h"
+#include "core/SecondTimer.h"
+#include "core/StringTable.h"
+#include "core/Ui.h"
+#include "platform/Clock.h"
+#include "lists/ListWindowModel.h"
+#include "tasks/TaskExecutor.h"
+#include "timing/ConditionSettings.h"
+#include "probes/MethodProbes.h"
+#include "timing/StatusTexts.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+// Slots of m_Counters.
+enum Slot : int {
+    ElapsedDays = 0,
+    ElapsedHours = 1,
+    ElapsedMinutes = 2,
+    ElapsedSeconds = 3,
+    ElapsedTotal = 4,
+    RemainingDays = 5,
+    RemainingHours = 6,
+    RemainingMinutes = 7,
+    RemainingSeconds = 8,
+    RemainingTotal = 9,
+    DelayHours = 10,
+    DelayMinutes = 11,
+    DelaySeconds = 12,
+    Choice = 13,
+    Threshold = 14,
+    NetThreshold = 15,
+};
+
+// The day of the month rolls into the next month as the calendar does (31 April is 1 May).
+QDateTime onceTarget(int year, int month, int day, const QTime& time)
+{
+    return QDateTime(QDate(year, month, 1).addDays(day - 1), time);
+}
+
+// Lock and the tasks that return, then at most one of the system tasks.
+constexpr std::array<int, 7> ReturningOrder = {Lock, ClosePrograms, HangUp, OpenFiles, MonitorOff,
+                                               TextReminder, TimeSync};
+constexpr std::array<int, 5> SystemOrder = {ShutDown, Restart, LogOff, Standby, Hibernate};
+
+} // namespace
+
+TimingRun::TimingRun(const Clock& clock, const Options& options, TaskExecutor& executor, ProgramControl& program,
+                     Ui& ui, MethodProbes& probes, const SettingsFile& settings, const ListContext& lists,
+                     RunControls& controls, QObject* parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_options(options)
+    , m_executor(executor)
+    , m_program(program)
+    , m_ui(ui)
+    , m_probes(probes)
+    , m_settings(settings)
+    , m_lists(lists)
+    , m_controls(controls)
+    , m_TmrTask(new SecondTimer(ClockPhase(clock), this))
+    , m_TmrTask2(new SecondTimer(ClockPhase(clock), this))
+    , m_TmrTask3(new SecondTimer(ClockPhase(clock), this))
+{
+    connect(m_TmrTask2, &SecondTimer::timeout, this, &TimingRun::tickTask2);
+    connect(m_TmrTask3, &SecondTimer::timeout, this, &TimingRun::tickTask3);
+    connect(m_TmrTask, &SecondTimer::timeout, this, &TimingRun::tickTask);
+}
+
+TimingRun::~TimingRun() = default;
+
+void TimingRun::stopTimers()
+{
+    m_TmrTask->stop();
+    m_TmrTask2->stop();
+    m_TmrTask3->stop();
+}
+
+bool TimingRun::captureMethod()
+{
+    auto& c = m_Counters;
+    switch (m_controls.method) {
+    case Countdown:
+        c.assign(10, 0);
+        c[RemainingHours] = m_controls.cbo[1];
+        c[RemainingMinutes] = m_controls.cbo[2];
+        c[RemainingSeconds] = m_controls.cbo[3];
+        return true;
+    case Idle:
+        if (!m_probes.idleAvailable()) {
+            m_ui.information(LoadResText(1401));
+            return false;
+        }
+        c.assign(13, 0);
+        c[DelayHours] = m_controls.cbo[4];
+        c[DelayMinutes] = m_controls.cbo[5];
+        c[DelaySeconds] = m_controls.cbo[6];
+        break;
+    case Once:
+        c.assign(10, 0);
+        m_previousTick = m_clock.now();
+        return true;
+    case RegularSchedule:
+        m_Grid = RegularGrid::load(m_settings);
+        if (const int question = m_Grid.missingChoice()) {
+            m_Grid = {};
+            if (m_ui.askYesNo(LoadResText(question)))
+                m_ui.openWindow(Ui::Window::RegularSchedule);
+            return false;
+        }
+        c.assign(5, 0);
+        return true;
+    case MemoryMonitor:
+    case CpuMonitor:
+    case NetworkMonitor:
+    case ProgramMonitor:
+        if (!captureMonitor())
+            return false;
+        break;
+    default:
+        return false;
+    }
+    c[RemainingHours] = c[DelayHours];
+    c[RemainingMinutes] = c[DelayMinutes];
+    c[RemainingSeconds] = c[DelaySeconds];
+    return true;
+}
+
+bool TimingRun::captureMonitor()
+{
+    auto& c = m_Counters;
+    const ConditionSettings s = ConditionSettings::load(m_controls.method, m_settings, m_ui);
+    if (m_controls.method == ProgramMonitor) {
+        m_MonitoredProgram = s.program.trimmed();
+        if (m_MonitoredProgram.isEmpty()) {
+            if (m_ui.askYesNo(LoadResText(112)))
+                m_ui.openWindow(Ui::Window::ProgramMonitor);
+            return false;
+        }
+    }
+    c.assign(m_controls.method == NetworkMonitor ? 16 : m_controls.method == ProgramMonitor ? 14 : 15, 0);
+    c[DelayHours] = s.co[0];
+    c[DelayMinutes] = s.co[1];
+    c[DelaySeconds] = s.co[2];
+    c[Choice] = s.co[3];
+    // A threshold that is not a whole number counts as 0.
+    if (m_controls.method == MemoryMonitor)
+        c[Threshold] = s.number.trimmed().toInt();
+    else if (m_controls.method == CpuMonitor)
+        c[Threshold] = s.co[4];
+    else if (m_controls.method == NetworkMonitor) {
+        c[Threshold] = s.co[4];
+        c[NetThreshold] = s.number.trimmed().toInt();
+    }
+    return true;
+}
+
+bool TimingRun::isActive() const
+{
+    return isTaskTimerActive() || m_TmrTask2->isActive() || m_TmrTask3->isActive();
+}
+
+bool TimingRun::start()
+{
+    if (isActive())
+        return false;
+    if (m_controls.method == AdvancedSchedule)
+        return captureAdvanced() && startSchedule();
+    if (std::all_of(m_controls.selection.begin(), m_controls.selection.end(), [](auto f) { return f == 0; })) {
+        m_ui.information(LoadResText(119));
+        return false;
+    }
+    if (m_controls.selection[ClosePrograms] && !CheckClosePrograms(m_lists, m_ui))
+        return false;
+    if (m_controls.selection[OpenFiles] && !CheckOpenFiles(m_lists, m_ui))
+        return false;
+    if (m_controls.selection[TextReminder] && !CheckTextReminder(m_settings, m_lists, m_options, m_ui))
+        return false;
+    if (m_RepeatState == 0 && confirmStart && !confirmStart())
+        return false;
+
+    if (!captureMethod()) {
+        m_Counters.clear();
+        m_MonitoredProgram.clear();
+        return false;
+    }
+
+    if (m_controls.method == RegularSchedule)
+        return startSchedule();
+    emit runStarting();
+    if (m_RepeatState == 0) {
+        m_RepeatState = 1;
+        m_RepeatLeft = m_options.OptionChoices[ChoiceRepeatCount];
+    }
+    if (m_controls.method != Once)
+        recomputeRemainingTotal();
+    m_TmrTask->start();
+    emit changed();
+    return true;
+}
+
+void TimingRun::cancel()
+{
+    m_TmrTask->stop();
+    m_TmrTask2->stop();
+    m_TmrTask3->stop();
+    m_Grid = {};
+    m_schedule.clear();
+    emit runStopped();
+    if (m_RepeatState == 1)
+        m_RepeatState = 0;
+    m_Counters.clear();
+    m_MonitoredProgram.clear();
+    emit changed();
+}
+
+void TimingRun::recomputeRemainingTotal()
+{
+    auto& c = m_Counters;
+    c[RemainingTotal] = 3600 * c[RemainingHours] + 60 * c[RemainingMinutes] + c[RemainingSeconds];
+}
+
+void TimingRun::setStatusLine(int i, const QString& text)
+{
+    m_controls.te[i] = text;
+}
+
+void TimingRun::tickTask()
+{
+    // A tick that falls due while the previous one still runs tasks is dropped.
+    if (m_inTick || m_Counters.size() < 10)
+        return;
+    m_inTick = true;
+    auto& c = m_Counters;
+    QString firstSuffix;
+    QString secondSuffix;
+    const bool holds = stepAndTest(firstSuffix, secondSuffix);
+    setStatusLine(0, elapsedTimeLine(c[ElapsedDays], c[ElapsedHours], c[ElapsedMinutes], c[ElapsedSeconds],
+                                     firstSuffix));
+    setStatusLine(1, elapsedSecondsLine(c[ElapsedTotal], secondSuffix));
+    setStatusLine(2, remainingTimeLine(c[RemainingDays], c[RemainingHours], c[RemainingMinutes], c[RemainingSeconds]));
+    setStatusLine(3, remainingSecondsLine(c[RemainingTotal]));
+
+    if (!holds) {
+        resetCountdown();
+        m_inTick = false;
+        emit changed();
+        return;
+    }
+
+    if (c[RemainingTotal] != 0) {
+        advanceOneSecond();
+        m_inTick = false;
+        emit changed();
+        return;
+    }
+
+    emit changed();
+    FireTasks();
+    afterStep();
+    m_inTick = false;
+}
+
+void TimingRun::resetCountdown()
+{
+    // The condition no longer holds: the delay starts again from its whole length.
+    auto& c = m_Counters;
+    for (int slot = ElapsedDays; slot <= ElapsedTotal; ++slot)
+        c[slot] = 0;
+    c[RemainingHours] = c[DelayHours];
+    c[RemainingMinutes] = c[DelayMinutes];
+    c[RemainingSeconds] = c[DelaySeconds];
+    recomputeRemainingTotal();
+}
+
+void TimingRun::advanceOneSecond()
+{
+    auto& c = m_Counters;
+    if (++c[ElapsedSeconds] == 60) {
+        c[ElapsedSeconds] = 0;
+        if (++c[ElapsedMinutes] == 60) {
+            c[ElapsedMinutes] = 0;
+            if (++c[ElapsedHours] == 24) {
+                c[ElapsedHours] = 0;
+                ++c[ElapsedDays];
+            }
+        }
+    }
+    ++c[ElapsedTotal];
+    if (--c[RemainingSeconds] == -1) {
+        c[RemainingSeconds] = 59;
+        if (--c[RemainingMinutes] == -1) {
+            c[RemainingMinutes] = 59;
+            if (--c[RemainingHours] == -1) {
+                c[RemainingHours] = 23;
+                --c[RemainingDays];
+            }
+        }
+    }
+    --c[RemainingTotal];
+}
+
+bool TimingRun::stepAndTest(QString& firstSuffix, QString& secondSuffix)
+{
+    auto& c = m_Counters;
+    const auto compare = [](qint64 reading, int below, qint64 threshold) {
+        return below == 0 ? reading > threshold : reading < threshold;
+    };
+    switch (m_controls.method) {
+    case Once:
+        ComputeOnceRemaining();
+        return true;
+    case Idle: {
+        // A reading that cannot be had counts as input: never shut down under a working user.
+        const std::optional<int> seconds = m_probes.idleSeconds();
+        return seconds && *seconds >= 1;
+    }
+    case MemoryMonitor: {
+        // One reading serves the shown figures and the test: each costs a read of /proc.
+        const MemoryReading shown = m_probes.memory();
+        const std::array<QString, 2> suffixes = memorySuffixes(shown);
+        firstSuffix = suffixes[0];
+        secondSuffix = suffixes[1];
+        return compare(shown.availPhys, c[Choice], c[Threshold]);
+    }
+    case CpuMonitor: {
+        const int load = m_probes.cpuUsage();
+        secondSuffix = cpuSuffix(load);
+        return compare(load, c[Choice], c[Threshold]);
+    }
+    case NetworkMonitor: {
+        const NetReading r = m_probes.netSpeed();
+        const std::array<QString, 2> suffixes = netSuffixes(r);
+        firstSuffix = suffixes[0];
+        secondSuffix = suffixes[1];
+        return compare(c[Choice] == 0 ? r.download : r.upload, c[Threshold], c[NetThreshold]);
+    }
+    case ProgramMonitor: {
+        const bool present = m_probes.programPresent(m_MonitoredProgram);
+        return c[Choice] == 0 ? present : !present;
+    }
+    default:
+        return true;
+    }
+}
+
+void TimingRun::ComputeOnceRemaining()
+{
+    auto& c = m_Counters;
+    const auto wholeSecond = [](QDateTime t) {
+        t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+        return t;
+    };
+    const QDateTime now = wholeSecond(m_clock.now());
+    const QTime time(m_controls.cbo[8], m_controls.cbo[9], m_controls.cbo[10]);
+    const int day = m_controls.cbo[7] + 1;
+    // The target is the first day-and-time after the previous tick, counting from the month
+    // before the previous tick's (its day may roll into the next month): day 31 chosen on
+    // 30 November is 1 December 00:00 and stays so once December has begun, instead of
+    // jumping to 31 December. A target second that fell between two ticks
+    // (a busy or suspended moment) is due now; one already past before the run started waits
+    // for next month. A clock set back counts from the present month.
+    QDateTime after = m_previousTick.isValid() ? wholeSecond(m_previousTick) : now.addSecs(-1);
+    if (after > now)
+        after = now.addSecs(-1);
+    QDate month = QDate(after.date().year(), after.date().month(), 1).addMonths(-1);
+    QDateTime target = onceTarget(month.year(), month.month(), day, time);
+    while (target <= after) {
+        month = month.addMonths(1);
+        target = onceTarget(month.year(), month.month(), day, time);
+    }
+    const qint64 remaining = std::max<qint64>(0, now.secsTo(target));
+    m_previousTick = m_clock.now();
+    c[RemainingTotal] = qint32(remaining);
+    c[RemainingDays] = qint32(remaining / 86400);
+    const qint64 r = remaining % 86400;
+    c[RemainingHours] = qint32(r / 3600);
+    c[RemainingMinutes] = qint32(r % 3600 / 60);
+    c[RemainingSeconds] = qint32(r % 60);
+}
+
+std::array<bool, 3> TimingRun::taskTimerStates() const
+{
+    return {m_TmrTask->isActive(), m_TmrTask2->isActive(), m_TmrTask3->isActive()};
+}
+
+void TimingRun::setTaskTimerStates(const std::array<bool, 3>& enabled)
+{
+    const std::array<SecondTimer*, 3> timers = {m_TmrTask, m_TmrTask2, m_TmrTask3};
+    bool any = false;
+    for (size_t i = 0; i < timers.size(); ++i) {
+        if (enabled[i] == timers[i]->isActive())
+            continue;
+        enabled[i] ? timers[i]->start() : timers[i]->stop();
+        any = true;
+    }
+    if (any)
+        emit changed();
+}
+
+bool TimingRun::FireTasks()
+{
+    m_promptAnswer = PromptRun;
+    if (m_prompt && m_options.flag(OptPromptBeforeTasks)) {
+        m_promptAnswer = m_prompt->promptForRun(m_controls.selection);
+        if (m_promptAnswer != PromptRun)
+            return false;
+    }
+    bool ran = false;
+    for (int kind : ReturningOrder) {
+        if (m_controls.selection[kind]) {
+            m_executor.RunTask(kind);
+            ran = true;
+        }
+    }
+    for (int kind : SystemOrder) {
+        if (m_controls.selection[kind]) {
+            m_executor.RunTask(kind);
+            ran = true;
+            break;
+        }
+    }
+    return ran;
+}
+
+void TimingRun::afterStep()
+{
+    if (m_promptAnswer != PromptRun) {
+        const bool restart = m_promptAnswer == PromptRestartTiming;
+        m_promptAnswer = PromptRun;
+        m_RepeatState = 0;
+        cancel();
+        if (restart)
+            start();
+        return;
+    }
+    if (!m_executor.TaskReturned())
+        return; // shut down, restart or log off ran: the main window is already gone
+    if (m_RepeatLeft > 0) {
+        --m_RepeatLeft;
+        m_RepeatState = 2;
+        cancel();
+        start();
+        m_RepeatState = 1;
+        return;
+    }
+    m_RepeatState = 0;
+    cancel();
+    if (m_options.flag(OptExitAfterTasks))
+        m_program.unloadMainWindow();
+}
+
+bool TimingRun::isTaskTimerActive() const
+{
+    return m_TmrTask->isActive();
+}
+
+} // namespace tavrin
