@@ -9,7 +9,7 @@
 #include "core/StringTable.h"
 #include "core/Ui.h"
 #include "platform/Clock.h"
-#include "lists/ListWindowModel.h"
+#include "lists/ListChecks.h"
 #include "tasks/TaskExecutor.h"
 #include "timing/ConditionSettings.h"
 #include "probes/MethodProbes.h"
