@@ -64,11 +64,11 @@ class FakeProcessControl final : public ProcessControl {
 public:
     explicit FakeProcessControl(QStringList& log) : m_log(log) {}
 
-    bool terminate(qint64 pid, quint64 startTime = 0) override
+    bool terminate(qint64 processId, quint64 startTime = 0) override
     {
-        m_log << QStringLiteral("Terminate %1").arg(pid);
+        m_log << QStringLiteral("Terminate %1").arg(processId);
         startTimes << startTime;
-        return !gone.contains(pid);
+        return !gone.contains(processId);
     }
     qint64 ownPid() const override { return pid; }
     quint32 ownUid() const override { return uid; }
