@@ -48,8 +48,8 @@ FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& op
     ls->setFont(fixed);
     ls->setMinimumSize(560, 180);
     ls->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    La[0]->setBuddy(ls);
-    layout->addWidget(La[0]);
+    La[LaList]->setBuddy(ls);
+    layout->addWidget(La[LaList]);
     layout->addWidget(ls);
 
     auto* fields = new QGridLayout;
@@ -58,13 +58,13 @@ FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& op
         Cbo[k]->setObjectName(QStringLiteral("Cbo%1").arg(k));
         for (int i = 0; i < ScheduleEditor::comboCount(k); ++i)
             Cbo[k]->addItem(ScheduleEditor::comboText(k, i));
-        La[k + 1]->setBuddy(Cbo[k]);
-        fields->addWidget(La[k + 1], 0, k);
+        La[LaFirstCombo + k]->setBuddy(Cbo[k]);
+        fields->addWidget(La[LaFirstCombo + k], 0, k);
         fields->addWidget(Cbo[k], 1, k);
     }
-    Cbo[0]->setEditable(true);
-    Cbo[0]->setInsertPolicy(QComboBox::NoInsert);
-    Cbo[0]->setMinimumContentsLength(4);
+    Cbo[CboYear]->setEditable(true);
+    Cbo[CboYear]->setInsertPolicy(QComboBox::NoInsert);
+    Cbo[CboYear]->setMinimumContentsLength(4);
     layout->addLayout(fields);
 
     const auto row = [&](std::initializer_list<int> buttons) {
@@ -74,37 +74,37 @@ FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& op
         r->addStretch();
         layout->addLayout(r);
     };
-    row({12, 13, 3, 4});
-    row({5, 6, 7, 10, 11, 8, 9});
+    row({BtnPresentDate, BtnSetUp, BtnAdd, BtnReplace});
+    row({BtnDeleteUnchecked, BtnDeleteChecked, BtnClear, BtnCheckAll, BtnUncheckAll, BtnExport, BtnImport});
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    for (int k : {0, 1, 2})
+    for (int k : {BtnOk, BtnApply, BtnCancel})
         bottom->addWidget(Btn[k]);
     layout->addLayout(bottom);
 
     m_toolTip.Create(this, true);
-    for (int k = 0; k < 12; ++k)
-        m_toolTip.Add(Btn[k], LoadResText(k == 3 ? 415 : 440 + k));
-    for (int k = 4; k <= 6; ++k)
-        m_toolTip.Add(Btn[k], LoadResText(1674).split(u'|').value(k - 4));
-    m_toolTip.Add(Btn[12], LoadResText(418));
-    m_toolTip.Add(Btn[13], LoadResText(419));
+    for (int k = BtnOk; k <= BtnUncheckAll; ++k)
+        m_toolTip.Add(Btn[k], LoadResText(k == BtnAdd ? 415 : 440 + k));
+    for (int k = BtnReplace; k <= BtnDeleteChecked; ++k)
+        m_toolTip.Add(Btn[k], LoadResText(1674).split(u'|').value(k - BtnReplace));
+    m_toolTip.Add(Btn[BtnPresentDate], LoadResText(418));
+    m_toolTip.Add(Btn[BtnSetUp], LoadResText(419));
 
     for (int k = 0; k < 14; ++k)
         connect(Btn[k], &QPushButton::clicked, this, [this, k] { clickButton(k); });
-    for (int k = 1; k < ScheduleEditor::ComboCount; ++k) {
+    for (int k = CboMonth; k < ScheduleEditor::ComboCount; ++k) {
         connect(Cbo[k], &QComboBox::activated, this, [this, k](int index) {
             m_editor.setCombo(k, index);
-            Btn[13]->setEnabled(m_editor.isSetUpEnabled());
+            Btn[BtnSetUp]->setEnabled(m_editor.isSetUpEnabled());
         });
     }
-    connect(Cbo[0], &QComboBox::activated, this, [this](int index) {
-        m_editor.setYearText(ScheduleEditor::comboText(0, index));
+    connect(Cbo[CboYear], &QComboBox::activated, this, [this](int index) {
+        m_editor.setYearText(ScheduleEditor::comboText(CboYear, index));
     });
-    connect(Cbo[0]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(Cbo[CboYear]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         m_editor.setYearText(text);
         if (m_editor.yearText() != text.trimmed() && !text.trimmed().isEmpty())
-            Cbo[0]->setCurrentIndex(0);
+            Cbo[CboYear]->setCurrentIndex(0);
     });
     connect(ls, &QListWidget::itemChanged, this, [this] { takeChecks(); });
     connect(ls, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -117,16 +117,17 @@ FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& op
     });
 
     showCombos();
-    Btn[13]->setEnabled(false);
+    Btn[BtnSetUp]->setEnabled(false);
     showEntries();
 
     WindowRules rules;
-    rules.defaultButton = Btn[0];
-    rules.cancelButton = Btn[2];
+    rules.defaultButton = Btn[BtnOk];
+    rules.cancelButton = Btn[BtnCancel];
     rules.tabOrder << ls;
     for (QComboBox* c : Cbo)
         rules.tabOrder << c;
-    for (int k : {12, 13, 3, 4, 5, 6, 7, 10, 11, 8, 9, 0, 1, 2})
+    for (int k : {BtnPresentDate, BtnSetUp, BtnAdd, BtnReplace, BtnDeleteUnchecked, BtnDeleteChecked,
+                  BtnClear, BtnCheckAll, BtnUncheckAll, BtnExport, BtnImport, BtnOk, BtnApply, BtnCancel})
         rules.tabOrder << Btn[k];
     rules.centreOnScreen = true;
     ApplyWindowRules(this, rules);
@@ -147,8 +148,8 @@ void FrmDsdc2::showEntries()
 
 void FrmDsdc2::showCombos()
 {
-    Cbo[0]->setCurrentText(m_editor.yearText());
-    for (int k = 1; k < ScheduleEditor::ComboCount; ++k)
+    Cbo[CboYear]->setCurrentText(m_editor.yearText());
+    for (int k = CboMonth; k < ScheduleEditor::ComboCount; ++k)
         Cbo[k]->setCurrentIndex(m_editor.combo(k));
 }
 
@@ -169,22 +170,22 @@ void FrmDsdc2::clickButton(int k)
         showEntries();
     };
     switch (k) {
-    case 0:
+    case BtnOk:
         m_editor.store();
         accept();
         return;
-    case 1:
+    case BtnApply:
         m_editor.store();
         return;
-    case 2:
+    case BtnCancel:
         reject();
         return;
-    case 3:
+    case BtnAdd:
         m_editor.add();
         showEntries();
         ls->setCurrentRow(int(entries.size()) - 1);
         return;
-    case 4: {
+    case BtnReplace: {
         const int row = m_editor.currentEntry;
         m_editor.replace();
         showEntries();
@@ -192,33 +193,33 @@ void FrmDsdc2::clickButton(int k)
             ls->setCurrentRow(row);
         return;
     }
-    case 5:
+    case BtnDeleteUnchecked:
         keep([](const ScheduleEntry& e) { return e.checked; });
         return;
-    case 6:
+    case BtnDeleteChecked:
         keep([](const ScheduleEntry& e) { return !e.checked; });
         return;
-    case 7:
+    case BtnClear:
         keep([](const ScheduleEntry&) { return false; });
         return;
-    case 10:
-    case 11:
+    case BtnCheckAll:
+    case BtnUncheckAll:
         for (ScheduleEntry& e : entries)
-            e.checked = k == 10;
+            e.checked = k == BtnCheckAll;
         showEntries();
         return;
-    case 8:
-    case 9: {
-        if (k == 8 && entries.isEmpty()) {
+    case BtnExport:
+    case BtnImport: {
+        if (k == BtnExport && entries.isEmpty()) {
             m_editor.exportTo(QString()); // says why nothing can be exported
             return;
         }
         QStringList paths;
-        if (!ShowFileDialog(this, k == 8 ? FileDialogMode::Save : FileDialogMode::OpenOne, LoadResText(115), paths,
-                            m_options.flag(OptResolveShortcuts)) ||
+        if (!ShowFileDialog(this, k == BtnExport ? FileDialogMode::Save : FileDialogMode::OpenOne,
+                            LoadResText(115), paths, m_options.flag(OptResolveShortcuts)) ||
             paths.isEmpty())
             return;
-        if (k == 8) {
+        if (k == BtnExport) {
             m_editor.exportTo(paths.first());
         } else {
             m_editor.importFrom(paths.first());
@@ -226,11 +227,11 @@ void FrmDsdc2::clickButton(int k)
         }
         return;
     }
-    case 12:
+    case BtnPresentDate:
         m_editor.presentDate(QDateTime::currentDateTime());
         showCombos();
         return;
-    case 13:
+    case BtnSetUp:
         m_editor.setUp();
         return;
     default:

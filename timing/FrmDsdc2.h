@@ -27,6 +27,30 @@ public:
 
     ScheduleEditor& editor() { return m_editor; }
 
+    // Controls, by the indexes of the control table:
+    //   ls                      the entries
+    //   Cbo[Cbo...]             year, month, day, hour, minute, second and task
+    //   La[LaList]              the list's label; La[LaFirstCombo + k] the label of Cbo[k]
+    //   Btn[Btn...]             the buttons; Btn[BtnOk..BtnCancel] the bottom row
+    using enum ScheduleEditor::ComboIndex;
+    enum LabelIndex : int { LaList = 0, LaFirstCombo = 1 };
+    enum ButtonIndex : int {
+        BtnOk = 0,
+        BtnApply = 1,
+        BtnCancel = 2,
+        BtnAdd = 3,
+        BtnReplace = 4,
+        BtnDeleteUnchecked = 5,
+        BtnDeleteChecked = 6,
+        BtnClear = 7,
+        BtnExport = 8,
+        BtnImport = 9,
+        BtnCheckAll = 10,
+        BtnUncheckAll = 11,
+        BtnPresentDate = 12,
+        BtnSetUp = 13,
+    };
+
     QListWidget* ls = nullptr;
     std::array<QComboBox*, ScheduleEditor::ComboCount> Cbo{};
     std::array<QLabel*, 8> La{};

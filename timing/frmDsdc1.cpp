@@ -27,36 +27,36 @@ frmDsdc1::frmDsdc1(SettingsFile& settings, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
 
     // Days, then hours, then minutes, as they read from top to bottom.
-    fr[1] = new QGroupBox(LoadResText(1658), this);
-    fr[0] = new QGroupBox(LoadResText(1659), this);
-    fr[2] = new QGroupBox(LoadResText(1660), this);
+    fr[FrDays] = new QGroupBox(LoadResText(1658), this);
+    fr[FrHours] = new QGroupBox(LoadResText(1659), this);
+    fr[FrMinutes] = new QGroupBox(LoadResText(1660), this);
     const auto makeBox = [this](int i, const QString& caption, QGroupBox* frame) {
         Chk[i] = new QCheckBox(caption, frame);
         Chk[i]->setObjectName(QStringLiteral("Chk%1").arg(i));
         connect(Chk[i], &QCheckBox::clicked, this, [this, i] { clickBox(i); });
     };
-    auto* days = new QGridLayout(fr[1]);
-    for (int i = 0; i < 8; ++i) {
-        makeBox(i, LoadResText(1657).split(u'|').value(i), fr[1]);
+    auto* days = new QGridLayout(fr[FrDays]);
+    for (int i = ChkEveryDay; i <= ChkSunday; ++i) {
+        makeBox(i, LoadResText(1657).split(u'|').value(i), fr[FrDays]);
         days->addWidget(Chk[i], i / 4, i % 4);
     }
-    auto* hours = new QGridLayout(fr[0]);
+    auto* hours = new QGridLayout(fr[FrHours]);
     for (int h = 0; h < 24; ++h) {
-        makeBox(RegularGrid::FirstHour + h, QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')), fr[0]);
-        hours->addWidget(Chk[RegularGrid::FirstHour + h], h / 8, h % 8);
+        makeBox(ChkFirstHour + h, QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')), fr[FrHours]);
+        hours->addWidget(Chk[ChkFirstHour + h], h / 8, h % 8);
     }
-    makeBox(RegularGrid::EveryHour, LoadResText(1661), fr[0]);
-    hours->addWidget(Chk[RegularGrid::EveryHour], 3, 0, 1, 2);
-    auto* minutes = new QGridLayout(fr[2]);
+    makeBox(ChkEveryHour, LoadResText(1661), fr[FrHours]);
+    hours->addWidget(Chk[ChkEveryHour], 3, 0, 1, 2);
+    auto* minutes = new QGridLayout(fr[FrMinutes]);
     for (int m = 0; m < 60; ++m) {
-        makeBox(RegularGrid::FirstMinute + m, QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')), fr[2]);
-        minutes->addWidget(Chk[RegularGrid::FirstMinute + m], m / 10, m % 10);
+        makeBox(ChkFirstMinute + m, QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')), fr[FrMinutes]);
+        minutes->addWidget(Chk[ChkFirstMinute + m], m / 10, m % 10);
     }
-    makeBox(RegularGrid::EveryMinute, LoadResText(1662), fr[2]);
-    minutes->addWidget(Chk[RegularGrid::EveryMinute], 6, 0, 1, 2);
-    layout->addWidget(fr[1]);
-    layout->addWidget(fr[0]);
-    layout->addWidget(fr[2]);
+    makeBox(ChkEveryMinute, LoadResText(1662), fr[FrMinutes]);
+    minutes->addWidget(Chk[ChkEveryMinute], 6, 0, 1, 2);
+    layout->addWidget(fr[FrDays]);
+    layout->addWidget(fr[FrHours]);
+    layout->addWidget(fr[FrMinutes]);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -69,19 +69,19 @@ frmDsdc1::frmDsdc1(SettingsFile& settings, QWidget* parent)
         buttons->addWidget(btn[k]);
     }
     layout->addLayout(buttons);
-    connect(btn[0], &QPushButton::clicked, this, &frmDsdc1::confirm);
-    connect(btn[1], &QPushButton::clicked, this, &frmDsdc1::apply);
-    connect(btn[2], &QPushButton::clicked, this, &QDialog::reject);
+    connect(btn[BtnOk], &QPushButton::clicked, this, &frmDsdc1::confirm);
+    connect(btn[BtnApply], &QPushButton::clicked, this, &frmDsdc1::apply);
+    connect(btn[BtnCancel], &QPushButton::clicked, this, &QDialog::reject);
 
     setCurrent(RegularGrid::load(settings));
 
     WindowRules rules;
-    rules.defaultButton = btn[0];
-    rules.cancelButton = btn[2];
+    rules.defaultButton = btn[BtnOk];
+    rules.cancelButton = btn[BtnCancel];
     // Each frame row by row, as the boxes are laid out; the wildcards close their frames.
     for (int i = 0; i < RegularGrid::Count; ++i)
         rules.tabOrder << Chk[i];
-    rules.tabOrder << btn[0] << btn[1] << btn[2];
+    rules.tabOrder << btn[BtnOk] << btn[BtnApply] << btn[BtnCancel];
     rules.minimumTwips = QSize(5235, 5895);
     rules.centreOnScreen = true;
     ApplyWindowRules(this, rules);
@@ -99,7 +99,7 @@ void frmDsdc1::setCurrent(const RegularGrid& grid)
 {
     for (int i = 0; i < RegularGrid::Count; ++i)
         Chk[i]->setChecked(grid.boxes[i] != 0);
-    for (int wildcard : {RegularGrid::EveryDay, RegularGrid::EveryHour, RegularGrid::EveryMinute})
+    for (int wildcard : {ChkEveryDay, ChkEveryHour, ChkEveryMinute})
         clickBox(wildcard);
 }
 
@@ -107,15 +107,15 @@ void frmDsdc1::clickBox(int index)
 {
     int first = 0;
     int last = -1;
-    if (index == RegularGrid::EveryDay) {
-        first = 1;
-        last = 7;
-    } else if (index == RegularGrid::EveryHour) {
-        first = RegularGrid::FirstHour;
-        last = RegularGrid::EveryHour - 1;
-    } else if (index == RegularGrid::EveryMinute) {
-        first = RegularGrid::FirstMinute;
-        last = RegularGrid::EveryMinute - 1;
+    if (index == ChkEveryDay) {
+        first = ChkMonday;
+        last = ChkSunday;
+    } else if (index == ChkEveryHour) {
+        first = ChkFirstHour;
+        last = ChkEveryHour - 1;
+    } else if (index == ChkEveryMinute) {
+        first = ChkFirstMinute;
+        last = ChkEveryMinute - 1;
     }
     // A disabled box keeps its value.
     for (int i = first; i <= last; ++i)
