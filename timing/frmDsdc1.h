@@ -10,6 +10,7 @@
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
+class QVBoxLayout;
 
 namespace tavrin {
 
@@ -53,6 +54,12 @@ public:
     std::array<QPushButton*, 3> btn{};
 
 private:
+    void buildFrames(QVBoxLayout* layout);
+    /// The boxes \a first to \a first + \a count - 1 captioned 00, 01, ..., then the wildcard.
+    void buildNumberGrid(QGroupBox* frame, int first, int count, int perRow, const QString& wildcard);
+    void addBox(int index, const QString& caption, QGroupBox* frame);
+    void buildButtons(QVBoxLayout* layout);
+    void applyRules();
     void clickBox(int index);
 
     SettingsFile& m_settings;
