@@ -33,6 +33,23 @@ FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& op
     setWindowTitle(methodName(AdvancedSchedule));
     setObjectName(QStringLiteral("FrmDsdc2"));
     auto* layout = new QVBoxLayout(this);
+    createLabelsAndButtons();
+    buildList(layout);
+    buildCombos(layout);
+    buildButtonRows(layout);
+    addToolTips();
+    connectButtons();
+    connectCombos();
+    connectList();
+
+    showCombos();
+    Btn[BtnSetUp]->setEnabled(false);
+    showEntries();
+    applyRules();
+}
+
+void FrmDsdc2::createLabelsAndButtons()
+{
     for (int k = 0; k < 8; ++k)
         La[k] = new QLabel(LoadResText(1673).split(u'|').value(k), this);
     for (int k = 0; k < 14; ++k) {
@@ -40,7 +57,10 @@ FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& op
         Btn[k]->setObjectName(QStringLiteral("Btn%1").arg(k));
         Btn[k]->setAutoDefault(false);
     }
+}
 
+void FrmDsdc2::buildList(QVBoxLayout* layout)
+{
     ls = new QListWidget(this);
     ls->setObjectName(QStringLiteral("ls"));
     // The entry text is laid out in columns, a Chinese character two columns wide.
@@ -51,7 +71,10 @@ FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& op
     La[LaList]->setBuddy(ls);
     layout->addWidget(La[LaList]);
     layout->addWidget(ls);
+}
 
+void FrmDsdc2::buildCombos(QVBoxLayout* layout)
+{
     auto* fields = new QGridLayout;
     for (int k = 0; k < ScheduleEditor::ComboCount; ++k) {
         Cbo[k] = new QComboBox(this);
@@ -66,22 +89,28 @@ FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& op
     Cbo[CboYear]->setInsertPolicy(QComboBox::NoInsert);
     Cbo[CboYear]->setMinimumContentsLength(4);
     layout->addLayout(fields);
+}
 
-    const auto row = [&](std::initializer_list<int> buttons) {
+void FrmDsdc2::buildButtonRows(QVBoxLayout* layout)
+{
+    const auto addRow = [&](std::initializer_list<int> buttons) {
         auto* r = new QHBoxLayout;
         for (int k : buttons)
             r->addWidget(Btn[k]);
         r->addStretch();
         layout->addLayout(r);
     };
-    row({BtnPresentDate, BtnSetUp, BtnAdd, BtnReplace});
-    row({BtnDeleteUnchecked, BtnDeleteChecked, BtnClear, BtnCheckAll, BtnUncheckAll, BtnExport, BtnImport});
+    addRow({BtnPresentDate, BtnSetUp, BtnAdd, BtnReplace});
+    addRow({BtnDeleteUnchecked, BtnDeleteChecked, BtnClear, BtnCheckAll, BtnUncheckAll, BtnExport, BtnImport});
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     for (int k : {BtnOk, BtnApply, BtnCancel})
         bottom->addWidget(Btn[k]);
     layout->addLayout(bottom);
+}
 
+void FrmDsdc2::addToolTips()
+{
     m_toolTip.Create(this, true);
     for (int k = BtnOk; k <= BtnUncheckAll; ++k)
         m_toolTip.Add(Btn[k], LoadResText(k == BtnAdd ? 415 : 440 + k));
@@ -89,9 +118,16 @@ FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& op
         m_toolTip.Add(Btn[k], LoadResText(1674).split(u'|').value(k - BtnReplace));
     m_toolTip.Add(Btn[BtnPresentDate], LoadResText(418));
     m_toolTip.Add(Btn[BtnSetUp], LoadResText(419));
+}
 
+void FrmDsdc2::connectButtons()
+{
     for (int k = 0; k < 14; ++k)
         connect(Btn[k], &QPushButton::clicked, this, [this, k] { clickButton(k); });
+}
+
+void FrmDsdc2::connectCombos()
+{
     for (int k = CboMonth; k < ScheduleEditor::ComboCount; ++k) {
         connect(Cbo[k], &QComboBox::activated, this, [this, k](int index) {
             m_editor.setCombo(k, index);
@@ -106,20 +142,23 @@ FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& op
         if (m_editor.yearText() != text.trimmed() && !text.trimmed().isEmpty())
             Cbo[CboYear]->setCurrentIndex(0);
     });
+}
+
+void FrmDsdc2::connectList()
+{
     connect(ls, &QListWidget::itemChanged, this, [this] { takeChecks(); });
-    connect(ls, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            m_editor.currentEntry = row;
+    connect(ls, &QListWidget::currentRowChanged, this, [this](int current) {
+        if (current >= 0)
+            m_editor.currentEntry = current;
     });
     connect(ls, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         m_editor.loadEntry(ls->row(item));
         showCombos();
     });
+}
 
-    showCombos();
-    Btn[BtnSetUp]->setEnabled(false);
-    showEntries();
-
+void FrmDsdc2::applyRules()
+{
     WindowRules rules;
     rules.defaultButton = Btn[BtnOk];
     rules.cancelButton = Btn[BtnCancel];
@@ -163,16 +202,9 @@ void FrmDsdc2::takeChecks()
 
 void FrmDsdc2::clickButton(int k)
 {
-    auto& entries = m_editor.entries;
-    const auto keep = [&](auto predicate) {
-        entries.removeIf([&](const ScheduleEntry& e) { return !predicate(e); });
-        m_editor.currentEntry = -1;
-        showEntries();
-    };
     switch (k) {
     case BtnOk:
-        m_editor.store();
-        accept();
+        confirm();
         return;
     case BtnApply:
         m_editor.store();
@@ -181,61 +213,108 @@ void FrmDsdc2::clickButton(int k)
         reject();
         return;
     case BtnAdd:
-        m_editor.add();
-        showEntries();
-        ls->setCurrentRow(int(entries.size()) - 1);
+        addEntry();
         return;
-    case BtnReplace: {
-        const int row = m_editor.currentEntry;
-        m_editor.replace();
-        showEntries();
-        if (row >= 0 && row < ls->count())
-            ls->setCurrentRow(row);
+    case BtnReplace:
+        replaceEntry();
         return;
-    }
     case BtnDeleteUnchecked:
-        keep([](const ScheduleEntry& e) { return e.checked; });
+        keepEntries([](const ScheduleEntry& e) { return e.checked; });
         return;
     case BtnDeleteChecked:
-        keep([](const ScheduleEntry& e) { return !e.checked; });
+        keepEntries([](const ScheduleEntry& e) { return !e.checked; });
         return;
     case BtnClear:
-        keep([](const ScheduleEntry&) { return false; });
+        keepEntries([](const ScheduleEntry&) { return false; });
         return;
     case BtnCheckAll:
     case BtnUncheckAll:
-        for (ScheduleEntry& e : entries)
-            e.checked = k == BtnCheckAll;
-        showEntries();
+        checkAll(k == BtnCheckAll);
         return;
     case BtnExport:
-    case BtnImport: {
-        if (k == BtnExport && entries.isEmpty()) {
-            m_editor.exportTo(QString()); // says why nothing can be exported
-            return;
-        }
-        QStringList paths;
-        if (!ShowFileDialog(this, k == BtnExport ? FileDialogMode::Save : FileDialogMode::OpenOne,
-                            LoadResText(115), paths, m_options.flag(OptResolveShortcuts)) ||
-            paths.isEmpty())
-            return;
-        if (k == BtnExport) {
-            m_editor.exportTo(paths.first());
-        } else {
-            m_editor.importFrom(paths.first());
-            showEntries();
-        }
+        exportEntries();
         return;
-    }
+    case BtnImport:
+        importEntries();
+        return;
     case BtnPresentDate:
-        m_editor.presentDate(QDateTime::currentDateTime());
-        showCombos();
+        presentDate();
         return;
     case BtnSetUp:
         m_editor.setUp();
         return;
     default:
         return;
+    }
+}
+
+void FrmDsdc2::confirm()
+{
+    m_editor.store();
+    accept();
+}
+
+void FrmDsdc2::addEntry()
+{
+    m_editor.add();
+    showEntries();
+    ls->setCurrentRow(int(m_editor.entries.size()) - 1);
+}
+
+void FrmDsdc2::replaceEntry()
+{
+    const int row = m_editor.currentEntry;
+    m_editor.replace();
+    showEntries();
+    if (row >= 0 && row < ls->count())
+        ls->setCurrentRow(row);
+}
+
+void FrmDsdc2::keepEntries(const std::function<bool(const ScheduleEntry&)>& keep)
+{
+    m_editor.entries.removeIf([&](const ScheduleEntry& e) { return !keep(e); });
+    m_editor.currentEntry = -1;
+    showEntries();
+}
+
+void FrmDsdc2::checkAll(bool checked)
+{
+    for (ScheduleEntry& e : m_editor.entries)
+        e.checked = checked;
+    showEntries();
+}
+
+std::optional<QString> FrmDsdc2::chooseFile(bool save)
+{
+    QStringList paths;
+    if (!ShowFileDialog(this, save ? FileDialogMode::Save : FileDialogMode::OpenOne, LoadResText(115), paths,
+                        m_options.flag(OptResolveShortcuts)) ||
+        paths.isEmpty())
+        return std::nullopt;
+    return paths.first();
+}
+
+void FrmDsdc2::exportEntries()
+{
+    if (m_editor.entries.isEmpty()) {
+        m_editor.exportTo(QString()); // says why nothing can be exported
+        return;
+    }
+    if (const std::optional<QString> path = chooseFile(true))
+        m_editor.exportTo(*path);
+}
+
+void FrmDsdc2::presentDate()
+{
+    m_editor.presentDate(QDateTime::currentDateTime());
+    showCombos();
+}
+
+void FrmDsdc2::importEntries()
+{
+    if (const std::optional<QString> path = chooseFile(false)) {
+        m_editor.importFrom(*path);
+        showEntries();
     }
 }
 

@@ -6,12 +6,15 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QVBoxLayout;
 
 namespace tavrin {
 
@@ -57,10 +60,31 @@ public:
     std::array<QPushButton*, 14> Btn{};
 
 private:
+    void createLabelsAndButtons();
+    void buildList(QVBoxLayout* layout);
+    void buildCombos(QVBoxLayout* layout);
+    void buildButtonRows(QVBoxLayout* layout);
+    void addToolTips();
+    void connectButtons();
+    void connectCombos();
+    void connectList();
+    void applyRules();
+
     void showEntries();
     void showCombos();
     void takeChecks();
     void clickButton(int k);
+    void confirm();
+    void addEntry();
+    void replaceEntry();
+    /// Keeps the entries \a keep says yes to; no entry stays current.
+    void keepEntries(const std::function<bool(const ScheduleEntry&)>& keep);
+    void checkAll(bool checked);
+    /// The file to export to (\a save) or import from; none when the user cancels.
+    std::optional<QString> chooseFile(bool save);
+    void exportEntries();
+    void importEntries();
+    void presentDate();
 
     const Options& m_options;
     ScheduleEditor m_editor;
