@@ -39,6 +39,17 @@ frmTx::frmTx(PromptModel& model, bool topmost, QWidget* parent)
                    (topmost ? Qt::WindowStaysOnTopHint : Qt::WindowFlags()));
     setModal(true);
 
+    buildLabels();
+    buildButtons();
+    buildLayout();
+    connect(&m_model, &PromptModel::changed, this,
+            [this] { L[LCountdown]->setText(m_model.countdownText()); });
+    connect(&m_model, &PromptModel::closed, this, [this] { done(m_model.PromptResult()); });
+    showModel();
+}
+
+void frmTx::buildLabels()
+{
     for (int i = 0; i < 3; ++i) {
         L[i] = new QLabel(this);
         L[i]->setObjectName(QStringLiteral("L%1").arg(i));
@@ -52,7 +63,10 @@ frmTx::frmTx(PromptModel& model, bool topmost, QWidget* parent)
     L[LCountdown]->setAccessibleName(LoadResText(1665));
     L[LTasks]->setWordWrap(true);
     L[LTasks]->setAccessibleName(LoadResText(1666));
+}
 
+void frmTx::buildButtons()
+{
     const QStringList captions = LoadResText(1667).split(u'|');
     for (int i = 0; i < 3; ++i) {
         C[i] = new QPushButton(captions[i], this);
@@ -66,7 +80,10 @@ frmTx::frmTx(PromptModel& model, bool topmost, QWidget* parent)
     C[CRun]->setDefault(true);
     setTabOrder(C[CRun], C[CCancel]);
     setTabOrder(C[CCancel], C[CRestartTiming]);
+}
 
+void frmTx::buildLayout()
+{
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(L[LHeading]);
     layout->addWidget(L[LCountdown]);
@@ -76,11 +93,10 @@ frmTx::frmTx(PromptModel& model, bool topmost, QWidget* parent)
     row->addWidget(C[CCancel]);
     layout->addLayout(row);
     layout->addWidget(C[CRestartTiming]);
+}
 
-    connect(&m_model, &PromptModel::changed, this,
-            [this] { L[LCountdown]->setText(m_model.countdownText()); });
-    connect(&m_model, &PromptModel::closed, this, [this] { done(m_model.PromptResult()); });
-
+void frmTx::showModel()
+{
     m_model.load();
     L[LCountdown]->setText(m_model.countdownText());
     L[LTasks]->setText(m_model.taskListText());

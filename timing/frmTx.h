@@ -44,6 +44,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildLabels();
+    void buildButtons();
+    void buildLayout();
+    /// Loads the model (its sound plays, its countdown starts), shows it and sizes the window.
+    void showModel();
+
     PromptModel& m_model;
     bool m_topmost;
 };
