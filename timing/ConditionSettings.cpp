@@ -56,13 +56,13 @@ ConditionSettings ConditionSettings::load(int method, const SettingsFile& file, 
         }
         s.co.push_back(pos ? *pos : defaults[int(k)].toInt());
     }
-    if (const QString section = historySection(method); !section.isEmpty()) {
+    if (const QString history = historySection(method); !history.isEmpty()) {
         for (int key = 1; key <= HistoryLimit; ++key) {
-            const QString entry = file.ReadSettingText(section, QString::number(key), QString());
+            const QString entry = file.ReadSettingText(history, QString::number(key), QString());
             if (!entry.isEmpty())
                 s.history << entry;
         }
-        s.number = file.ReadSettingText(section, QStringLiteral("0"), QStringLiteral("0"));
+        s.number = file.ReadSettingText(history, QStringLiteral("0"), QStringLiteral("0"));
     }
     if (monitorKind(method) && monitorKind(method)->watchesProgram)
         s.program = file.ReadSettingText(section, LoadResText(126), QString()).trimmed();
