@@ -156,7 +156,7 @@ void ConditionWindow::buildProgramRows(QVBoxLayout* layout)
     cb[CbCapture] = new QPushButton(LoadResText(432), this);
     cb[CbCaptureHelp] = new QPushButton(QStringLiteral("&?"), this);
     cb[CbAddProcess] = new QPushButton(LoadResText(1647), this);
-    for (int k = 3; k <= 5; ++k)
+    for (int k = CbCapture; k <= CbAddProcess; ++k)
         tools->addWidget(cb[k]);
     tools->addStretch();
     layout->addLayout(tools);
@@ -257,10 +257,10 @@ void ConditionWindow::toggleCapture()
 {
     if (ti->isActive()) {
         ti->stop();
-        cb[3]->setText(LoadResText(432));
+        cb[CbCapture]->setText(LoadResText(432));
     } else {
         ti->start();
-        cb[3]->setText(LoadResText(416));
+        cb[CbCapture]->setText(LoadResText(416));
     }
 }
 

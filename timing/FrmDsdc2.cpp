@@ -33,6 +33,23 @@ FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& op
     setWindowTitle(methodName(AdvancedSchedule));
     setObjectName(QStringLiteral("FrmDsdc2"));
     auto* layout = new QVBoxLayout(this);
+    createLabelsAndButtons();
+    buildList(layout);
+    buildCombos(layout);
+    buildButtonRows(layout);
+    addToolTips();
+    connectButtons();
+    connectCombos();
+    connectList();
+
+    showCombos();
+    Btn[BtnSetUp]->setEnabled(false);
+    showEntries();
+    applyRules();
+}
+
+void FrmDsdc2::createLabelsAndButtons()
+{
     for (int k = 0; k < 8; ++k)
         La[k] = new QLabel(LoadResText(1673).split(u'|').value(k), this);
     for (int k = 0; k < 14; ++k) {
@@ -40,7 +57,10 @@ FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& op
         Btn[k]->setObjectName(QStringLiteral("Btn%1").arg(k));
         Btn[k]->setAutoDefault(false);
     }
+}
 
+void FrmDsdc2::buildList(QVBoxLayout* layout)
+{
     ls = new QListWidget(this);
     ls->setObjectName(QStringLiteral("ls"));
     // The entry text is laid out in columns, a Chinese character two columns wide.
@@ -48,85 +68,105 @@ FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& op
     ls->setFont(fixed);
     ls->setMinimumSize(560, 180);
     ls->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    La[0]->setBuddy(ls);
-    layout->addWidget(La[0]);
+    La[LaList]->setBuddy(ls);
+    layout->addWidget(La[LaList]);
     layout->addWidget(ls);
+}
 
+void FrmDsdc2::buildCombos(QVBoxLayout* layout)
+{
     auto* fields = new QGridLayout;
     for (int k = 0; k < ScheduleEditor::ComboCount; ++k) {
         Cbo[k] = new QComboBox(this);
         Cbo[k]->setObjectName(QStringLiteral("Cbo%1").arg(k));
         for (int i = 0; i < ScheduleEditor::comboCount(k); ++i)
             Cbo[k]->addItem(ScheduleEditor::comboText(k, i));
-        La[k + 1]->setBuddy(Cbo[k]);
-        fields->addWidget(La[k + 1], 0, k);
+        La[LaFirstCombo + k]->setBuddy(Cbo[k]);
+        fields->addWidget(La[LaFirstCombo + k], 0, k);
         fields->addWidget(Cbo[k], 1, k);
     }
-    Cbo[0]->setEditable(true);
-    Cbo[0]->setInsertPolicy(QComboBox::NoInsert);
-    Cbo[0]->setMinimumContentsLength(4);
+    Cbo[CboYear]->setEditable(true);
+    Cbo[CboYear]->setInsertPolicy(QComboBox::NoInsert);
+    Cbo[CboYear]->setMinimumContentsLength(4);
     layout->addLayout(fields);
+}
 
-    const auto row = [&](std::initializer_list<int> buttons) {
+void FrmDsdc2::buildButtonRows(QVBoxLayout* layout)
+{
+    const auto addRow = [&](std::initializer_list<int> buttons) {
         auto* r = new QHBoxLayout;
         for (int k : buttons)
             r->addWidget(Btn[k]);
         r->addStretch();
         layout->addLayout(r);
     };
-    row({12, 13, 3, 4});
-    row({5, 6, 7, 10, 11, 8, 9});
+    addRow({BtnPresentDate, BtnSetUp, BtnAdd, BtnReplace});
+    addRow({BtnDeleteUnchecked, BtnDeleteChecked, BtnClear, BtnCheckAll, BtnUncheckAll, BtnExport, BtnImport});
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    for (int k : {0, 1, 2})
+    for (int k : {BtnOk, BtnApply, BtnCancel})
         bottom->addWidget(Btn[k]);
     layout->addLayout(bottom);
+}
 
+void FrmDsdc2::addToolTips()
+{
     m_toolTip.Create(this, true);
-    for (int k = 0; k < 12; ++k)
-        m_toolTip.Add(Btn[k], LoadResText(k == 3 ? 415 : 440 + k));
-    for (int k = 4; k <= 6; ++k)
-        m_toolTip.Add(Btn[k], LoadResText(1674).split(u'|').value(k - 4));
-    m_toolTip.Add(Btn[12], LoadResText(418));
-    m_toolTip.Add(Btn[13], LoadResText(419));
+    for (int k = BtnOk; k <= BtnUncheckAll; ++k)
+        m_toolTip.Add(Btn[k], LoadResText(k == BtnAdd ? 415 : 440 + k));
+    for (int k = BtnReplace; k <= BtnDeleteChecked; ++k)
+        m_toolTip.Add(Btn[k], LoadResText(1674).split(u'|').value(k - BtnReplace));
+    m_toolTip.Add(Btn[BtnPresentDate], LoadResText(418));
+    m_toolTip.Add(Btn[BtnSetUp], LoadResText(419));
+}
 
+void FrmDsdc2::connectButtons()
+{
     for (int k = 0; k < 14; ++k)
         connect(Btn[k], &QPushButton::clicked, this, [this, k] { clickButton(k); });
-    for (int k = 1; k < ScheduleEditor::ComboCount; ++k) {
+}
+
+void FrmDsdc2::connectCombos()
+{
+    for (int k = CboMonth; k < ScheduleEditor::ComboCount; ++k) {
         connect(Cbo[k], &QComboBox::activated, this, [this, k](int index) {
             m_editor.setCombo(k, index);
-            Btn[13]->setEnabled(m_editor.isSetUpEnabled());
+            Btn[BtnSetUp]->setEnabled(m_editor.isSetUpEnabled());
         });
     }
-    connect(Cbo[0], &QComboBox::activated, this, [this](int index) {
-        m_editor.setYearText(ScheduleEditor::comboText(0, index));
+    connect(Cbo[CboYear], &QComboBox::activated, this, [this](int index) {
+        m_editor.setYearText(ScheduleEditor::comboText(CboYear, index));
     });
-    connect(Cbo[0]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(Cbo[CboYear]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         m_editor.setYearText(text);
         if (m_editor.yearText() != text.trimmed() && !text.trimmed().isEmpty())
-            Cbo[0]->setCurrentIndex(0);
+            Cbo[CboYear]->setCurrentIndex(0);
     });
+}
+
+void FrmDsdc2::connectList()
+{
     connect(ls, &QListWidget::itemChanged, this, [this] { takeChecks(); });
-    connect(ls, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            m_editor.currentEntry = row;
+    connect(ls, &QListWidget::currentRowChanged, this, [this](int current) {
+        if (current >= 0)
+            m_editor.currentEntry = current;
     });
     connect(ls, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         m_editor.loadEntry(ls->row(item));
         showCombos();
     });
+}
 
-    showCombos();
-    Btn[13]->setEnabled(false);
-    showEntries();
-
+void FrmDsdc2::applyRules()
+{
     WindowRules rules;
-    rules.defaultButton = Btn[0];
-    rules.cancelButton = Btn[2];
+    rules.defaultButton = Btn[BtnOk];
+    rules.cancelButton = Btn[BtnCancel];
     rules.tabOrder << ls;
     for (QComboBox* c : Cbo)
         rules.tabOrder << c;
-    for (int k : {12, 13, 3, 4, 5, 6, 7, 10, 11, 8, 9, 0, 1, 2})
+    for (int k : {BtnPresentDate, BtnSetUp, BtnAdd, BtnReplace, BtnDeleteUnchecked, BtnDeleteChecked,
+                  BtnClear, BtnCheckAll, BtnUncheckAll, BtnExport, BtnImport, BtnOk, BtnApply, BtnCancel})
         rules.tabOrder << Btn[k];
     rules.centreOnScreen = true;
     ApplyWindowRules(this, rules);
@@ -147,8 +187,8 @@ void FrmDsdc2::showEntries()
 
 void FrmDsdc2::showCombos()
 {
-    Cbo[0]->setCurrentText(m_editor.yearText());
-    for (int k = 1; k < ScheduleEditor::ComboCount; ++k)
+    Cbo[CboYear]->setCurrentText(m_editor.yearText());
+    for (int k = CboMonth; k < ScheduleEditor::ComboCount; ++k)
         Cbo[k]->setCurrentIndex(m_editor.combo(k));
 }
 
@@ -162,79 +202,119 @@ void FrmDsdc2::takeChecks()
 
 void FrmDsdc2::clickButton(int k)
 {
-    auto& entries = m_editor.entries;
-    const auto keep = [&](auto predicate) {
-        entries.removeIf([&](const ScheduleEntry& e) { return !predicate(e); });
-        m_editor.currentEntry = -1;
-        showEntries();
-    };
     switch (k) {
-    case 0:
-        m_editor.store();
-        accept();
+    case BtnOk:
+        confirm();
         return;
-    case 1:
+    case BtnApply:
         m_editor.store();
         return;
-    case 2:
+    case BtnCancel:
         reject();
         return;
-    case 3:
-        m_editor.add();
-        showEntries();
-        ls->setCurrentRow(int(entries.size()) - 1);
+    case BtnAdd:
+        addEntry();
         return;
-    case 4: {
-        const int row = m_editor.currentEntry;
-        m_editor.replace();
-        showEntries();
-        if (row >= 0 && row < ls->count())
-            ls->setCurrentRow(row);
+    case BtnReplace:
+        replaceEntry();
         return;
-    }
-    case 5:
-        keep([](const ScheduleEntry& e) { return e.checked; });
+    case BtnDeleteUnchecked:
+        keepEntries([](const ScheduleEntry& e) { return e.checked; });
         return;
-    case 6:
-        keep([](const ScheduleEntry& e) { return !e.checked; });
+    case BtnDeleteChecked:
+        keepEntries([](const ScheduleEntry& e) { return !e.checked; });
         return;
-    case 7:
-        keep([](const ScheduleEntry&) { return false; });
+    case BtnClear:
+        keepEntries([](const ScheduleEntry&) { return false; });
         return;
-    case 10:
-    case 11:
-        for (ScheduleEntry& e : entries)
-            e.checked = k == 10;
-        showEntries();
+    case BtnCheckAll:
+    case BtnUncheckAll:
+        checkAll(k == BtnCheckAll);
         return;
-    case 8:
-    case 9: {
-        if (k == 8 && entries.isEmpty()) {
-            m_editor.exportTo(QString()); // says why nothing can be exported
-            return;
-        }
-        QStringList paths;
-        if (!ShowFileDialog(this, k == 8 ? FileDialogMode::Save : FileDialogMode::OpenOne, LoadResText(115), paths,
-                            m_options.flag(OptResolveShortcuts)) ||
-            paths.isEmpty())
-            return;
-        if (k == 8) {
-            m_editor.exportTo(paths.first());
-        } else {
-            m_editor.importFrom(paths.first());
-            showEntries();
-        }
+    case BtnExport:
+        exportEntries();
         return;
-    }
-    case 12:
-        m_editor.presentDate(QDateTime::currentDateTime());
-        showCombos();
+    case BtnImport:
+        importEntries();
         return;
-    case 13:
+    case BtnPresentDate:
+        presentDate();
+        return;
+    case BtnSetUp:
         m_editor.setUp();
         return;
     default:
         return;
+    }
+}
+
+void FrmDsdc2::confirm()
+{
+    m_editor.store();
+    accept();
+}
+
+void FrmDsdc2::addEntry()
+{
+    m_editor.add();
+    showEntries();
+    ls->setCurrentRow(int(m_editor.entries.size()) - 1);
+}
+
+void FrmDsdc2::replaceEntry()
+{
+    const int row = m_editor.currentEntry;
+    m_editor.replace();
+    showEntries();
+    if (row >= 0 && row < ls->count())
+        ls->setCurrentRow(row);
+}
+
+void FrmDsdc2::keepEntries(const std::function<bool(const ScheduleEntry&)>& keep)
+{
+    m_editor.entries.removeIf([&](const ScheduleEntry& e) { return !keep(e); });
+    m_editor.currentEntry = -1;
+    showEntries();
+}
+
+void FrmDsdc2::checkAll(bool checked)
+{
+    for (ScheduleEntry& e : m_editor.entries)
+        e.checked = checked;
+    showEntries();
+}
+
+std::optional<QString> FrmDsdc2::chooseFile(bool save)
+{
+    QStringList paths;
+    if (!ShowFileDialog(this, save ? FileDialogMode::Save : FileDialogMode::OpenOne, LoadResText(115), paths,
+                        m_options.flag(OptResolveShortcuts)) ||
+        paths.isEmpty())
+        return std::nullopt;
+    return paths.first();
+}
+
+void FrmDsdc2::exportEntries()
+{
+    if (m_editor.entries.isEmpty()) {
+        m_editor.exportTo(QString()); // says why nothing can be exported
+        return;
+    }
+    if (const std::optional<QString> path = chooseFile(true))
+        m_editor.exportTo(*path);
+}
+
+void FrmDsdc2::presentDate()
+{
+    m_editor.presentDate(QDateTime::currentDateTime());
+    showCombos();
+}
+
+void FrmDsdc2::importEntries()
+{
+    if (const std::optional<QString> path = chooseFile(false)) {
+        m_editor.importFrom(*path);
+        showEntries();
     }
 }
 

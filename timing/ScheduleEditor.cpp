@@ -98,7 +98,7 @@ ScheduleEditor::ScheduleEditor(SettingsFile& settings, ListContext& lists, Ui& u
     if (code.size() != 16 || !TaskCode::parse(code))
         code = fallback;
     const TaskCode c = *TaskCode::parse(code);
-    m_yearText = c.year == 0 ? comboText(0, 0) : QString::number(c.year);
+    m_yearText = c.year == 0 ? comboText(CboYear, 0) : QString::number(c.year);
     m_cbo = {0, c.month, c.day, c.hour, c.minute, c.second, c.task};
     m_setUpEnabled = HasEntryList(c.task);
     m_TaskCode = code;
@@ -150,18 +150,18 @@ int ScheduleEditor::comboCount(int k)
 QString ScheduleEditor::comboText(int k, int index)
 {
     static const QStringList every = QStringList{LoadResText(470)} + LoadResText(1671).split(u'|');
-    if (k == 6)
+    if (k == CboTask)
         return taskName(index);
     if (index == 0)
         return every[k];
     switch (k) {
-    case 0:
+    case CboYear:
         return QString::number(1999 + index);
-    case 2:
+    case CboDay:
         return index <= 31 ? QString::number(index) : LoadResText(1670).split(u'|').value(index - 32);
-    case 3:
-    case 4:
-    case 5:
+    case CboHour:
+    case CboMinute:
+    case CboSecond:
         return QString::number(index - 1);
     default:
         return QString::number(index);
@@ -172,34 +172,34 @@ void ScheduleEditor::setYearText(const QString& text)
 {
     const QString trimmed = text.trimmed();
     m_yearText = trimmed;
-    if (trimmed.isEmpty() || trimmed == comboText(0, 0)) {
-        m_yearText = comboText(0, 0);
+    if (trimmed.isEmpty() || trimmed == comboText(CboYear, 0)) {
+        m_yearText = comboText(CboYear, 0);
     } else if (trimmed.size() > 4 || !isAllDigits(trimmed) || trimmed.toInt() == 0) {
         m_ui.information(LoadResText(141));
-        m_yearText = comboText(0, 0);
+        m_yearText = comboText(CboYear, 0);
     }
     updateTaskCode();
 }
 
 void ScheduleEditor::setCombo(int k, int index)
 {
-    if (k < 1 || k >= ComboCount || index < 0 || index >= Counts[k])
+    if (k < CboMonth || k >= ComboCount || index < 0 || index >= Counts[k])
         return;
     m_cbo[k] = index;
-    if (k == 6)
+    if (k == CboTask)
         m_setUpEnabled = HasEntryList(index);
     updateTaskCode();
 }
 
 void ScheduleEditor::updateTaskCode()
 {
-    const QString year = m_yearText == comboText(0, 0)
+    const QString year = m_yearText == comboText(CboYear, 0)
                              ? QStringLiteral("----")
                              : QStringLiteral("%1").arg(m_yearText.toInt(), 4, 10, QLatin1Char('0'));
     QString code = year;
-    for (int k = 1; k < ComboCount; ++k)
+    for (int k = CboMonth; k < ComboCount; ++k)
         code += two(m_cbo[k]);
-    const QString old = m_WorkingCodes[m_cbo[6]];
+    const QString old = m_WorkingCodes[m_cbo[CboTask]];
     m_TaskCode = code;
     // Each task kind's working list follows the combo boxes.
     if (old != code) {
@@ -207,7 +207,7 @@ void ScheduleEditor::updateTaskCode()
             QFile::remove(workingList(code));
             QFile::rename(workingList(old), workingList(code));
         }
-        m_WorkingCodes[m_cbo[6]] = code;
+        m_WorkingCodes[m_cbo[CboTask]] = code;
     }
 }
 
@@ -223,20 +223,23 @@ QString ScheduleEditor::entryFile(const QString& code, int number) const
 
 QString ScheduleEditor::entryText() const
 {
-    const QString year = m_yearText == comboText(0, 0) ? m_yearText + blanks(2) : m_yearText + LoadResText(701);
-    const QString monthText = comboText(1, m_cbo[1]);
-    const QString month = m_cbo[1] == 0 ? monthText : monthText + LoadResText(702) + blanks(2 - monthText.size());
-    const QString dayText = comboText(2, m_cbo[2]);
-    const QString day = m_cbo[2] == 0    ? dayText + blanks(2)
-                        : m_cbo[2] > 31 ? dayText
+    const QString year =
+        m_yearText == comboText(CboYear, 0) ? m_yearText + blanks(2) : m_yearText + LoadResText(701);
+    const QString monthText = comboText(CboMonth, m_cbo[CboMonth]);
+    const QString month =
+        m_cbo[CboMonth] == 0 ? monthText : monthText + LoadResText(702) + blanks(2 - monthText.size());
+    const QString dayText = comboText(CboDay, m_cbo[CboDay]);
+    const QString day = m_cbo[CboDay] == 0    ? dayText + blanks(2)
+                        : m_cbo[CboDay] > 31 ? dayText
                                          : dayText + LoadResText(263) + blanks(4 - dayText.size());
     const auto unit = [this](int k, int resource, int width) {
         const QString t = comboText(k, m_cbo[k]);
         return m_cbo[k] == 0 ? t : t + LoadResText(resource) + blanks(width - t.size());
     };
-    const QString task = comboText(6, m_cbo[6]);
+    const QString task = comboText(CboTask, m_cbo[CboTask]);
     const QString dot = LoadResText(118);
-    return QStringList{year, month, day, unit(3, 264, 4), unit(4, 265, 2), unit(5, 266, 2),
+    return QStringList{year, month, day,
+                       unit(CboHour, 264, 4), unit(CboMinute, 265, 2), unit(CboSecond, 266, 2),
                        task + blanks(10 - 2 * task.size()), LoadResText(135) + m_TaskCode}
         .join(dot);
 }
@@ -244,7 +247,7 @@ QString ScheduleEditor::entryText() const
 void ScheduleEditor::add()
 {
     ScheduleEntry entry{entryText(), true, 0};
-    if (HasEntryList(m_cbo[6]) && QFileInfo(workingList(m_TaskCode)).isFile()) {
+    if (HasEntryList(m_cbo[CboTask]) && QFileInfo(workingList(m_TaskCode)).isFile()) {
         int number = random();
         // Bounded: a full range of 65 536 taken numbers falls back to a free one by search.
         for (int tries = 0; QFileInfo::exists(entryFile(m_TaskCode, number)) && tries < 1000; ++tries)
@@ -262,7 +265,7 @@ void ScheduleEditor::replace()
     if (currentEntry < 0 || currentEntry >= entries.size())
         return;
     ScheduleEntry& entry = entries[currentEntry];
-    if (HasEntryList(m_cbo[6]) && QFileInfo(workingList(m_TaskCode)).isFile()) {
+    if (HasEntryList(m_cbo[CboTask]) && QFileInfo(workingList(m_TaskCode)).isFile()) {
         const QString target = entryFile(m_TaskCode, entry.number);
         QFile::remove(target);
         QFile::copy(workingList(m_TaskCode), target);
@@ -275,7 +278,7 @@ void ScheduleEditor::setUp()
     LoadEntryList(m_lists.EntryList, m_TaskCode, m_folders);
     m_lists.EntryListMode = true;
     if (openListWindow)
-        openListWindow(m_cbo[6]);
+        openListWindow(m_cbo[CboTask]);
     m_lists.EntryListMode = false;
     if (m_lists.EntryListSaved) {
         m_lists.EntryListSaved = false;
@@ -287,11 +290,11 @@ void ScheduleEditor::setUp()
 void ScheduleEditor::presentDate(const QDateTime& now)
 {
     m_yearText = QString::number(now.date().year());
-    m_cbo[1] = now.date().month();
-    m_cbo[2] = now.date().day();
-    m_cbo[3] = now.time().hour() + 1;
-    m_cbo[4] = now.time().minute() + 1;
-    m_cbo[5] = now.time().second() + 1;
+    m_cbo[CboMonth] = now.date().month();
+    m_cbo[CboDay] = now.date().day();
+    m_cbo[CboHour] = now.time().hour() + 1;
+    m_cbo[CboMinute] = now.time().minute() + 1;
+    m_cbo[CboSecond] = now.time().second() + 1;
     updateTaskCode();
 }
 
@@ -303,7 +306,7 @@ void ScheduleEditor::loadEntry(int index)
     if (!c)
         return;
     if (c->year == 0)
-        m_yearText = comboText(0, 0);
+        m_yearText = comboText(CboYear, 0);
     else if (c->year >= 2000 && c->year <= 2100)
         m_yearText = QString::number(c->year);
     m_cbo = {0, c->month, c->day, c->hour, c->minute, c->second, c->task};

@@ -20,6 +20,16 @@ struct ListContext;
 class ScheduleEditor {
 public:
     static constexpr int ComboCount = 7;
+    /// The combo boxes, Cbo(0) to Cbo(6).
+    enum ComboIndex : int {
+        CboYear = 0,
+        CboMonth = 1,
+        CboDay = 2,
+        CboHour = 3,
+        CboMinute = 4,
+        CboSecond = 5,
+        CboTask = 6,
+    };
 
     ScheduleEditor(SettingsFile& settings, ListContext& lists, Ui& ui, QDateTime now);
     ~ScheduleEditor();

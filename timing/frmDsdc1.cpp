@@ -15,8 +15,9 @@
 
 namespace tavrin {
 
-namespace {
-} // namespace
+// Each wildcard box comes right after the numbers it stands for.
+static_assert(frmDsdc1::ChkFirstHour + 24 == frmDsdc1::ChkEveryHour);
+static_assert(frmDsdc1::ChkFirstMinute + 60 == frmDsdc1::ChkEveryMinute);
 
 frmDsdc1::frmDsdc1(SettingsFile& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -25,39 +26,51 @@ frmDsdc1::frmDsdc1(SettingsFile& settings, QWidget* parent)
     setWindowTitle(methodName(RegularSchedule));
     setObjectName(QStringLiteral("frmDsdc1"));
     auto* layout = new QVBoxLayout(this);
+    buildFrames(layout);
+    buildButtons(layout);
+    setCurrent(RegularGrid::load(settings));
+    applyRules();
+}
 
+void frmDsdc1::buildFrames(QVBoxLayout* layout)
+{
     // Days, then hours, then minutes, as they read from top to bottom.
-    fr[1] = new QGroupBox(LoadResText(1658), this);
-    fr[0] = new QGroupBox(LoadResText(1659), this);
-    fr[2] = new QGroupBox(LoadResText(1660), this);
-    const auto makeBox = [this](int i, const QString& caption, QGroupBox* frame) {
-        Chk[i] = new QCheckBox(caption, frame);
-        Chk[i]->setObjectName(QStringLiteral("Chk%1").arg(i));
-        connect(Chk[i], &QCheckBox::clicked, this, [this, i] { clickBox(i); });
-    };
-    auto* days = new QGridLayout(fr[1]);
-    for (int i = 0; i < 8; ++i) {
-        makeBox(i, LoadResText(1657).split(u'|').value(i), fr[1]);
+    fr[FrDays] = new QGroupBox(LoadResText(1658), this);
+    fr[FrHours] = new QGroupBox(LoadResText(1659), this);
+    fr[FrMinutes] = new QGroupBox(LoadResText(1660), this);
+    auto* days = new QGridLayout(fr[FrDays]);
+    for (int i = ChkEveryDay; i <= ChkSunday; ++i) {
+        addBox(i, LoadResText(1657).split(u'|').value(i), fr[FrDays]);
         days->addWidget(Chk[i], i / 4, i % 4);
     }
-    auto* hours = new QGridLayout(fr[0]);
-    for (int h = 0; h < 24; ++h) {
-        makeBox(RegularGrid::FirstHour + h, QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')), fr[0]);
-        hours->addWidget(Chk[RegularGrid::FirstHour + h], h / 8, h % 8);
-    }
-    makeBox(RegularGrid::EveryHour, LoadResText(1661), fr[0]);
-    hours->addWidget(Chk[RegularGrid::EveryHour], 3, 0, 1, 2);
-    auto* minutes = new QGridLayout(fr[2]);
-    for (int m = 0; m < 60; ++m) {
-        makeBox(RegularGrid::FirstMinute + m, QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')), fr[2]);
-        minutes->addWidget(Chk[RegularGrid::FirstMinute + m], m / 10, m % 10);
-    }
-    makeBox(RegularGrid::EveryMinute, LoadResText(1662), fr[2]);
-    minutes->addWidget(Chk[RegularGrid::EveryMinute], 6, 0, 1, 2);
-    layout->addWidget(fr[1]);
-    layout->addWidget(fr[0]);
-    layout->addWidget(fr[2]);
+    buildNumberGrid(fr[FrHours], ChkFirstHour, 24, 8, LoadResText(1661));
+    buildNumberGrid(fr[FrMinutes], ChkFirstMinute, 60, 10, LoadResText(1662));
+    layout->addWidget(fr[FrDays]);
+    layout->addWidget(fr[FrHours]);
+    layout->addWidget(fr[FrMinutes]);
+}
 
+void frmDsdc1::buildNumberGrid(QGroupBox* frame, int first, int count, int perRow, const QString& wildcard)
+{
+    // The wildcard box follows the numbers and takes the first two cells of the next row.
+    auto* grid = new QGridLayout(frame);
+    for (int n = 0; n < count; ++n) {
+        addBox(first + n, QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), frame);
+        grid->addWidget(Chk[first + n], n / perRow, n % perRow);
+    }
+    addBox(first + count, wildcard, frame);
+    grid->addWidget(Chk[first + count], count / perRow, 0, 1, 2);
+}
+
+void frmDsdc1::addBox(int index, const QString& caption, QGroupBox* frame)
+{
+    Chk[index] = new QCheckBox(caption, frame);
+    Chk[index]->setObjectName(QStringLiteral("Chk%1").arg(index));
+    connect(Chk[index], &QCheckBox::clicked, this, [this, index] { clickBox(index); });
+}
+
+void frmDsdc1::buildButtons(QVBoxLayout* layout)
+{
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     const QStringList captions = LoadResText(1663).split(u'|');
@@ -69,19 +82,20 @@ frmDsdc1::frmDsdc1(SettingsFile& settings, QWidget* parent)
         buttons->addWidget(btn[k]);
     }
     layout->addLayout(buttons);
-    connect(btn[0], &QPushButton::clicked, this, &frmDsdc1::confirm);
-    connect(btn[1], &QPushButton::clicked, this, &frmDsdc1::apply);
-    connect(btn[2], &QPushButton::clicked, this, &QDialog::reject);
+    connect(btn[BtnOk], &QPushButton::clicked, this, &frmDsdc1::confirm);
+    connect(btn[BtnApply], &QPushButton::clicked, this, &frmDsdc1::apply);
+    connect(btn[BtnCancel], &QPushButton::clicked, this, &QDialog::reject);
+}
 
-    setCurrent(RegularGrid::load(settings));
-
+void frmDsdc1::applyRules()
+{
     WindowRules rules;
-    rules.defaultButton = btn[0];
-    rules.cancelButton = btn[2];
+    rules.defaultButton = btn[BtnOk];
+    rules.cancelButton = btn[BtnCancel];
     // Each frame row by row, as the boxes are laid out; the wildcards close their frames.
     for (int i = 0; i < RegularGrid::Count; ++i)
         rules.tabOrder << Chk[i];
-    rules.tabOrder << btn[0] << btn[1] << btn[2];
+    rules.tabOrder << btn[BtnOk] << btn[BtnApply] << btn[BtnCancel];
     rules.minimumTwips = QSize(5235, 5895);
     rules.centreOnScreen = true;
     ApplyWindowRules(this, rules);
@@ -99,7 +113,7 @@ void frmDsdc1::setCurrent(const RegularGrid& grid)
 {
     for (int i = 0; i < RegularGrid::Count; ++i)
         Chk[i]->setChecked(grid.boxes[i] != 0);
-    for (int wildcard : {RegularGrid::EveryDay, RegularGrid::EveryHour, RegularGrid::EveryMinute})
+    for (int wildcard : {ChkEveryDay, ChkEveryHour, ChkEveryMinute})
         clickBox(wildcard);
 }
 
@@ -107,15 +121,15 @@ void frmDsdc1::clickBox(int index)
 {
     int first = 0;
     int last = -1;
-    if (index == RegularGrid::EveryDay) {
-        first = 1;
-        last = 7;
-    } else if (index == RegularGrid::EveryHour) {
-        first = RegularGrid::FirstHour;
-        last = RegularGrid::EveryHour - 1;
-    } else if (index == RegularGrid::EveryMinute) {
-        first = RegularGrid::FirstMinute;
-        last = RegularGrid::EveryMinute - 1;
+    if (index == ChkEveryDay) {
+        first = ChkMonday;
+        last = ChkSunday;
+    } else if (index == ChkEveryHour) {
+        first = ChkFirstHour;
+        last = ChkEveryHour - 1;
+    } else if (index == ChkEveryMinute) {
+        first = ChkFirstMinute;
+        last = ChkEveryMinute - 1;
     }
     // A disabled box keeps its value.
     for (int i = first; i <= last; ++i)

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
+class QVBoxLayout;
 
 namespace tavrin {
 
@@ -30,11 +31,35 @@ public:
     /// 确定: stores the grid and closes.
     void confirm();
 
+    // Controls, by the indexes of the control table:
+    //   Chk[ChkEveryDay]        每天; Chk[1..7] Monday to Sunday
+    //   Chk[ChkFirstHour + h]   the hour h; Chk[ChkEveryHour] 每小时
+    //   Chk[ChkFirstMinute + m] the minute m; Chk[ChkEveryMinute] 每分
+    //   fr[Fr...]               the frames of hours, days and minutes
+    //   btn[Btn...]             确定, 应用, 取消
+    enum BoxIndex : int {
+        ChkEveryDay = RegularGrid::EveryDay,
+        ChkMonday = 1,
+        ChkSunday = 7,
+        ChkFirstHour = RegularGrid::FirstHour,
+        ChkEveryHour = RegularGrid::EveryHour,
+        ChkFirstMinute = RegularGrid::FirstMinute,
+        ChkEveryMinute = RegularGrid::EveryMinute,
+    };
+    enum FrameIndex : int { FrHours = 0, FrDays = 1, FrMinutes = 2 };
+    enum ButtonIndex : int { BtnOk = 0, BtnApply = 1, BtnCancel = 2 };
+
     std::array<QCheckBox*, RegularGrid::Count> Chk{};
     std::array<QGroupBox*, 3> fr{};
     std::array<QPushButton*, 3> btn{};
 
 private:
+    void buildFrames(QVBoxLayout* layout);
+    /// The boxes \a first to \a first + \a count - 1 captioned 00, 01, ..., then the wildcard.
+    void buildNumberGrid(QGroupBox* frame, int first, int count, int perRow, const QString& wildcard);
+    void addBox(int index, const QString& caption, QGroupBox* frame);
+    void buildButtons(QVBoxLayout* layout);
+    void applyRules();
     void clickBox(int index);
 
     SettingsFile& m_settings;

@@ -39,20 +39,34 @@ frmTx::frmTx(PromptModel& model, bool topmost, QWidget* parent)
                    (topmost ? Qt::WindowStaysOnTopHint : Qt::WindowFlags()));
     setModal(true);
 
+    buildLabels();
+    buildButtons();
+    buildLayout();
+    connect(&m_model, &PromptModel::changed, this,
+            [this] { L[LCountdown]->setText(m_model.countdownText()); });
+    connect(&m_model, &PromptModel::closed, this, [this] { done(m_model.PromptResult()); });
+    showModel();
+}
+
+void frmTx::buildLabels()
+{
     for (int i = 0; i < 3; ++i) {
         L[i] = new QLabel(this);
         L[i]->setObjectName(QStringLiteral("L%1").arg(i));
         L[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
-    L[0]->setText(PromptModel::heading());
-    QFont big = L[1]->font();
+    L[LHeading]->setText(PromptModel::heading());
+    QFont big = L[LCountdown]->font();
     big.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun")});
     big.setPointSizeF(26.25);
-    L[1]->setFont(big);
-    L[1]->setAccessibleName(LoadResText(1665));
-    L[2]->setWordWrap(true);
-    L[2]->setAccessibleName(LoadResText(1666));
+    L[LCountdown]->setFont(big);
+    L[LCountdown]->setAccessibleName(LoadResText(1665));
+    L[LTasks]->setWordWrap(true);
+    L[LTasks]->setAccessibleName(LoadResText(1666));
+}
 
+void frmTx::buildButtons()
+{
     const QStringList captions = LoadResText(1667).split(u'|');
     for (int i = 0; i < 3; ++i) {
         C[i] = new QPushButton(captions[i], this);
@@ -63,35 +77,38 @@ frmTx::frmTx(PromptModel& model, bool topmost, QWidget* parent)
     // Enter must never run the tasks.
     for (QPushButton* button : C)
         button->setAutoDefault(true);
-    C[0]->setDefault(true);
-    setTabOrder(C[0], C[1]);
-    setTabOrder(C[1], C[2]);
+    C[CRun]->setDefault(true);
+    setTabOrder(C[CRun], C[CCancel]);
+    setTabOrder(C[CCancel], C[CRestartTiming]);
+}
 
+void frmTx::buildLayout()
+{
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(L[0]);
-    layout->addWidget(L[1]);
-    layout->addWidget(L[2], 1);
+    layout->addWidget(L[LHeading]);
+    layout->addWidget(L[LCountdown]);
+    layout->addWidget(L[LTasks], 1);
     auto* row = new QHBoxLayout;
-    row->addWidget(C[0]);
-    row->addWidget(C[1]);
+    row->addWidget(C[CRun]);
+    row->addWidget(C[CCancel]);
     layout->addLayout(row);
-    layout->addWidget(C[2]);
+    layout->addWidget(C[CRestartTiming]);
+}
 
-    connect(&m_model, &PromptModel::changed, this, [this] { L[1]->setText(m_model.countdownText()); });
-    connect(&m_model, &PromptModel::closed, this, [this] { done(m_model.PromptResult()); });
-
+void frmTx::showModel()
+{
     m_model.load();
-    L[1]->setText(m_model.countdownText());
-    L[2]->setText(m_model.taskListText());
+    L[LCountdown]->setText(m_model.countdownText());
+    L[LTasks]->setText(m_model.taskListText());
     int height = HeightTwips;
     if (m_model.isSingleTask()) {
-        C[2]->hide();
+        C[CRestartTiming]->hide();
         height -= SingleTaskShorterTwips;
     }
     // The classic size, grown where a longer list or a larger font would otherwise be cut.
     const QSize wanted(twipsToPixels(this, WidthTwips), twipsToPixels(this, height));
     setFixedSize(wanted.expandedTo(sizeHint()));
-    C[0]->setFocus();
+    C[CRun]->setFocus();
 }
 
 void frmTx::showEvent(QShowEvent* event)

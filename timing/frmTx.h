@@ -28,6 +28,13 @@ public:
     /// Loads \a model (its sound plays, its countdown starts) and shows its state.
     frmTx(PromptModel& model, bool topmost, QWidget* parent = nullptr);
 
+    // Controls, by the indexes of the control table:
+    //   L[L...]   the heading, the countdown and the tasks
+    //   C[C...]   确定, 取消, 重新开始计时 (hidden for a single task); a button's index is
+    //             the answer it gives
+    enum LabelIndex : int { LHeading = 0, LCountdown = 1, LTasks = 2 };
+    enum ButtonIndex : int { CRun = PromptRun, CCancel = PromptCancel, CRestartTiming = PromptRestartTiming };
+
     std::array<QLabel*, 3> L{};
     std::array<QPushButton*, 3> C{};
 
@@ -37,6 +44,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildLabels();
+    void buildButtons();
+    void buildLayout();
+    /// Loads the model (its sound plays, its countdown starts), shows it and sizes the window.
+    void showModel();
+
     PromptModel& m_model;
     bool m_topmost;
 };
