@@ -21,7 +21,8 @@ QByteArray convert(const char* to, const char* from, const QByteArray& input, co
     if (clean)
         *clean = true;
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    // iconv_open's failure value is (iconv_t)-1 by its own definition.
+    if (cd == reinterpret_cast<iconv_t>(-1)) { // NOLINT(performance-no-int-to-ptr)
         if (clean)
             *clean = input.isEmpty();
         return {};

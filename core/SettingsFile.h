@@ -18,7 +18,7 @@ bool HasLineBreak(const QString& text);
 QString LineBreakRefusedText(const QString& what);
 
 /// The most a settings or list file may hold; a larger one is never read whole.
-constexpr qint64 MaxTextFileBytes = 10 * 1024 * 1024;
+constexpr qint64 MaxTextFileBytes = qint64(10) * 1024 * 1024;
 
 /// The settings file: an INI file of [section] and key=value lines in GB18030 with CR LF.
 /// Every call opens, reads or changes and closes the file; there is no cache, so a value

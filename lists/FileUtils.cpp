@@ -210,53 +210,73 @@ bool MakeFolder(const QString& path)
     return !path.isEmpty() && QDir().mkpath(path);
 }
 
-bool FileOperation(int code, const QString& source, const QString& target)
+namespace {
+
+/// The files \a source names: itself when present, or what its wildcards match in its folder.
+QStringList sourceMatches(const QString& source, bool pattern)
 {
     const QFileInfo sourceInfo(source);
-    const QString name = sourceInfo.fileName();
-    const bool pattern = hasWildcards(name);
     QStringList matches;
     if (pattern) {
         const QDir folder = sourceInfo.absoluteDir();
-        const QStringList names = folder.entryList(
-            {literalBrackets(name)}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList names =
+            folder.entryList({literalBrackets(sourceInfo.fileName())},
+                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString& match : names)
             matches << folder.filePath(match);
     } else if (present(source)) {
         matches << sourceInfo.absoluteFilePath();
     }
+    return matches;
+}
+
+bool copyOrMove(bool copy, const QStringList& matches, bool pattern, const QString& target)
+{
+    if (target.isEmpty())
+        return false;
+    const bool intoFolder = pattern || target.endsWith(u'/') || isRealDir(target);
+    if (intoFolder && !MakeFolder(target))
+        return false;
+    bool ok = true;
+    for (const QString& match : matches) {
+        const QString to = intoFolder ? QDir(target).filePath(QFileInfo(match).fileName()) : target;
+        if (QFileInfo(to).absoluteFilePath() == QFileInfo(match).absoluteFilePath())
+            continue;
+        ok = (copy ? copyAny(match, to) : moveAny(match, to)) && ok;
+    }
+    return ok;
+}
+
+bool renameOne(const QStringList& matches, const QString& target)
+{
+    if (target.isEmpty() || matches.size() != 1)
+        return false;
+    const QString to = target.contains(u'/') ? target : QFileInfo(matches.front()).dir().filePath(target);
+    if (present(to))
+        return false;
+    return QDir().rename(matches.front(), to);
+}
+
+} // namespace
+
+bool FileOperation(int code, const QString& source, const QString& target)
+{
+    const bool pattern = hasWildcards(QFileInfo(source).fileName());
+    const QStringList matches = sourceMatches(source, pattern);
     if (matches.isEmpty())
         return false;
-
-    bool ok = true;
     switch (code) {
-    case FoDelete:
+    case FoDelete: {
+        bool ok = true;
         for (const QString& match : matches)
             ok = removeAny(match) && ok;
         return ok;
+    }
     case FoCopy:
-    case FoMove: {
-        if (target.isEmpty())
-            return false;
-        const bool intoFolder = pattern || target.endsWith(u'/') || isRealDir(target);
-        if (intoFolder && !MakeFolder(target))
-            return false;
-        for (const QString& match : matches) {
-            const QString to = intoFolder ? QDir(target).filePath(QFileInfo(match).fileName()) : target;
-            if (QFileInfo(to).absoluteFilePath() == QFileInfo(match).absoluteFilePath())
-                continue;
-            ok = (code == FoCopy ? copyAny(match, to) : moveAny(match, to)) && ok;
-        }
-        return ok;
-    }
-    case FoRename: {
-        if (target.isEmpty() || matches.size() != 1)
-            return false;
-        const QString to = target.contains(u'/') ? target : QFileInfo(matches.front()).dir().filePath(target);
-        if (present(to))
-            return false;
-        return QDir().rename(matches.front(), to);
-    }
+    case FoMove:
+        return copyOrMove(code == FoCopy, matches, pattern, target);
+    case FoRename:
+        return renameOne(matches, target);
     default:
         return false;
     }

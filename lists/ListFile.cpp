@@ -162,7 +162,7 @@ QString listReadText(const QString& path, ListFileRead read)
     case ListFileRead::NotRegular:
         return LoadResText(1432).arg(name, LoadResText(1433));
     case ListFileRead::TooLarge:
-        return LoadResText(1432).arg(name, LoadResText(1434).arg(MaxTextFileBytes / (1024 * 1024)).arg(MaxListFileLines));
+        return LoadResText(1432).arg(name, LoadResText(1434).arg(MaxTextFileBytes / (qint64(1024) * 1024)).arg(MaxListFileLines));
     case ListFileRead::NotText:
         return LoadResText(1432).arg(name, LoadResText(1435));
     case ListFileRead::Undecodable:
