@@ -96,8 +96,9 @@ void BM_ProcessListScan(benchmark::State& state)
         GetProcessList(names, ids);
         benchmark::DoNotOptimize(names.size());
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()
-                      / double(state.iterations());
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+        double(state.iterations());
     state.counters["processes"] = double(ids.size());
     state.counters["x_budget_5ms"] = ms / ScanBudgetMs;
 }

@@ -72,7 +72,8 @@ void fillSchedule(const QString& folder, int count)
                                  .arg(i % 60 + 1, 2, 10, QLatin1Char('0'))
                                  .arg(i / 60 % 60 + 1, 2, 10, QLatin1Char('0'));
         const int number = i % 65536;
-        entries << ScheduleEntry{QStringLiteral("每年   · 每月 · %1日 · 任务代码：").arg(i) + code, true, number};
+        entries << ScheduleEntry{QStringLiteral("每年   · 每月 · %1日 · 任务代码：").arg(i) + code, true,
+                                 number};
         QFile list(f.scheduleFolder() + EntryFileName(code, number) + QStringLiteral(".txt"));
         if (list.open(QIODevice::WriteOnly))
             list.write("1notepad\r\n0gedit\r\n");
@@ -121,7 +122,8 @@ BENCHMARK(BM_StoreSchedule10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_SimulatedDay(benchmark::State& state)
 {
     RegularGrid grid;
-    grid.boxes[RegularGrid::EveryDay] = grid.boxes[RegularGrid::EveryHour] = grid.boxes[RegularGrid::EveryMinute] = 1;
+    grid.boxes[RegularGrid::EveryDay] = grid.boxes[RegularGrid::EveryHour] =
+        grid.boxes[RegularGrid::EveryMinute] = 1;
     AdvancedRun run;
     run.set({QStringLiteral("----000009310100"), QStringLiteral("----000000000809")}, {0, 0});
     const QDateTime start(QDate(2026, 1, 5), QTime(0, 0, 0));
@@ -142,8 +144,8 @@ void BM_SimulatedDay(benchmark::State& state)
             seventh += fired.kinds[MonitorOff] ? 1 : 0;
         }
         if (regular != 1440 || daily != 1 || seventh != 1440)
-            state.SkipWithError(qPrintable(QStringLiteral("fired %1/%2/%3, expected 1440/1/1440")
-                                               .arg(regular).arg(daily).arg(seventh)));
+            state.SkipWithError(qPrintable(
+                QStringLiteral("fired %1/%2/%3, expected 1440/1/1440").arg(regular).arg(daily).arg(seventh)));
         state.counters["grid_firings"] = regular;
         state.counters["entry_0830_firings"] = daily;
         state.counters["entry_second7_firings"] = seventh;

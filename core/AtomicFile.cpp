@@ -58,7 +58,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
         [[maybe_unused]] const int owned = ::fchown(file.handle(), before.st_uid, before.st_gid);
         [[maybe_unused]] const int moded = ::fchmod(file.handle(), before.st_mode & 07777);
         if (const int error = errno; owned != 0 || moded != 0)
-            qCWarning(lcFiles) << "Cannot keep the owner and mode of" << path << ":" << qt_error_string(error);
+            qCWarning(lcFiles) << "Cannot keep the owner and mode of" << path << ":"
+                               << qt_error_string(error);
     }
     errno = 0;
     if (file.write(content) != content.size() || !file.flush()) {

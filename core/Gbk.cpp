@@ -112,7 +112,8 @@ QString fromUtf8Strict(const QByteArray& bytes, bool* valid)
 
 bool hasHighBytes(const QByteArray& bytes)
 {
-    return std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return std::any_of(bytes.cbegin(), bytes.cend(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 } // namespace tavrin

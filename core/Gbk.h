@@ -20,7 +20,13 @@ QString fromUtf8Strict(const QByteArray& bytes, bool* valid);
 bool hasHighBytes(const QByteArray& bytes);
 
 /// The same as toGb18030 and fromGb18030: the names older callers know.
-inline QByteArray toGbk(const QString& text) { return toGb18030(text); }
-inline QString fromGbk(const QByteArray& bytes) { return fromGb18030(bytes); }
+inline QByteArray toGbk(const QString& text)
+{
+    return toGb18030(text);
+}
+inline QString fromGbk(const QByteArray& bytes)
+{
+    return fromGb18030(bytes);
+}
 
 } // namespace tavrin

@@ -70,13 +70,15 @@ void Options::load(const SettingsFile& file, Ui& ui)
     AutoLogonUser = file.ReadSettingText(section, LoadResText(744), QString());
     AutoLogonPassword = file.ReadSettingText(section, LoadResText(745), QString());
 
-    const QStringList flags = splitFixedWidth(readFixedLength(file, section, LoadResText(124), defaultFlags()), 1);
+    const QStringList flags =
+        splitFixedWidth(readFixedLength(file, section, LoadResText(124), defaultFlags()), 1);
     for (int i = 0; i < OptionFlagCount; ++i) {
         QString failure;
         if (const auto v = fieldPosition(flags[i], 256, &failure))
             OptionFlags[i] = static_cast<std::uint8_t>(*v);
         else {
-            qCWarning(lcSettings) << "Option flag" << i << "is out of range or not a number; the default stays";
+            qCWarning(lcSettings) << "Option flag" << i
+                                  << "is out of range or not a number; the default stays";
             ui.information(failure);
         }
     }
@@ -92,23 +94,27 @@ void Options::load(const SettingsFile& file, Ui& ui)
         if (const auto v = fieldPosition(choices[i], choiceCounts[i], &failure))
             OptionChoices[i] = *v;
         else {
-            qCWarning(lcSettings) << "Option choice" << i << "is out of range or not a number; the default stays";
+            qCWarning(lcSettings) << "Option choice" << i
+                                  << "is out of range or not a number; the default stays";
             ui.information(failure);
         }
     }
 
-    const QStringList opacity = splitFixedWidth(readFixedLength(file, section, LoadResText(127), defaultOpacity()), 3);
+    const QStringList opacity =
+        splitFixedWidth(readFixedLength(file, section, LoadResText(127), defaultOpacity()), 3);
     for (int i = 0; i < 2; ++i) {
         QString failure;
         if (const auto v = fieldPosition(opacity[i], 256, &failure))
             Opacity[i] = *v;
         else {
-            qCWarning(lcSettings) << "Opacity field" << i << "is out of range or not a number; the default stays";
+            qCWarning(lcSettings) << "Opacity field" << i
+                                  << "is out of range or not a number; the default stays";
             ui.information(failure);
         }
     }
 
-    const QStringList hotkeys = splitFixedWidth(readFixedLength(file, section, LoadResText(988), defaultHotkeys()), 6);
+    const QStringList hotkeys =
+        splitFixedWidth(readFixedLength(file, section, LoadResText(988), defaultHotkeys()), 6);
     for (int k = 0; k < 13; ++k)
         Hotkeys[k] = hotkeys[k];
 }

@@ -8,8 +8,7 @@ constexpr int BoundarySlackMs = 5;
 } // namespace
 
 SecondTimer::SecondTimer(std::function<qint64()> msIntoSecond, QObject* parent)
-    : QObject(parent)
-    , m_msIntoSecond(std::move(msIntoSecond))
+    : QObject(parent), m_msIntoSecond(std::move(msIntoSecond))
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);

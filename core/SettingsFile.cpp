@@ -152,10 +152,7 @@ bool gbkNamesEqual(const QByteArray& a, const QByteArray& b)
     return true;
 }
 
-SettingsFile::SettingsFile(QString path)
-    : m_path(std::move(path))
-{
-}
+SettingsFile::SettingsFile(QString path) : m_path(std::move(path)) {}
 
 std::optional<QList<QByteArray>> SettingsFile::readLines(QString* failure) const
 {

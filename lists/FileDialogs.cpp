@@ -16,7 +16,8 @@ bool ShowFileDialog(QWidget* owner, FileDialogMode mode, const QString& filter, 
                     bool resolveShortcuts, const QString& startFolder)
 {
     // Always the same place to start, whatever an earlier dialog or another Qt program left.
-    const QString folder = !startFolder.isEmpty() && QFileInfo(startFolder).isDir() ? startFolder : QDir::homePath();
+    const QString folder =
+        !startFolder.isEmpty() && QFileInfo(startFolder).isDir() ? startFolder : QDir::homePath();
     QFileDialog dialog(owner, QString(), folder);
     dialog.setObjectName(QStringLiteral("FileDialog"));
     dialog.setDirectory(folder);
@@ -68,7 +69,8 @@ bool QtFilePicker::pickFiles(FileDialogMode mode, int filterId, QStringList& pat
 {
     // A list is exported beside the list files; files to add are looked for from home.
     const QString start = mode == FileDialogMode::Save ? m_listFolder : QString();
-    return ShowFileDialog(m_owner, mode, LoadResText(filterId), paths, m_options.flag(OptResolveShortcuts), start);
+    return ShowFileDialog(m_owner, mode, LoadResText(filterId), paths, m_options.flag(OptResolveShortcuts),
+                          start);
 }
 
 } // namespace tavrin

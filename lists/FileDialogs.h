@@ -32,9 +32,7 @@ class QtFilePicker final : public FilePicker {
 public:
     /// The save dialog starts in \a listFolder, the others in the home folder.
     QtFilePicker(QWidget* owner, const Options& options, QString listFolder = {})
-        : m_owner(owner)
-        , m_options(options)
-        , m_listFolder(std::move(listFolder))
+        : m_owner(owner), m_options(options), m_listFolder(std::move(listFolder))
     {
     }
 

@@ -41,8 +41,11 @@ QString unescapeValue(QStringView value)
             continue;
         }
         const QChar next = value[++i];
-        out += next == u's' ? QChar(u' ') : next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t')
-             : next == u'r' ? QChar(u'\r') : next;
+        out += next == u's'   ? QChar(u' ')
+               : next == u'n' ? QChar(u'\n')
+               : next == u't' ? QChar(u'\t')
+               : next == u'r' ? QChar(u'\r')
+                              : next;
     }
     return out;
 }
@@ -219,9 +222,9 @@ QStringList sourceMatches(const QString& source, bool pattern)
     QStringList matches;
     if (pattern) {
         const QDir folder = sourceInfo.absoluteDir();
-        const QStringList names =
-            folder.entryList({literalBrackets(sourceInfo.fileName())},
-                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList names = folder.entryList(
+            {literalBrackets(sourceInfo.fileName())},
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString& match : names)
             matches << folder.filePath(match);
     } else if (present(source)) {

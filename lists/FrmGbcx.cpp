@@ -26,9 +26,7 @@ QString captureCaption(bool running)
 } // namespace
 
 FrmGbcx::FrmGbcx(ListContext& lists, const Options& options, Ui& ui, WindowSystem& windows, QWidget* parent)
-    : ListWindow(ListKind::ClosePrograms, lists, options, ui, parent)
-    , m_ui(ui)
-    , m_windows(windows)
+    : ListWindow(ListKind::ClosePrograms, lists, options, ui, parent), m_ui(ui), m_windows(windows)
 {
     m_toolTip.SetText(Btn[BtnAdd], LoadResText(417));
 

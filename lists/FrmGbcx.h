@@ -20,7 +20,8 @@ public:
     enum TextLabelIndex { LaProgramName = 2 };
 
     /// \a windows serves the capture of other windows' titles.
-    FrmGbcx(ListContext& lists, const Options& options, Ui& ui, WindowSystem& windows, QWidget* parent = nullptr);
+    FrmGbcx(ListContext& lists, const Options& options, Ui& ui, WindowSystem& windows,
+            QWidget* parent = nullptr);
 
     /// Btn(12): starts or stops catching the title of the window in front.
     void toggleCapture();

@@ -123,7 +123,8 @@ ListFileRead LoadListFile(const QString& path, QList<ListEntry>& entries)
         qCWarning(lcLists) << "Not reading the list file" << path << ": not a regular file";
         return ListFileRead::NotRegular;
     case FileReadStatus::TooLarge:
-        qCWarning(lcLists) << "Not reading the list file" << path << ": larger than" << MaxTextFileBytes << "bytes";
+        qCWarning(lcLists) << "Not reading the list file" << path << ": larger than" << MaxTextFileBytes
+                           << "bytes";
         return ListFileRead::TooLarge;
     case FileReadStatus::Failed:
         qCWarning(lcLists) << "Cannot read the list file" << path << ":" << qt_error_string(read.error);
@@ -134,7 +135,8 @@ ListFileRead LoadListFile(const QString& path, QList<ListEntry>& entries)
         return ListFileRead::NotText;
     }
     if (lineCount(read.content) > MaxListFileLines) {
-        qCWarning(lcLists) << "Not reading the list file" << path << ": more than" << MaxListFileLines << "lines";
+        qCWarning(lcLists) << "Not reading the list file" << path << ": more than" << MaxListFileLines
+                           << "lines";
         return ListFileRead::TooLarge;
     }
     bool decoded = true;
@@ -146,8 +148,8 @@ ListFileRead LoadListFile(const QString& path, QList<ListEntry>& entries)
 
 bool ListFileRefused(ListFileRead read)
 {
-    return read == ListFileRead::Failed || read == ListFileRead::NotRegular || read == ListFileRead::TooLarge
-           || read == ListFileRead::NotText;
+    return read == ListFileRead::Failed || read == ListFileRead::NotRegular ||
+           read == ListFileRead::TooLarge || read == ListFileRead::NotText;
 }
 
 QString listReadText(const QString& path, ListFileRead read)
@@ -162,7 +164,8 @@ QString listReadText(const QString& path, ListFileRead read)
     case ListFileRead::NotRegular:
         return LoadResText(1432).arg(name, LoadResText(1433));
     case ListFileRead::TooLarge:
-        return LoadResText(1432).arg(name, LoadResText(1434).arg(MaxTextFileBytes / (qint64(1024) * 1024)).arg(MaxListFileLines));
+        return LoadResText(1432).arg(
+            name, LoadResText(1434).arg(MaxTextFileBytes / (qint64(1024) * 1024)).arg(MaxListFileLines));
     case ListFileRead::NotText:
         return LoadResText(1432).arg(name, LoadResText(1435));
     case ListFileRead::Undecodable:
@@ -191,8 +194,8 @@ bool writeListFileLocked(const QString& path, const QList<ListEntry>& entries, Q
     }
     const bool written = writeFileAtomically(path, FormatListFile(entries), error);
     if (!written)
-        qCWarning(lcLists) << "Cannot write the list file" << path << "with" << entries.size() << "entries:"
-                           << (error ? *error : QString());
+        qCWarning(lcLists) << "Cannot write the list file" << path << "with" << entries.size()
+                           << "entries:" << (error ? *error : QString());
     return written;
 }
 
@@ -211,8 +214,8 @@ ListFileStore StoreListFile(const QString& path, const QList<ListEntry>& entries
     const bool existed = info.exists() && !info.isDir();
     // The "user" flags say what this process may do (everything, for root) and would set the
     // owner's bits when written back: keep to the file's own bits.
-    constexpr QFileDevice::Permissions processFlags = QFileDevice::ReadUser | QFileDevice::WriteUser
-                                                      | QFileDevice::ExeUser;
+    constexpr QFileDevice::Permissions processFlags =
+        QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
     const QFileDevice::Permissions permissions =
         existed ? QFile::permissions(path) & ~processFlags : QFileDevice::Permissions{};
     // The owner's write bit is the read-only attribute here: root may write anything, so

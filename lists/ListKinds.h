@@ -23,7 +23,7 @@ struct ListKindInfo {
     int filterId;           ///< file-dialog filter of 添加 and 替换; 0 where the text box is used
     int dropMessageId;      ///< shown at the first refused drop; 0 where every file is taken
     bool acceptsDrops;
-    bool hasEntryMode; ///< loads from and stores into EntryList while EntryListMode is on
+    bool hasEntryMode;             ///< loads from and stores into EntryList while EntryListMode is on
     std::array<int, 12> buttonIds; ///< string-table ids of the captions of Btn(0) to Btn(11)
 };
 

@@ -51,7 +51,8 @@ QStringList ListModel::checkedTexts() const
 
 int ListModel::checkedCount() const
 {
-    return int(std::count_if(m_entries.cbegin(), m_entries.cend(), [](const ListEntry& e) { return e.checked; }));
+    return int(
+        std::count_if(m_entries.cbegin(), m_entries.cend(), [](const ListEntry& e) { return e.checked; }));
 }
 
 void ListModel::append(const ListEntry& entry)

@@ -78,9 +78,8 @@ QString GetItemAtPoint(const QListView* list, const QPoint& point)
 
 ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options, Ui& ui, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
-    , m_picker(this, options, lists.programFolder)
-    , m_model(kind, lists, options, ui, m_picker)
+                          Qt::WindowCloseButtonHint),
+      m_picker(this, options, lists.programFolder), m_model(kind, lists, options, ui, m_picker)
 {
     const ListKindInfo& info = listKindInfo(kind);
     setObjectName(QString::fromLatin1(info.windowName));
@@ -215,7 +214,8 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseMove:
         // The full text of a long entry shows in the hint of whatever lies under the pointer.
-        m_toolTip.Add(ls->viewport(), GetItemAtPoint(ls, static_cast<QMouseEvent*>(event)->position().toPoint()));
+        m_toolTip.Add(ls->viewport(),
+                      GetItemAtPoint(ls, static_cast<QMouseEvent*>(event)->position().toPoint()));
         return false;
     case QEvent::DragEnter:
     case QEvent::DragMove: {

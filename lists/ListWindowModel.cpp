@@ -23,12 +23,7 @@ constexpr int AnyFileFilter = 115;
 
 ListWindowModel::ListWindowModel(ListKind kind, ListContext& lists, const Options& options, Ui& ui,
                                  FilePicker& picker, QObject* parent)
-    : QObject(parent)
-    , m_kind(kind)
-    , m_lists(lists)
-    , m_options(options)
-    , m_ui(ui)
-    , m_picker(picker)
+    : QObject(parent), m_kind(kind), m_lists(lists), m_options(options), m_ui(ui), m_picker(picker)
 {
     // The picked entry follows its row; once deleted, nothing is picked.
     connect(&m_list, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
@@ -97,8 +92,8 @@ bool ListWindowModel::storeToFile()
         return false;
     }
     // The characters shown as U+FFFD are lost for good once the file is replaced.
-    if (m_fileRead == ListFileRead::Undecodable && info.exists()
-        && !m_ui.askYesNo(LoadResText(1443).arg(QDir::toNativeSeparators(path))))
+    if (m_fileRead == ListFileRead::Undecodable && info.exists() &&
+        !m_ui.askYesNo(LoadResText(1443).arg(QDir::toNativeSeparators(path))))
         return false;
     QString error;
     switch (StoreListFile(path, m_list.entries(), m_ui, &error)) {
@@ -139,8 +134,8 @@ void ListWindowModel::replace()
     if (m_current < 0 || m_current >= m_list.rowCount())
         return;
     QStringList paths;
-    if (!m_picker.pickFiles(FileDialogMode::OpenOne, listKindInfo(m_kind).filterId, paths) || paths.isEmpty()
-        || refuseLineBreak(paths.front()))
+    if (!m_picker.pickFiles(FileDialogMode::OpenOne, listKindInfo(m_kind).filterId, paths) ||
+        paths.isEmpty() || refuseLineBreak(paths.front()))
         return;
     m_list.setText(m_current, paths.front());
     emit extentNeeded();

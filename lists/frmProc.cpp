@@ -14,9 +14,8 @@ namespace tavrin {
 
 frmProc::frmProc(int ProcPickMode, QWidget* parent, QString processRoot)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
-    , m_mode(ProcPickMode == 1 ? 1 : 2)
-    , m_processRoot(std::move(processRoot))
+                          Qt::WindowCloseButtonHint),
+      m_mode(ProcPickMode == 1 ? 1 : 2), m_processRoot(std::move(processRoot))
 {
     setObjectName(QStringLiteral("frmProc"));
     setWindowTitle(LoadResText(1839));

@@ -26,7 +26,8 @@ public:
     /// Opens the file with the desktop's opener, started with \a folder as its working folder;
     /// never through a shell. \a done gets the answer exactly once, from the event loop or
     /// before openFile returns. An opener still running when the program ends lives on.
-    virtual void openFile(const QString& path, const QString& folder, std::function<void(OpenResult)> done) = 0;
+    virtual void openFile(const QString& path, const QString& folder,
+                          std::function<void(OpenResult)> done) = 0;
 };
 
 } // namespace tavrin

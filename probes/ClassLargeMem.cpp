@@ -68,7 +68,8 @@ void ClassLargeMem::Refresh()
 
     const auto meminfo = readWholeFile(underRoot(m_root, QStringLiteral("proc/meminfo")));
     if (const int error = errno; !meminfo)
-        qCWarning(lcProbes) << "Cannot read" << underRoot(m_root, QStringLiteral("proc/meminfo")) << ":" << qt_error_string(error);
+        qCWarning(lcProbes) << "Cannot read" << underRoot(m_root, QStringLiteral("proc/meminfo")) << ":"
+                            << qt_error_string(error);
     const auto total = meminfo ? keyedNumber(*meminfo, "MemTotal") : std::nullopt;
     const auto available = meminfo ? keyedNumber(*meminfo, "MemAvailable") : std::nullopt;
     if (total)

@@ -74,7 +74,8 @@ bool CpuCounters::InitCpuCounters()
     CloseCpuCounters();
     const auto stat = readWholeFile(underRoot(m_root, QStringLiteral("proc/stat")));
     if (const int error = errno; !stat) {
-        qCWarning(lcProbes) << "Cannot read" << underRoot(m_root, QStringLiteral("proc/stat")) << ":" << qt_error_string(error);
+        qCWarning(lcProbes) << "Cannot read" << underRoot(m_root, QStringLiteral("proc/stat")) << ":"
+                            << qt_error_string(error);
         return false;
     }
     for (const CpuLine& cpu : parseStat(*stat))
@@ -107,7 +108,8 @@ void CpuCounters::CollectCpuCounters()
             continue;
         }
         const qint64 total = saturatingSub(it->total, previous.total);
-        const qint64 busy = std::clamp(saturatingSub(it->busy, previous.busy), qint64(0), std::max(total, qint64(0)));
+        const qint64 busy =
+            std::clamp(saturatingSub(it->busy, previous.busy), qint64(0), std::max(total, qint64(0)));
         m_latest[i] = previous.valid && total > 0 ? 100.0 * double(busy) / double(total) : 0.0;
         previous = {it->busy, it->total, true};
     }

@@ -30,8 +30,8 @@ QString baseName(std::string_view path, const QString* known = nullptr)
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     if (known && known->size() == qsizetype(name.size())) {
         qsizetype i = 0;
-        while (i < known->size() && uchar(name[std::size_t(i)]) < 0x80
-               && known->at(i).unicode() == uchar(name[std::size_t(i)]))
+        while (i < known->size() && uchar(name[std::size_t(i)]) < 0x80 &&
+               known->at(i).unicode() == uchar(name[std::size_t(i)]))
             ++i;
         if (i == known->size())
             return *known;
@@ -117,8 +117,8 @@ std::optional<QString> processName(int procFd, std::string_view pid, bool* short
 /// The identifier an entry of the process table names; nothing for its other entries.
 std::optional<qint32> processId(std::string_view entry)
 {
-    if (entry.empty() || entry.size() > 9
-        || !std::all_of(entry.begin(), entry.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (entry.empty() || entry.size() > 9 ||
+        !std::all_of(entry.begin(), entry.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     qint32 id = 0;
     for (const char c : entry)
@@ -130,14 +130,12 @@ std::optional<qint32> processId(std::string_view entry)
 
 std::optional<quint64> ProcessStartTime(const QString& root, qint32 pid)
 {
-    const std::optional<QByteArray> stat = readWholeFile(underRoot(root, QStringLiteral("proc/%1/stat").arg(pid)));
+    const std::optional<QByteArray> stat =
+        readWholeFile(underRoot(root, QStringLiteral("proc/%1/stat").arg(pid)));
     return stat ? StatStartTime(*stat) : std::nullopt;
 }
 
-ProcessTable::ProcessTable(QString root)
-    : m_root(std::move(root))
-{
-}
+ProcessTable::ProcessTable(QString root) : m_root(std::move(root)) {}
 
 ProcessTable::~ProcessTable()
 {
@@ -269,7 +267,8 @@ bool ProcessTable::refresh()
             readName(procFd, entry->d_name, known);
         }
     }
-    std::erase_if(m_known, [this](const auto& p) { return p.second.seenScan != m_scan || p.second.inode == 0; });
+    std::erase_if(m_known,
+                  [this](const auto& p) { return p.second.seenScan != m_scan || p.second.inode == 0; });
     return true;
 }
 

@@ -7,11 +7,7 @@ namespace tavrin {
 
 SystemProbes::SystemProbes(const IdleSource& idle, const Clock& clock, CpuCounters& cpu,
                            const WindowSystem* windows, QString root)
-    : m_idle(idle)
-    , m_clock(clock)
-    , m_cpu(cpu)
-    , m_windows(windows)
-    , m_root(std::move(root))
+    : m_idle(idle), m_clock(clock), m_cpu(cpu), m_windows(windows), m_root(std::move(root))
 {
 }
 

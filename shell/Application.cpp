@@ -62,9 +62,9 @@ FrmWzts2* openReminder()
 std::optional<Ui::Window> conditionWindow(int method)
 {
     static constexpr std::array<Ui::Window, TimingMethodCount> windows = {
-        Ui::Window::RegularSchedule, Ui::Window::RegularSchedule, Ui::Window::RegularSchedule,
+        Ui::Window::RegularSchedule, Ui::Window::RegularSchedule,  Ui::Window::RegularSchedule,
         Ui::Window::RegularSchedule, Ui::Window::AdvancedSchedule, Ui::Window::MemoryMonitor,
-        Ui::Window::CpuMonitor,      Ui::Window::NetworkMonitor,  Ui::Window::ProgramMonitor};
+        Ui::Window::CpuMonitor,      Ui::Window::NetworkMonitor,   Ui::Window::ProgramMonitor};
     if (method >= RegularSchedule && method < TimingMethodCount)
         return windows[method];
     return std::nullopt;
@@ -74,23 +74,20 @@ std::optional<Ui::Window> conditionWindow(int method)
 
 Application::Application(Platform& platform, Ui& ui, QString programFolder, const QString& settingsName,
                          const QString& probeRoot)
-    : m_platform(platform)
-    , m_ui(ui)
-    , m_programFolder(std::move(programFolder))
-    , m_settings(m_programFolder + settingsName)
-    , m_options(Options::defaults())
-    , m_lists{m_programFolder, {}, false, false}
-    , m_cpu(probeRoot)
-    , m_drives(platform.opticalDrives, probeRoot)
-    , m_probes(std::make_unique<SystemProbes>(platform.idle, platform.clock, m_cpu, &platform.windows, probeRoot))
-    , m_executor(std::make_unique<TaskExecutor>(platform, m_options, *this, ui, m_lists))
-    , m_timeSync(std::make_unique<TimeSyncTask>(platform.clock, platform.clockSetter, m_settings))
-    , m_model(std::make_unique<MainWindowModel>(platform.clock, m_options, *m_executor, *this, ui, *m_probes,
-                                                m_settings, m_lists))
-    , m_window(std::make_unique<frmZhu>(*m_model))
-    , m_sounds(std::make_unique<Sounds>(platform.sound, platform.clock, m_options, m_lists, ui))
-    , m_prompt(std::make_unique<PromptWindowHost>(m_options, m_sounds->player, ModalOpen))
-    , m_probeRoot(probeRoot)
+    : m_platform(platform), m_ui(ui), m_programFolder(std::move(programFolder)),
+      m_settings(m_programFolder + settingsName),
+      m_options(Options::defaults()), m_lists{m_programFolder, {}, false, false}, m_cpu(probeRoot),
+      m_drives(platform.opticalDrives, probeRoot),
+      m_probes(
+          std::make_unique<SystemProbes>(platform.idle, platform.clock, m_cpu, &platform.windows, probeRoot)),
+      m_executor(std::make_unique<TaskExecutor>(platform, m_options, *this, ui, m_lists)),
+      m_timeSync(std::make_unique<TimeSyncTask>(platform.clock, platform.clockSetter, m_settings)),
+      m_model(std::make_unique<MainWindowModel>(platform.clock, m_options, *m_executor, *this, ui, *m_probes,
+                                                m_settings, m_lists)),
+      m_window(std::make_unique<frmZhu>(*m_model)),
+      m_sounds(std::make_unique<Sounds>(platform.sound, platform.clock, m_options, m_lists, ui)),
+      m_prompt(std::make_unique<PromptWindowHost>(m_options, m_sounds->player, ModalOpen)),
+      m_probeRoot(probeRoot)
 {
     m_executor->setTimeSync([this] { m_timeSync->FrmZhu_DuiShi(); });
     m_executor->setTextReminder(&m_settings, [this](const TextReminderSettings& settings) {
@@ -101,8 +98,8 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     m_model->setPrompt(m_prompt.get());
     m_executor->setPrompt(m_prompt.get());
     m_settings.setUi(&m_ui); // refusals and failed writes reach the user
-    waylandSession = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
-                     || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    waylandSession = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+                     !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     m_model->confirmStart = [this] { return confirmTitleMatching(); };
     m_window->setWindowIcon(Tray::programIcon());
     m_proc = std::make_unique<MainWindowProc>(*this, platform, ui);
@@ -261,8 +258,7 @@ bool Application::unloadMainWindow()
     // The program ends once control is back in the event loop, unless the reason for the
     // unload fell through meanwhile.
     QMetaObject::invokeMethod(
-        this,
-        [this] { endOnceNoReminderIsOpen(); }, Qt::QueuedConnection);
+        this, [this] { endOnceNoReminderIsOpen(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -346,13 +342,15 @@ std::unique_ptr<QDialog> Application::makeWindow(Ui::Window window)
     case Ui::Window::ProgramMonitor:
         return makeProgramMonitor();
     case Ui::Window::TextReminder:
-        return std::make_unique<FrmWzts>(m_settings, m_lists, m_options, m_ui, m_sounds->player, m_window.get());
+        return std::make_unique<FrmWzts>(m_settings, m_lists, m_options, m_ui, m_sounds->player,
+                                         m_window.get());
     case Ui::Window::RegularSchedule:
         return std::make_unique<frmDsdc1>(m_settings, m_window.get());
     case Ui::Window::AdvancedSchedule:
         return makeAdvancedSchedule();
     case Ui::Window::TimeSync:
-        return std::make_unique<frmDs>(m_settings, m_ui, m_platform.clock, m_platform.clockSetter, m_window.get());
+        return std::make_unique<frmDs>(m_settings, m_ui, m_platform.clock, m_platform.clockSetter,
+                                       m_window.get());
     default:
         return nullptr;
     }
@@ -374,7 +372,9 @@ std::unique_ptr<QDialog> Application::makeAdvancedSchedule()
     auto schedule = std::make_unique<FrmDsdc2>(m_settings, m_lists, m_options, m_ui, m_platform.clock.now(),
                                                m_window.get());
     // An entry's list is edited in the task's own list window, in entry mode.
-    schedule->editor().openListWindow = [this, owner = schedule.get()](int kind) { openEntryList(kind, owner); };
+    schedule->editor().openListWindow = [this, owner = schedule.get()](int kind) {
+        openEntryList(kind, owner);
+    };
     return schedule;
 }
 
@@ -400,13 +400,14 @@ void Application::showHelp()
     if (!QFile::exists(path)) {
         if (!QFile::copy(QStringLiteral(":/tavrin/help.html"), path))
             qCWarning(lcShell) << "Cannot put the help page in" << path;
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(path,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     QPointer<Application> self(this);
     m_platform.launcher.openFile(path, m_programFolder, [self, path](OpenResult result) {
         if (result.status != OpenResult::Opened)
-            qCWarning(lcShell) << "Cannot open the help page" << path << ": status" << result.status << "exit code"
-                               << result.exitCode;
+            qCWarning(lcShell) << "Cannot open the help page" << path << ": status" << result.status
+                               << "exit code" << result.exitCode;
         if (self && result.status != OpenResult::Opened)
             self->m_ui.information(LoadResText(1463).arg(path, TaskExecutor::openFailureText(result)));
     });

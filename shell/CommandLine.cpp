@@ -78,23 +78,27 @@ QStringList splitCommandParameters(QString parameters, int method)
 // What one parameter must look like.
 struct FieldRule {
     enum Kind { Number, Choice, Program } kind;
-    int label;           // index into the field names of resource 1457
-    qint64 low = 0;      // Number: inclusive range
+    int label;      // index into the field names of resource 1457
+    qint64 low = 0; // Number: inclusive range
     qint64 high = 0;
-    QString first;       // Choice: the two words accepted
+    QString first; // Choice: the two words accepted
     QString second;
 };
 
 std::vector<FieldRule> fieldRules(int method)
 {
     enum Label { Hours, Minutes, Seconds, Day, Comparison, Value, Direction, State, ProgramName };
-    const auto number = [](int label, qint64 low, qint64 high) { return FieldRule{FieldRule::Number, label, low, high, {}, {}}; };
+    const auto number = [](int label, qint64 low, qint64 high) {
+        return FieldRule{FieldRule::Number, label, low, high, {}, {}};
+    };
     const auto choice = [](int label, const QString& a, const QString& b) {
         return FieldRule{FieldRule::Choice, label, 0, 0, a, b};
     };
-    const FieldRule compare = choice(Comparison, CommandWord::Above.toString(), CommandWord::Below.toString());
+    const FieldRule compare =
+        choice(Comparison, CommandWord::Above.toString(), CommandWord::Below.toString());
     const FieldRule typed = number(Value, 0, std::numeric_limits<qint32>::max());
-    const std::vector<FieldRule> delay = {number(Hours, 0, 99), number(Minutes, 0, 59), number(Seconds, 0, 59)};
+    const std::vector<FieldRule> delay = {number(Hours, 0, 99), number(Minutes, 0, 59),
+                                          number(Seconds, 0, 59)};
     std::vector<FieldRule> rules;
     switch (method) {
     case Countdown:
@@ -109,11 +113,15 @@ std::vector<FieldRule> fieldRules(int method)
         rules = {compare, number(Value, 0, 100)};
         break;
     case NetworkMonitor:
-        rules = {choice(Direction, CommandWord::Download.toString(), CommandWord::Upload.toString()), compare, typed};
+        rules = {choice(Direction, CommandWord::Download.toString(), CommandWord::Upload.toString()), compare,
+                 typed};
         break;
     case ProgramMonitor:
-        rules = {choice(State, CommandWord::Running.toString(), CommandWord::Closed.toString()), number(Hours, 0, 99),
-                 number(Minutes, 0, 99), number(Seconds, 0, 99), {FieldRule::Program, ProgramName, 0, 0, {}, {}}};
+        rules = {choice(State, CommandWord::Running.toString(), CommandWord::Closed.toString()),
+                 number(Hours, 0, 99),
+                 number(Minutes, 0, 99),
+                 number(Seconds, 0, 99),
+                 {FieldRule::Program, ProgramName, 0, 0, {}, {}}};
         return rules;
     default:
         return {}; // the schedules keep their own parameters
@@ -151,8 +159,9 @@ bool fits(const FieldRule& rule, const QString& field)
     case FieldRule::Program:
         // A line break in the name would become lines of the settings file, a NUL would cut
         // it short there: no control characters at all.
-        return !field.isEmpty()
-               && std::none_of(field.begin(), field.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+        return !field.isEmpty() && std::none_of(field.begin(), field.end(), [](QChar c) {
+            return c.unicode() < 0x20 || c.unicode() == 0x7f;
+        });
     }
     return false;
 }
@@ -176,7 +185,8 @@ QString checkCommandFields(const Command& command, const QString& commandLine)
     for (size_t i = 0; i < rules.size() && problem.isEmpty(); ++i) {
         const FieldRule& rule = rules[i];
         const QString number = QString::number(i + 1);
-        const QString field = i < size_t(command.fields.size()) ? command.fields[qsizetype(i)].trimmed() : QString();
+        const QString field =
+            i < size_t(command.fields.size()) ? command.fields[qsizetype(i)].trimmed() : QString();
         if (field.isEmpty())
             problem = LoadResText(1451).arg(number, label(rule), expectedForm(rule));
         else if (!fits(rule, field))

@@ -18,11 +18,7 @@ namespace tavrin {
 
 CommandRunner::CommandRunner(MainWindowModel& model, TaskExecutor& executor, SettingsFile& settings, Ui& ui,
                              const QStringList& drives)
-    : m_model(model)
-    , m_executor(executor)
-    , m_settings(settings)
-    , m_ui(ui)
-    , m_drives(drives)
+    : m_model(model), m_executor(executor), m_settings(settings), m_ui(ui), m_drives(drives)
 {
 }
 

@@ -62,19 +62,21 @@ QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSiz
 
 void restoreControls(const SettingsFile& settings, MainWindowModel& model, Ui& ui)
 {
-    const QString combos = readFixedLength(settings, mainSection(), LoadResText(125),
-                                           MainWindowModel::defaultPackedCombos());
+    const QString combos =
+        readFixedLength(settings, mainSection(), LoadResText(125), MainWindowModel::defaultPackedCombos());
     const QStringList fields = splitFixedWidth(combos, 2);
     for (int k = 0; k < MainWindowModel::ComboCount; ++k) {
         QString failure;
         if (const auto pos = fieldPosition(fields[k], MainWindowModel::comboCount(k), &failure))
             model.setCombo(k, *pos);
         else {
-            qCWarning(lcSettings) << "Main window list" << k << "is out of range or not a number; the default stays";
+            qCWarning(lcSettings) << "Main window list" << k
+                                  << "is out of range or not a number; the default stays";
             ui.information(failure);
         }
     }
-    const QString tasks = readFixedLength(settings, mainSection(), LoadResText(124), ZeroDigits(TaskKindCount));
+    const QString tasks =
+        readFixedLength(settings, mainSection(), LoadResText(124), ZeroDigits(TaskKindCount));
     for (int k = 0; k < TaskKindCount; ++k) {
         // A checkbox holds 0, 1 or 2 (greyed); only a "1" checks it, and the click rules keep
         // the system tasks exclusive. Anything else is reported like the other keys' values.
@@ -83,7 +85,8 @@ void restoreControls(const SettingsFile& settings, MainWindowModel& model, Ui& u
             if (*value == 1)
                 model.clickTask(k, true);
         } else {
-            qCWarning(lcSettings) << "Main window task" << k << "is out of range or not a number; left unchecked";
+            qCWarning(lcSettings) << "Main window task" << k
+                                  << "is out of range or not a number; left unchecked";
             ui.information(failure);
         }
     }

@@ -18,8 +18,10 @@ const QString Title = QStringLiteral("Tavrin");
 int showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, Title, text, buttons, owner);
-    const std::pair<QMessageBox::StandardButton, int> captions[] = {
-        {QMessageBox::Ok, 1728}, {QMessageBox::Cancel, 1729}, {QMessageBox::Yes, 1730}, {QMessageBox::No, 1731}};
+    const std::pair<QMessageBox::StandardButton, int> captions[] = {{QMessageBox::Ok, 1728},
+                                                                    {QMessageBox::Cancel, 1729},
+                                                                    {QMessageBox::Yes, 1730},
+                                                                    {QMessageBox::No, 1731}};
     for (const auto& [button, caption] : captions) {
         if (QAbstractButton* b = box.button(button))
             b->setText(LoadResText(caption));
@@ -40,7 +42,8 @@ bool LoadQtTranslations()
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const QString& name : std::as_const(names)) {
         auto* translator = new QTranslator(QCoreApplication::instance());
-        if (translator->load(QStringLiteral("qt_") + name, folder) && QCoreApplication::installTranslator(translator))
+        if (translator->load(QStringLiteral("qt_") + name, folder) &&
+            QCoreApplication::installTranslator(translator))
             return true;
         delete translator;
     }
@@ -60,7 +63,8 @@ bool QtUi::askYesNo(const QString& text, Icon icon)
 
 bool QtUi::askOkCancel(const QString& text)
 {
-    return showBox(m_owner, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return showBox(m_owner, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
 }
 
 void QtUi::openWindow(Window window)

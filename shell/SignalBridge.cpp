@@ -28,8 +28,7 @@ extern "C" void onEndSignal(int number)
 } // namespace
 
 SignalBridge::SignalBridge(std::function<void(int)> onSignal, QObject* parent)
-    : QObject(parent)
-    , m_onSignal(std::move(onSignal))
+    : QObject(parent), m_onSignal(std::move(onSignal))
 {
     if (g_pipe[0] >= 0 || ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;

@@ -8,7 +8,8 @@
 
 namespace tavrin {
 
-QStringList programEntries(const MainWindowModel& model, const SettingsFile& settings, const ListContext& lists)
+QStringList programEntries(const MainWindowModel& model, const SettingsFile& settings,
+                           const ListContext& lists)
 {
     QStringList entries;
     if (model.method() == ProgramMonitor) {

@@ -53,7 +53,8 @@ QString Tray::cutTip(const QString& text)
     static QStringEncoder encoder("GB18030", QStringConverter::Flag::Stateless);
     const auto size = [](QStringView part) {
         char bytes[4 * TipBytes]; // at most 4 bytes a UTF-16 unit
-        return encoder.isValid() ? int(encoder.appendToBuffer(bytes, part) - bytes) : int(part.toUtf8().size());
+        return encoder.isValid() ? int(encoder.appendToBuffer(bytes, part) - bytes)
+                                 : int(part.toUtf8().size());
     };
     if (text.size() < TipBytes && size(text) <= TipBytes - 1)
         return text;

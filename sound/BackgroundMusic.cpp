@@ -10,10 +10,7 @@ namespace tavrin {
 
 BackgroundMusic::BackgroundMusic(const Options& options, SoundPlayer& player, const ListContext& lists,
                                  QObject* parent)
-    : QObject(parent)
-    , m_options(options)
-    , m_player(player)
-    , m_lists(lists)
+    : QObject(parent), m_options(options), m_player(player), m_lists(lists)
 {
     m_TmrBackWave.setInterval(100);
     connect(&m_TmrBackWave, &QTimer::timeout, this, &BackgroundMusic::step);

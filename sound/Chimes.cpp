@@ -8,12 +8,9 @@
 namespace tavrin {
 
 Chimes::Chimes(const Clock& clock, const Options& options, SoundPlayer& player, QObject* parent)
-    : QObject(parent)
-    , m_clock(clock)
-    , m_options(options)
-    , m_player(player)
-    , m_TmrBaoShi(new SecondTimer(ClockPhase(clock), this))
-    , m_TmrBaoShi1(new SecondTimer(ClockPhase(clock), this))
+    : QObject(parent), m_clock(clock), m_options(options), m_player(player),
+      m_TmrBaoShi(new SecondTimer(ClockPhase(clock), this)),
+      m_TmrBaoShi1(new SecondTimer(ClockPhase(clock), this))
 {
     connect(m_TmrBaoShi, &SecondTimer::timeout, this, &Chimes::tickHourly);
     connect(m_TmrBaoShi1, &SecondTimer::timeout, this, &Chimes::tickHalfHour);

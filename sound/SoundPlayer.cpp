@@ -23,11 +23,10 @@ QString soundAlias(int id)
     return LoadResText(id);
 }
 
-SoundPlayer::SoundPlayer(SoundOutput& output, Ui& ui)
-    : m_output(output)
-    , m_ui(ui)
+SoundPlayer::SoundPlayer(SoundOutput& output, Ui& ui) : m_output(output), m_ui(ui)
 {
-    m_output.setFailureHandler([this](const QString& alias, const SoundError& error) { report(alias, error); });
+    m_output.setFailureHandler(
+        [this](const QString& alias, const SoundError& error) { report(alias, error); });
 }
 
 void SoundPlayer::PlaySoundFile(const QString& path, const QString& alias)

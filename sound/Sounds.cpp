@@ -4,11 +4,9 @@
 
 namespace tavrin {
 
-Sounds::Sounds(SoundOutput& output, const Clock& clock, const Options& options, const ListContext& lists, Ui& ui)
-    : player(output, ui)
-    , chimes(clock, options, player)
-    , music(options, player, lists)
-    , m_options(options)
+Sounds::Sounds(SoundOutput& output, const Clock& clock, const Options& options, const ListContext& lists,
+               Ui& ui)
+    : player(output, ui), chimes(clock, options, player), music(options, player, lists), m_options(options)
 {
 }
 

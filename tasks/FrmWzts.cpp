@@ -25,9 +25,8 @@ constexpr int HeightTwips = 5565;
 FrmWzts::FrmWzts(SettingsFile& file, ListContext& lists, const Options& options, Ui& ui, SoundPlayer& sound,
                  QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
-    , m_picker(this, options)
-    , m_model(file, lists, options, ui, sound, m_picker)
+                          Qt::WindowCloseButtonHint),
+      m_picker(this, options), m_model(file, lists, options, ui, sound, m_picker)
 {
     setObjectName(QStringLiteral("FrmWzts"));
     setWindowTitle(LoadResText(180));

@@ -26,8 +26,8 @@ FrmWzts2::FrmWzts2(TextReminderSettings settings, const Options& options, SoundP
     // A tool window has no taskbar entry and shows even while the main window is hidden.
     : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          (settings.onTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags()))
-    , m_model(std::move(settings), options, sound)
+                          (settings.onTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())),
+      m_model(std::move(settings), options, sound)
 {
     setObjectName(QStringLiteral("FrmWzts2"));
     setWindowTitle(LoadResText(180));

@@ -16,7 +16,8 @@ namespace tavrin {
 class FrmWzts2 final : public QDialog {
     Q_OBJECT
 public:
-    FrmWzts2(TextReminderSettings settings, const Options& options, SoundPlayer& sound, QWidget* parent = nullptr);
+    FrmWzts2(TextReminderSettings settings, const Options& options, SoundPlayer& sound,
+             QWidget* parent = nullptr);
 
     FrmWzts2Model& model() { return m_model; }
 

@@ -13,17 +13,17 @@ constexpr int ToneMs = 1000;
 constexpr int ToneEveryMs = 2000;
 constexpr int WatchMs = 100;
 
-QString displayAlias() { return soundAlias(AliasWenZiTiShi1); }
+QString displayAlias()
+{
+    return soundAlias(AliasWenZiTiShi1);
+}
 
 } // namespace
 
 FrmWzts2Model::FrmWzts2Model(TextReminderSettings settings, const Options& options, SoundPlayer& sound,
                              QObject* parent)
-    : QObject(parent)
-    , m_settings(std::move(settings))
-    , m_options(options)
-    , m_sound(sound)
-    , m_caption(LoadResText(1851).arg(QStringLiteral("A")))
+    : QObject(parent), m_settings(std::move(settings)), m_options(options), m_sound(sound),
+      m_caption(LoadResText(1851).arg(QStringLiteral("A")))
 {
     TmrAutoClose.setInterval(1000);
     TmrSound.setInterval(WatchMs);

@@ -12,19 +12,17 @@ namespace {
 
 constexpr int SoundFilterId = 114;
 
-QString testAlias() { return soundAlias(AliasWenZiTiShi); }
+QString testAlias()
+{
+    return soundAlias(AliasWenZiTiShi);
+}
 
 } // namespace
 
 FrmWztsModel::FrmWztsModel(SettingsFile& file, ListContext& lists, const Options& options, Ui& ui,
                            SoundPlayer& sound, FilePicker& picker, QObject* parent)
-    : QObject(parent)
-    , m_file(file)
-    , m_lists(lists)
-    , m_options(options)
-    , m_ui(ui)
-    , m_sound(sound)
-    , m_picker(picker)
+    : QObject(parent), m_file(file), m_lists(lists), m_options(options), m_ui(ui), m_sound(sound),
+      m_picker(picker)
 {
     m_watch.setInterval(100);
     connect(&m_watch, &QTimer::timeout, this, &FrmWztsModel::watchTick);

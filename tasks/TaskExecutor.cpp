@@ -16,11 +16,7 @@ namespace tavrin {
 
 TaskExecutor::TaskExecutor(Platform& platform, const Options& options, ProgramControl& program, Ui& ui,
                            ListContext& lists)
-    : m_platform(platform)
-    , m_options(options)
-    , m_program(program)
-    , m_ui(ui)
-    , m_lists(lists)
+    : m_platform(platform), m_options(options), m_program(program), m_ui(ui), m_lists(lists)
 {
 }
 
@@ -35,8 +31,9 @@ void TaskExecutor::RunTask(int kind)
         m_program.pressCancel();
         m_program.unloadMainWindow();
         Power& power = m_platform.power;
-        const ActionResult result =
-            kind == ShutDown ? power.powerOff() : kind == Restart ? power.reboot() : power.logOff();
+        const ActionResult result = kind == ShutDown  ? power.powerOff()
+                                    : kind == Restart ? power.reboot()
+                                                      : power.logOff();
         if (!result.ok) {
             // Ending silently would look as if the machine were going down when it is not.
             m_program.reviveMainWindow();
@@ -63,9 +60,9 @@ void TaskExecutor::RunTask(int kind)
         break;
     case ClosePrograms:
         m_program.processEvents();
-        CloseProgramEntries(checkedTexts(LoadListEntries(ListKind::ClosePrograms, m_lists)), m_platform.windows,
-                            m_platform.processes, m_options.flag(OptForceClose), m_processRoot,
-                            [this] { m_program.processEvents(); });
+        CloseProgramEntries(checkedTexts(LoadListEntries(ListKind::ClosePrograms, m_lists)),
+                            m_platform.windows, m_platform.processes, m_options.flag(OptForceClose),
+                            m_processRoot, [this] { m_program.processEvents(); });
         break;
     case OpenFiles:
         m_program.processEvents();
@@ -119,7 +116,8 @@ void TaskExecutor::openFiles(const QStringList& paths)
     for (const QString& listed : paths) {
         m_program.processEvents();
         // Here a launcher counts only with the exact ending ".desktop"; a link always does.
-        const QString path = ShortcutTargetIfAsked(listed, m_options.flag(OptResolveShortcuts), Qt::CaseSensitive);
+        const QString path =
+            ShortcutTargetIfAsked(listed, m_options.flag(OptResolveShortcuts), Qt::CaseSensitive);
         const qsizetype slash = path.lastIndexOf(u'/');
         if (slash < 0) {
             qCWarning(lcTasks) << "Not opening an entry that is no full path";
@@ -130,9 +128,11 @@ void TaskExecutor::openFiles(const QStringList& paths)
         m_platform.launcher.openFile(path, slash == 0 ? QStringLiteral("/") : path.left(slash),
                                      [batch, path, finishOne](OpenResult result) {
                                          if (result.status != OpenResult::Opened) {
-                                             qCWarning(lcTasks) << "Cannot open an entry: status" << result.status
-                                                                << "exit code" << result.exitCode;
-                                             batch->failures << LoadResText(1866).arg(path, openFailureText(result));
+                                             qCWarning(lcTasks)
+                                                 << "Cannot open an entry: status" << result.status
+                                                 << "exit code" << result.exitCode;
+                                             batch->failures
+                                                 << LoadResText(1866).arg(path, openFailureText(result));
                                          }
                                          finishOne();
                                      });

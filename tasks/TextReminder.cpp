@@ -17,8 +17,14 @@ namespace {
 const QString Separator = QStringLiteral("||");
 const QString DefaultBoxes = QStringLiteral("100");
 
-QString section() { return LoadResText(180); }
-QString textKey(int n) { return LoadResText(126) + QString::number(n); }
+QString section()
+{
+    return LoadResText(180);
+}
+QString textKey(int n)
+{
+    return LoadResText(126) + QString::number(n);
+}
 
 QString boxDigits(const TextReminderSettings& s)
 {
@@ -51,7 +57,8 @@ QString DecodeReminderText(const QString& stored)
 QStringList ReminderToEntryList(const TextReminderSettings& s)
 {
     const QString digits = boxDigits(s);
-    return {EncodeReminderText(s.text), QString::number(s.autoClose), digits.mid(0, 1), digits.mid(1, 1),
+    return {EncodeReminderText(s.text), QString::number(s.autoClose),
+            digits.mid(0, 1),           digits.mid(1, 1),
             digits.mid(2, 1),           s.soundPath};
 }
 
@@ -80,7 +87,8 @@ TextReminderSettings LoadTextReminder(const SettingsFile& file, const ListContex
     s.soundPath = file.ReadSettingText(section(), textKey(2), QString());
     const int position = file.ReadSettingInt(section(), LoadResText(125), 0);
     QString failure;
-    if (const auto fits = fieldPosition(QString::number(position), TextReminderSettings::AutoCloseCount, &failure))
+    if (const auto fits =
+            fieldPosition(QString::number(position), TextReminderSettings::AutoCloseCount, &failure))
         s.autoClose = *fits;
     else {
         qCWarning(lcSettings) << "The reminder's auto-close position is out of range; the default stays";

@@ -14,9 +14,18 @@ namespace tavrin {
 
 namespace {
 
-QString NoServerTime() { return LoadResText(1868); }
-QString BadAddress() { return LoadResText(1869); }
-QString ClockRefused() { return LoadResText(1870); }
+QString NoServerTime()
+{
+    return LoadResText(1868);
+}
+QString BadAddress()
+{
+    return LoadResText(1869);
+}
+QString ClockRefused()
+{
+    return LoadResText(1870);
+}
 
 constexpr qint64 From1900To1970 = 2208988800LL;
 constexpr qint64 EraSeconds = 4294967296LL;
@@ -188,7 +197,8 @@ void ClassDuiShi::checkAnswerDeadline()
 
 void ClassDuiShi::fail(const QString& text)
 {
-    qCWarning(lcTimeSync) << "Time sync failed:" << text << "socket error" << (m_socket ? int(m_socket->error()) : -1);
+    qCWarning(lcTimeSync) << "Time sync failed:" << text << "socket error"
+                          << (m_socket ? int(m_socket->error()) : -1);
     m_Error = text;
     finish();
     emit SocketError();

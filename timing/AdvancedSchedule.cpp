@@ -194,8 +194,8 @@ void LoadEntryList(QStringList& list, const QString& name, const ScheduleFolders
 {
     const QString task = name.mid(14, 2);
     if (task == QStringLiteral("10"))
-        list = {QString(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"),
-                QString()};
+        list = {QString(),           QStringLiteral("0"), QStringLiteral("1"),
+                QStringLiteral("0"), QStringLiteral("0"), QString()};
     else if (task == QStringLiteral("04"))
         list = {QStringLiteral("0")};
     else

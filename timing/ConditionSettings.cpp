@@ -44,14 +44,15 @@ ConditionSettings ConditionSettings::load(int method, const SettingsFile& file, 
     s.method = method;
     const std::vector<int> counts = listCounts(method);
     const QString section = methodName(method);
-    const QStringList fields =
-        splitFixedWidth(readFixedLength(file, section, LoadResText(125), defaultPacked(method)), fieldWidth(method));
+    const QStringList fields = splitFixedWidth(
+        readFixedLength(file, section, LoadResText(125), defaultPacked(method)), fieldWidth(method));
     const QStringList defaults = splitFixedWidth(defaultPacked(method), fieldWidth(method));
     for (size_t k = 0; k < counts.size(); ++k) {
         QString failure;
         const auto pos = fieldPosition(fields[int(k)], counts[k], &failure);
         if (!pos) {
-            qCWarning(lcSettings) << "Field" << k << "of" << section << "is out of range or not a number; the default stays";
+            qCWarning(lcSettings) << "Field" << k << "of" << section
+                                  << "is out of range or not a number; the default stays";
             ui.information(failure);
         }
         s.co.push_back(pos ? *pos : defaults[int(k)].toInt());

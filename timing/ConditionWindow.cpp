@@ -48,14 +48,11 @@ QComboBox* numberEntry(QWidget* parent)
 
 } // namespace
 
-ConditionWindow::ConditionWindow(int method, SettingsFile& file, Ui& ui, WindowSystem* windows, QWidget* parent)
+ConditionWindow::ConditionWindow(int method, SettingsFile& file, Ui& ui, WindowSystem* windows,
+                                 QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
-    , m_method(method)
-    , m_kind(*monitorKind(method))
-    , m_file(file)
-    , m_ui(ui)
-    , m_windows(windows)
+                          Qt::WindowCloseButtonHint),
+      m_method(method), m_kind(*monitorKind(method)), m_file(file), m_ui(ui), m_windows(windows)
 {
     setWindowTitle(methodName(method));
     setObjectName(QStringLiteral("ConditionWindow%1").arg(method));
@@ -289,8 +286,8 @@ bool ConditionWindow::eventFilter(QObject* watched, QEvent* event)
         // The number is checked when the user moves on inside the window, not on the way out
         // (Esc, 取消, the window closing) nor when another window or the list's popup comes up.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool leaving = QApplication::focusWidget() == cb[CbCancel] || reason == Qt::ActiveWindowFocusReason ||
-                             reason == Qt::PopupFocusReason;
+        const bool leaving = QApplication::focusWidget() == cb[CbCancel] ||
+                             reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
         if (!leaving)
             validateNumber();
     }

@@ -54,7 +54,14 @@ public:
     //   cb[Cb...]               the buttons; cb[CbCapture..CbAddProcess] only for a program
     //   te                      the program's name; ti the title capture's timer
     enum ListIndex : int { CoHours = 0, CoMinutes = 1, CoSeconds = 2, CoChoice = 3 };
-    enum ButtonIndex : int { CbOk = 0, CbApply = 1, CbCancel = 2, CbCapture = 3, CbCaptureHelp = 4, CbAddProcess = 5 };
+    enum ButtonIndex : int {
+        CbOk = 0,
+        CbApply = 1,
+        CbCancel = 2,
+        CbCapture = 3,
+        CbCaptureHelp = 4,
+        CbAddProcess = 5
+    };
 
     std::array<QComboBox*, 6> Co{};
     std::array<QLabel*, 6> la{};

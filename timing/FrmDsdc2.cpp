@@ -21,14 +21,13 @@ namespace tavrin {
 
 namespace {
 
-
 } // namespace
 
 FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& options, Ui& ui,
                    const QDateTime& now, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_options(options)
-    , m_editor(settings, lists, ui, now)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_options(options), m_editor(settings, lists, ui, now)
 {
     setWindowTitle(methodName(AdvancedSchedule));
     setObjectName(QStringLiteral("FrmDsdc2"));
@@ -101,7 +100,8 @@ void FrmDsdc2::buildButtonRows(QVBoxLayout* layout)
         layout->addLayout(r);
     };
     addRow({BtnPresentDate, BtnSetUp, BtnAdd, BtnReplace});
-    addRow({BtnDeleteUnchecked, BtnDeleteChecked, BtnClear, BtnCheckAll, BtnUncheckAll, BtnExport, BtnImport});
+    addRow(
+        {BtnDeleteUnchecked, BtnDeleteChecked, BtnClear, BtnCheckAll, BtnUncheckAll, BtnExport, BtnImport});
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     for (int k : {BtnOk, BtnApply, BtnCancel})
@@ -134,9 +134,8 @@ void FrmDsdc2::connectCombos()
             Btn[BtnSetUp]->setEnabled(m_editor.isSetUpEnabled());
         });
     }
-    connect(Cbo[CboYear], &QComboBox::activated, this, [this](int index) {
-        m_editor.setYearText(ScheduleEditor::comboText(CboYear, index));
-    });
+    connect(Cbo[CboYear], &QComboBox::activated, this,
+            [this](int index) { m_editor.setYearText(ScheduleEditor::comboText(CboYear, index)); });
     connect(Cbo[CboYear]->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         m_editor.setYearText(text);
         if (m_editor.yearText() != text.trimmed() && !text.trimmed().isEmpty())

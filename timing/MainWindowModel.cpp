@@ -11,7 +11,8 @@ namespace tavrin {
 
 namespace {
 
-constexpr std::array<int, MainWindowModel::ComboCount> ComboCounts = {9, 100, 60, 60, 100, 60, 60, 31, 24, 60, 60};
+constexpr std::array<int, MainWindowModel::ComboCount> ComboCounts = {9,  100, 60, 60, 100, 60,
+                                                                      60, 31,  24, 60, 60};
 
 bool hasLiveReadings(int method)
 {
@@ -23,14 +24,10 @@ bool hasLiveReadings(int method)
 MainWindowModel::MainWindowModel(const Clock& clock, const Options& options, TaskExecutor& executor,
                                  ProgramControl& program, Ui& ui, MethodProbes& probes,
                                  const SettingsFile& settings, const ListContext& lists, QObject* parent)
-    : QObject(parent)
-    , m_clock(clock)
-    , m_ui(ui)
-    , m_probes(probes)
-    , m_run(std::make_unique<TimingRun>(clock, options, executor, program, ui, probes, settings, lists,
-                                        m_controls))
-    , confirmStart(m_run->confirmStart)
-    , m_TmrStat(new SecondTimer(ClockPhase(clock), this))
+    : QObject(parent), m_clock(clock), m_ui(ui), m_probes(probes),
+      m_run(std::make_unique<TimingRun>(clock, options, executor, program, ui, probes, settings, lists,
+                                        m_controls)),
+      confirmStart(m_run->confirmStart), m_TmrStat(new SecondTimer(ClockPhase(clock), this))
 {
     connect(m_run.get(), &TimingRun::changed, this, &MainWindowModel::changed);
     connect(m_run.get(), &TimingRun::runStarting, m_TmrStat, &SecondTimer::stop);
@@ -148,14 +145,18 @@ void MainWindowModel::clickTask(int kind, bool checked)
         return;
     if (checked) {
         static const std::array<std::vector<int>, TaskKindCount> clears = {{
-            {Restart, LogOff, Standby, Lock, Hibernate},    // 关机
-            {ShutDown, LogOff, Standby, Lock, Hibernate},   // 重启
-            {ShutDown, Restart, Standby, Lock, Hibernate},  // 注销
-            {ShutDown, Restart, LogOff, Hibernate},         // 待机
-            {ShutDown, Restart, LogOff},                    // 锁定
-            {}, {},
-            {ShutDown, Restart, LogOff, Standby},           // 休眠
-            {}, {}, {}, {},
+            {Restart, LogOff, Standby, Lock, Hibernate},   // 关机
+            {ShutDown, LogOff, Standby, Lock, Hibernate},  // 重启
+            {ShutDown, Restart, Standby, Lock, Hibernate}, // 注销
+            {ShutDown, Restart, LogOff, Hibernate},        // 待机
+            {ShutDown, Restart, LogOff},                   // 锁定
+            {},
+            {},
+            {ShutDown, Restart, LogOff, Standby}, // 休眠
+            {},
+            {},
+            {},
+            {},
         }};
         for (int other : clears[kind])
             m_controls.selection[other] = 0;
@@ -208,8 +209,7 @@ void MainWindowModel::setStatusLine(int i, const QString& text)
     m_controls.te[i] = text;
 }
 
-template <size_t N>
-void MainWindowModel::setStatusLines(const std::array<QString, N>& lines)
+template <size_t N> void MainWindowModel::setStatusLines(const std::array<QString, N>& lines)
 {
     for (size_t i = 0; i < N; ++i)
         m_controls.te[i] = lines[i];

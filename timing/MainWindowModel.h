@@ -105,7 +105,10 @@ public:
 
     // TaskTimers: TmrTask, TmrTask2, TmrTask3.
     std::array<bool, 3> taskTimerStates() const override { return m_run->taskTimerStates(); }
-    void setTaskTimerStates(const std::array<bool, 3>& enabled) override { m_run->setTaskTimerStates(enabled); }
+    void setTaskTimerStates(const std::array<bool, 3>& enabled) override
+    {
+        m_run->setTaskTimerStates(enabled);
+    }
 
     /// The uptime line: "系统已经运行时间：H:M:S".
     QString uptimeLine() const;
@@ -126,8 +129,7 @@ private:
     void clickMethod();
     void restartStat();
     void setStatusLine(int i, const QString& text);
-    template <size_t N>
-    void setStatusLines(const std::array<QString, N>& lines);
+    template <size_t N> void setStatusLines(const std::array<QString, N>& lines);
 
     const Clock& m_clock;
     Ui& m_ui;

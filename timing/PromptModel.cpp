@@ -11,8 +11,8 @@ namespace tavrin {
 
 namespace {
 
-constexpr std::array<int, 7> ReturningOrder = {Lock, ClosePrograms, HangUp, OpenFiles, MonitorOff,
-                                               TextReminder, TimeSync};
+constexpr std::array<int, 7> ReturningOrder = {Lock,       ClosePrograms, HangUp,  OpenFiles,
+                                               MonitorOff, TextReminder,  TimeSync};
 constexpr std::array<int, 5> SystemOrder = {ShutDown, Restart, LogOff, Standby, Hibernate};
 constexpr int LastWaitPosition = 157;
 
@@ -20,12 +20,8 @@ constexpr int LastWaitPosition = 157;
 
 PromptModel::PromptModel(const Options& options, SoundPlayer& sound, TaskTimers* timers, int promptResult,
                          const TaskSelection& selection, QObject* parent)
-    : QObject(parent)
-    , m_options(options)
-    , m_sound(sound)
-    , m_timers(timers)
-    , m_promptResult(promptResult)
-    , m_selection(selection)
+    : QObject(parent), m_options(options), m_sound(sound), m_timers(timers), m_promptResult(promptResult),
+      m_selection(selection)
 {
     m_T.setInterval(1000);
     connect(&m_T, &QTimer::timeout, this, &PromptModel::tick);

@@ -84,16 +84,14 @@ QString lockPath(const QString& folder)
 } // namespace
 
 ScheduleEditor::ScheduleEditor(SettingsFile& settings, ListContext& lists, Ui& ui, QDateTime now)
-    : m_settings(settings)
-    , m_lists(lists)
-    , m_ui(ui)
-    , m_folders{lists.programFolder}
+    : m_settings(settings), m_lists(lists), m_ui(ui), m_folders{lists.programFolder}
 {
     random = [] { return int(QRandomGenerator::global()->bounded(65536)); };
     prepareWorkingFolder();
 
     const QString fallback = QStringLiteral("----00") + two(now.date().day()) + two(now.time().hour() + 1) +
-                             two(now.time().minute() + 1) + two(now.time().second() + 1) + QStringLiteral("00");
+                             two(now.time().minute() + 1) + two(now.time().second() + 1) +
+                             QStringLiteral("00");
     QString code = m_settings.ReadSettingText(ScheduleFolders::name(), LoadResText(125), QString());
     if (code.size() != 16 || !TaskCode::parse(code))
         code = fallback;
@@ -118,7 +116,8 @@ void ScheduleEditor::prepareWorkingFolder()
 {
     // A working folder whose lock nobody holds was left by a crash.
     const QDir schedule(m_folders.scheduleFolder());
-    for (const QFileInfo& f : schedule.entryInfoList({QStringLiteral("temp*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& f :
+         schedule.entryInfoList({QStringLiteral("temp*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
         QLockFile lock(lockPath(f.absoluteFilePath()));
         lock.setStaleLockTime(0);
         if (lock.tryLock(0)) {
@@ -129,8 +128,8 @@ void ScheduleEditor::prepareWorkingFolder()
     if (!schedule.exists())
         QDir().mkpath(m_folders.scheduleFolder());
     // Another instance with the window open keeps "temp"; this one works beside it.
-    for (const QString& name : {QStringLiteral("temp"),
-                                QStringLiteral("temp-%1").arg(QCoreApplication::applicationPid())}) {
+    for (const QString& name :
+         {QStringLiteral("temp"), QStringLiteral("temp-%1").arg(QCoreApplication::applicationPid())}) {
         m_folders.workingName = name;
         auto lock = std::make_unique<QLockFile>(lockPath(m_folders.workingFolder()));
         lock->setStaleLockTime(0);
@@ -229,18 +228,23 @@ QString ScheduleEditor::entryText() const
     const QString month =
         m_cbo[CboMonth] == 0 ? monthText : monthText + LoadResText(702) + blanks(2 - monthText.size());
     const QString dayText = comboText(CboDay, m_cbo[CboDay]);
-    const QString day = m_cbo[CboDay] == 0    ? dayText + blanks(2)
+    const QString day = m_cbo[CboDay] == 0   ? dayText + blanks(2)
                         : m_cbo[CboDay] > 31 ? dayText
-                                         : dayText + LoadResText(263) + blanks(4 - dayText.size());
+                                             : dayText + LoadResText(263) + blanks(4 - dayText.size());
     const auto unit = [this](int k, int resource, int width) {
         const QString t = comboText(k, m_cbo[k]);
         return m_cbo[k] == 0 ? t : t + LoadResText(resource) + blanks(width - t.size());
     };
     const QString task = comboText(CboTask, m_cbo[CboTask]);
     const QString dot = LoadResText(118);
-    return QStringList{year, month, day,
-                       unit(CboHour, 264, 4), unit(CboMinute, 265, 2), unit(CboSecond, 266, 2),
-                       task + blanks(10 - 2 * task.size()), LoadResText(135) + m_TaskCode}
+    return QStringList{year,
+                       month,
+                       day,
+                       unit(CboHour, 264, 4),
+                       unit(CboMinute, 265, 2),
+                       unit(CboSecond, 266, 2),
+                       task + blanks(10 - 2 * task.size()),
+                       LoadResText(135) + m_TaskCode}
         .join(dot);
 }
 
@@ -332,7 +336,8 @@ void ScheduleEditor::store()
     }
     if (write) {
         if (!writeFileAtomically(file, FormatScheduleFile(entries))) {
-            qCWarning(lcTiming) << "Cannot write the schedule file" << file << "with" << entries.size() << "entries";
+            qCWarning(lcTiming) << "Cannot write the schedule file" << file << "with" << entries.size()
+                                << "entries";
             m_ui.information(LoadResText(1550).arg(QDir::toNativeSeparators(file)));
         }
         if (readOnly)

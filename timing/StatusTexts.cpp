@@ -91,7 +91,8 @@ std::array<QString, 4> memoryLines(const MemoryReading& m)
     const QStringList labels = LoadResText(1626).split(u'|');
     std::array<QString, 4> lines;
     for (int i = 0; i < 4; ++i) {
-        lines[i] = labels.value(i) + groupedThousands(values[i]) + QStringLiteral(" KB(%1 MB)").arg(values[i] / 1024);
+        lines[i] = labels.value(i) + groupedThousands(values[i]) +
+                   QStringLiteral(" KB(%1 MB)").arg(values[i] / 1024);
         if (i == 1)
             lines[i] += QStringLiteral("(%1%)").arg(100 - m.load);
     }

@@ -20,7 +20,8 @@ QString remainingTimeLabel();
 QString remainingSecondsLabel();
 
 /// "已过时间：D天,H小时,M分,S秒" followed by \a suffix.
-QString elapsedTimeLine(qint64 days, qint64 hours, qint64 minutes, qint64 seconds, const QString& suffix = {});
+QString elapsedTimeLine(qint64 days, qint64 hours, qint64 minutes, qint64 seconds,
+                        const QString& suffix = {});
 /// "已过秒数：N秒" followed by \a suffix.
 QString elapsedSecondsLine(qint64 total, const QString& suffix = {});
 QString remainingTimeLine(qint64 days, qint64 hours, qint64 minutes, qint64 seconds);

@@ -48,28 +48,20 @@ QDateTime onceTarget(int year, int month, int day, const QTime& time)
 }
 
 // Lock and the tasks that return, then at most one of the system tasks.
-constexpr std::array<int, 7> ReturningOrder = {Lock, ClosePrograms, HangUp, OpenFiles, MonitorOff,
-                                               TextReminder, TimeSync};
+constexpr std::array<int, 7> ReturningOrder = {Lock,       ClosePrograms, HangUp,  OpenFiles,
+                                               MonitorOff, TextReminder,  TimeSync};
 constexpr std::array<int, 5> SystemOrder = {ShutDown, Restart, LogOff, Standby, Hibernate};
 
 } // namespace
 
-TimingRun::TimingRun(const Clock& clock, const Options& options, TaskExecutor& executor, ProgramControl& program,
-                     Ui& ui, MethodProbes& probes, const SettingsFile& settings, const ListContext& lists,
-                     RunControls& controls, QObject* parent)
-    : QObject(parent)
-    , m_clock(clock)
-    , m_options(options)
-    , m_executor(executor)
-    , m_program(program)
-    , m_ui(ui)
-    , m_probes(probes)
-    , m_settings(settings)
-    , m_lists(lists)
-    , m_controls(controls)
-    , m_TmrTask(new SecondTimer(ClockPhase(clock), this))
-    , m_TmrTask2(new SecondTimer(ClockPhase(clock), this))
-    , m_TmrTask3(new SecondTimer(ClockPhase(clock), this))
+TimingRun::TimingRun(const Clock& clock, const Options& options, TaskExecutor& executor,
+                     ProgramControl& program, Ui& ui, MethodProbes& probes, const SettingsFile& settings,
+                     const ListContext& lists, RunControls& controls, QObject* parent)
+    : QObject(parent), m_clock(clock), m_options(options), m_executor(executor), m_program(program), m_ui(ui),
+      m_probes(probes), m_settings(settings), m_lists(lists), m_controls(controls),
+      m_TmrTask(new SecondTimer(ClockPhase(clock), this)),
+      m_TmrTask2(new SecondTimer(ClockPhase(clock), this)),
+      m_TmrTask3(new SecondTimer(ClockPhase(clock), this))
 {
     connect(m_TmrTask2, &SecondTimer::timeout, this, &TimingRun::tickTask2);
     connect(m_TmrTask3, &SecondTimer::timeout, this, &TimingRun::tickTask3);
@@ -175,7 +167,8 @@ bool TimingRun::start()
         return false;
     if (m_controls.method == AdvancedSchedule)
         return captureAdvanced() && startSchedule();
-    if (std::all_of(m_controls.selection.begin(), m_controls.selection.end(), [](auto f) { return f == 0; })) {
+    if (std::all_of(m_controls.selection.begin(), m_controls.selection.end(),
+                    [](auto f) { return f == 0; })) {
         m_ui.information(LoadResText(119));
         return false;
     }
@@ -247,7 +240,8 @@ void TimingRun::tickTask()
     setStatusLine(0, elapsedTimeLine(c[ElapsedDays], c[ElapsedHours], c[ElapsedMinutes], c[ElapsedSeconds],
                                      firstSuffix));
     setStatusLine(1, elapsedSecondsLine(c[ElapsedTotal], secondSuffix));
-    setStatusLine(2, remainingTimeLine(c[RemainingDays], c[RemainingHours], c[RemainingMinutes], c[RemainingSeconds]));
+    setStatusLine(
+        2, remainingTimeLine(c[RemainingDays], c[RemainingHours], c[RemainingMinutes], c[RemainingSeconds]));
     setStatusLine(3, remainingSecondsLine(c[RemainingTotal]));
 
     if (!holds) {

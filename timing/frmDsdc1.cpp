@@ -20,8 +20,9 @@ static_assert(frmDsdc1::ChkFirstHour + 24 == frmDsdc1::ChkEveryHour);
 static_assert(frmDsdc1::ChkFirstMinute + 60 == frmDsdc1::ChkEveryMinute);
 
 frmDsdc1::frmDsdc1(SettingsFile& settings, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_settings(settings)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_settings(settings)
 {
     setWindowTitle(methodName(RegularSchedule));
     setObjectName(QStringLiteral("frmDsdc1"));

@@ -27,9 +27,7 @@ int twipsToPixels(const QWidget* w, int twips)
 } // namespace
 
 frmTx::frmTx(PromptModel& model, bool topmost, QWidget* parent)
-    : QDialog(parent)
-    , m_model(model)
-    , m_topmost(topmost)
+    : QDialog(parent), m_model(model), m_topmost(topmost)
 {
     setObjectName(QStringLiteral("frmTx"));
     setWindowTitle(LoadResText(1664));
@@ -136,9 +134,7 @@ void frmTx::reject()
 }
 
 PromptWindowHost::PromptWindowHost(const Options& options, SoundPlayer& sound, bool& modalOpen)
-    : m_options(options)
-    , m_sound(sound)
-    , m_modalOpen(modalOpen)
+    : m_options(options), m_sound(sound), m_modalOpen(modalOpen)
 {
 }
 

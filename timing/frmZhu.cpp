@@ -32,8 +32,9 @@ constexpr int RowButtons[2][5] = {{0, 1, 2, 3, 12}, {4, 5, 6, 7, 11}};
 
 frmZhu::frmZhu(MainWindowModel& model, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_model(model)
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_model(model)
 {
     setObjectName(QStringLiteral("frmZhu"));
     setWindowTitle(QStringLiteral("Tavrin"));
@@ -141,7 +142,9 @@ void frmZhu::buildButtons()
     for (int k = 0; k < 13; ++k) {
         if (captions.value(k).isEmpty())
             continue;
-        QWidget* parent = k == CbPresentDate ? m_pages[1] : k == CbCondition ? m_pages[2] : static_cast<QWidget*>(this);
+        QWidget* parent = k == CbPresentDate ? m_pages[1]
+                          : k == CbCondition ? m_pages[2]
+                                             : static_cast<QWidget*>(this);
         cb[k] = new QPushButton(captions.value(k), parent);
         cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
     }
@@ -162,7 +165,8 @@ void frmZhu::buildTasks()
         chk[k]->setObjectName(QStringLiteral("chk%1").arg(k));
         tasks->addWidget(chk[k], k / 3, k % 3);
         m_toolTip.Add(chk[k], LoadResText(320 + k));
-        connect(chk[k], &QCheckBox::clicked, this, [this, k](bool checked) { m_model.clickTask(k, checked); });
+        connect(chk[k], &QCheckBox::clicked, this,
+                [this, k](bool checked) { m_model.clickTask(k, checked); });
         chk[k]->installEventFilter(this);
     }
     tasks->setColumnStretch(0, 6);
@@ -204,7 +208,10 @@ QFrame* frmZhu::buildStatusPanel()
     lines->setContentsMargins(1, 1, 1, 1);
     lines->setSpacing(0);
     // Wide enough for the longest line a reading gives: the virtual memory of a 64-bit machine.
-    const int lineWidth = fontMetrics().horizontalAdvance(LoadResText(1626).split(u'|').value(2) + QStringLiteral("888,888,888,888 KB(888888888 MB)")) + 16;
+    const int lineWidth =
+        fontMetrics().horizontalAdvance(LoadResText(1626).split(u'|').value(2) +
+                                        QStringLiteral("888,888,888,888 KB(888888888 MB)")) +
+        16;
     for (int i = 0; i < 5; ++i) {
         te[i] = new QLineEdit(panel);
         te[i]->setObjectName(QStringLiteral("te%1").arg(i));
@@ -230,7 +237,8 @@ void frmZhu::connectButtons()
     connect(cb[CbOpenDoor], &QPushButton::clicked, this, [this] { emit doorMenuRequested(true); });
     connect(cb[CbCloseDoor], &QPushButton::clicked, this, [this] { emit doorMenuRequested(false); });
     connect(cb[CbPresentDate], &QPushButton::clicked, &m_model, &MainWindowModel::pressPresentDate);
-    connect(cb[CbCondition], &QPushButton::clicked, this, [this] { emit conditionRequested(m_model.method()); });
+    connect(cb[CbCondition], &QPushButton::clicked, this,
+            [this] { emit conditionRequested(m_model.method()); });
 }
 
 void frmZhu::applyRules()
@@ -264,7 +272,10 @@ void frmZhu::refresh()
     const bool idle = !m_model.isRunActive();
     fr[1]->setTitle(MainWindowModel::comboText(0, m_model.method()));
     const int method = m_model.method();
-    static_cast<QStackedLayout*>(fr[1]->layout())->setCurrentWidget(m_pages[method <= 1 ? 0 : method == 2 ? 1 : 2]);
+    static_cast<QStackedLayout*>(fr[1]->layout())
+        ->setCurrentWidget(m_pages[method <= 1   ? 0
+                                   : method == 2 ? 1
+                                                 : 2]);
     for (int k = 0; k < 11; ++k) {
         const QSignalBlocker block(cbo[k]);
         if (cbo[k]->currentIndex() != m_model.combo(k))
@@ -291,7 +302,8 @@ void frmZhu::refresh()
         // The focus that Qt moved off the greyed controls lands on 取消 while a run is on and
         // back on 开始 after it, so Enter never reaches 退出 by accident.
         QWidget* focused = focusWidget();
-        if (!focused || !focused->isEnabled() || focused == cb[CbStart] || focused == cb[CbCancel] || focused == cb[CbExit])
+        if (!focused || !focused->isEnabled() || focused == cb[CbStart] || focused == cb[CbCancel] ||
+            focused == cb[CbExit])
             cb[idle ? 0 : 1]->setFocus(Qt::OtherFocusReason);
     }
     for (int k : {7, 9, 10, 12})

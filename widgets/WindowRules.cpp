@@ -27,9 +27,7 @@ bool usable(const QWidget* w)
 class RulesFilter final : public QObject {
 public:
     RulesFilter(QWidget* window, WindowRules rules)
-        : QObject(window)
-        , m_window(window)
-        , m_rules(std::move(rules))
+        : QObject(window), m_window(window), m_rules(std::move(rules))
     {
         setObjectName(QStringLiteral("WindowRulesFilter"));
         window->installEventFilter(this);
@@ -180,7 +178,8 @@ void ApplyWindowRules(QWidget* window, const WindowRules& rules)
         if (rules.tabOrder[i - 1] && rules.tabOrder[i])
             QWidget::setTabOrder(rules.tabOrder[i - 1], rules.tabOrder[i]);
     }
-    if (QObject* existing = window->findChild<QObject*>(QStringLiteral("WindowRulesFilter"), Qt::FindDirectChildrenOnly))
+    if (QObject* existing =
+            window->findChild<QObject*>(QStringLiteral("WindowRulesFilter"), Qt::FindDirectChildrenOnly))
         static_cast<RulesFilter*>(existing)->setRules(rules);
     else
         new RulesFilter(window, rules);

@@ -91,8 +91,8 @@ public:
 
     Platform platform()
     {
-        return Platform{clock, machine, machine, machine, machine, idle, opticalDrives, windows, processes,
-                        clockSetter, sound, hotkeys, desktopSession};
+        return Platform{clock,   machine,   machine,     machine, machine, idle,          opticalDrives,
+                        windows, processes, clockSetter, sound,   hotkeys, desktopSession};
     }
 };
 

@@ -45,7 +45,10 @@ public:
     void refuse(const QString& path, SoundError error) { m_refused.insert(path, error); }
 
     /// Only the calls that start with \a prefix ("play", "tone", ...).
-    QStringList callsOf(const QString& prefix) const { return calls.filter(QRegularExpression(u'^' + prefix)); }
+    QStringList callsOf(const QString& prefix) const
+    {
+        return calls.filter(QRegularExpression(u'^' + prefix));
+    }
 
     QStringList calls;
 

@@ -48,8 +48,8 @@ SoundError errorOf(const GError* error, const gchar* debug, GstObject* source)
                     (debug ? QStringLiteral(" (%1)").arg(QString::fromUtf8(debug)) : QString());
     if (!error)
         return result;
-    const bool fromSink = source && GST_IS_ELEMENT(source) &&
-                          GST_OBJECT_FLAG_IS_SET(source, GST_ELEMENT_FLAG_SINK);
+    const bool fromSink =
+        source && GST_IS_ELEMENT(source) && GST_OBJECT_FLAG_IS_SET(source, GST_ELEMENT_FLAG_SINK);
     if (error->domain == GST_RESOURCE_ERROR) {
         if (fromSink)
             result.kind = SoundError::Kind::Device;
@@ -97,9 +97,7 @@ struct GstSound::Start {
     QString error;
 };
 
-GstSound::GstSound(QString sink, QObject* parent)
-    : QObject(parent)
-    , m_sink(std::move(sink))
+GstSound::GstSound(QString sink, QObject* parent) : QObject(parent), m_sink(std::move(sink))
 {
     m_poll.setInterval(50);
     connect(&m_poll, &QTimer::timeout, this, &GstSound::pollBuses);
@@ -158,8 +156,9 @@ void GstSound::finishInitialise()
     const QHash<QString, QString> plays = std::exchange(m_pendingPlays, {});
     const auto tones = std::exchange(m_pendingTones, {});
     for (auto it = plays.cbegin(); it != plays.cend(); ++it) {
-        const std::optional<SoundError> error =
-            m_initialised ? startPlay(it.key(), it.value()) : SoundError{SoundError::Kind::Device, m_initError};
+        const std::optional<SoundError> error = m_initialised
+                                                    ? startPlay(it.key(), it.value())
+                                                    : SoundError{SoundError::Kind::Device, m_initError};
         if (error)
             reportFailure(it.key(), *error);
     }
@@ -306,7 +305,8 @@ void GstSound::startTone(int hz, int ms)
     GError* failure = nullptr;
     GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), &failure);
     if (!pipeline)
-        qCWarning(lcSound) << "Cannot build a tone pipeline:" << (failure ? failure->message : "no reason given");
+        qCWarning(lcSound) << "Cannot build a tone pipeline:"
+                           << (failure ? failure->message : "no reason given");
     g_clear_error(&failure);
     if (!pipeline)
         return;

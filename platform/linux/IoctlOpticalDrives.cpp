@@ -28,7 +28,8 @@ bool IoctlOpticalDrives::moveDoor(const QString& device, bool open)
     const int error = errno;
     ::close(fd);
     if (result != 0)
-        qCWarning(lcProbes) << (open ? "CDROMEJECT" : "CDROMCLOSETRAY") << "on" << path << "failed:" << qt_error_string(error);
+        qCWarning(lcProbes) << (open ? "CDROMEJECT" : "CDROMCLOSETRAY") << "on" << path
+                            << "failed:" << qt_error_string(error);
     return result == 0;
 }
 

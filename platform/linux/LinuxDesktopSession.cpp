@@ -110,7 +110,8 @@ void LinuxDesktopSession::takeDelayLock()
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
         if (reply.isError())
-            qCWarning(lcShell) << "login1 Inhibit shutdown delay failed:" << reply.error().name() << reply.error().message();
+            qCWarning(lcShell) << "login1 Inhibit shutdown delay failed:" << reply.error().name()
+                               << reply.error().message();
         if (!reply.isError() && !m_ended)
             m_delayLock = reply.value();
         w->deleteLater();

@@ -51,18 +51,22 @@ void XdgLauncher::openFile(const QString& path, const QString& folder, std::func
         *answered = true;
         done(result);
     };
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        qCWarning(lcTasks) << "Cannot start the opener" << process->program() << ":" << process->errorString();
-        answer({OpenResult::NoOpener, 0});
-        process->deleteLater();
-    });
-    QObject::connect(process, &QProcess::finished, process, [process, answer](int code, QProcess::ExitStatus status) {
-        const bool ok = status == QProcess::NormalExit && code == 0;
-        answer({ok ? OpenResult::Opened : OpenResult::Failed, status == QProcess::NormalExit ? code : -1});
-        process->deleteLater();
-    });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, answer](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         qCWarning(lcTasks) << "Cannot start the opener" << process->program() << ":"
+                                            << process->errorString();
+                         answer({OpenResult::NoOpener, 0});
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, answer](int code, QProcess::ExitStatus status) {
+                         const bool ok = status == QProcess::NormalExit && code == 0;
+                         answer({ok ? OpenResult::Opened : OpenResult::Failed,
+                                 status == QProcess::NormalExit ? code : -1});
+                         process->deleteLater();
+                     });
     QTimer::singleShot(answerWithinMs, process, [answer] { answer({OpenResult::Opened, 0}); });
     process->start();
 }

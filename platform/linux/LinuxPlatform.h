@@ -53,8 +53,8 @@ public:
 
     Platform platform()
     {
-        return Platform{clock, power, monitor, dialup, launcher, idle, opticalDrives, windows, processes,
-                        clockSetter, sound, hotkeys, desktopSession};
+        return Platform{clock,   power,     monitor,     dialup, launcher, idle,          opticalDrives,
+                        windows, processes, clockSetter, sound,  hotkeys,  desktopSession};
     }
 };
 

@@ -51,7 +51,8 @@ bool LinuxProcessControl::terminate(qint64 pid, quint64 startTime)
         if (const int error = errno; !ended)
             qCWarning(lcWindows) << "Cannot end process" << pid << ":" << qt_error_string(error);
     } else {
-        qCWarning(lcWindows) << "Not ending process" << pid << ": another user's, or no longer the one listed";
+        qCWarning(lcWindows) << "Not ending process" << pid
+                             << ": another user's, or no longer the one listed";
     }
     ::close(pidfd);
     return ended;

@@ -28,7 +28,8 @@ ActionResult fromReply(const QDBusMessage& reply, const char* method)
     if (reply.type() == QDBusMessage::ErrorMessage)
         qCWarning(lcPower) << "login1" << method << "failed:" << reply.errorName() << reply.errorMessage();
     if (reply.type() == QDBusMessage::ErrorMessage)
-        return ActionResult::failure(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage());
+        return ActionResult::failure(reply.errorMessage().isEmpty() ? reply.errorName()
+                                                                    : reply.errorMessage());
     return ActionResult::success();
 }
 
@@ -81,19 +82,50 @@ bool LogindPower::can(const char* method) const
     QDBusInterface manager(Service, ManagerPath, ManagerInterface, QDBusConnection::systemBus());
     const QDBusReply<QString> answer = manager.call(QString::fromLatin1(method));
     if (!answer.isValid())
-        qCWarning(lcPower) << "login1" << method << "failed:" << answer.error().name() << answer.error().message();
+        qCWarning(lcPower) << "login1" << method << "failed:" << answer.error().name()
+                           << answer.error().message();
     return answer.isValid() && answer.value() != QLatin1String("na");
 }
 
-ActionResult LogindPower::powerOff() { return callManager("PowerOff"); }
-ActionResult LogindPower::reboot() { return callManager("Reboot"); }
-ActionResult LogindPower::suspend() { return callManager("Suspend"); }
-ActionResult LogindPower::hibernate() { return callManager("Hibernate"); }
-ActionResult LogindPower::logOff() { return callSession("Terminate"); }
-ActionResult LogindPower::lock() { return callSession("Lock"); }
-bool LogindPower::canPowerOff() const { return can("CanPowerOff"); }
-bool LogindPower::canReboot() const { return can("CanReboot"); }
-bool LogindPower::canSuspend() const { return can("CanSuspend"); }
-bool LogindPower::canHibernate() const { return can("CanHibernate"); }
+ActionResult LogindPower::powerOff()
+{
+    return callManager("PowerOff");
+}
+ActionResult LogindPower::reboot()
+{
+    return callManager("Reboot");
+}
+ActionResult LogindPower::suspend()
+{
+    return callManager("Suspend");
+}
+ActionResult LogindPower::hibernate()
+{
+    return callManager("Hibernate");
+}
+ActionResult LogindPower::logOff()
+{
+    return callSession("Terminate");
+}
+ActionResult LogindPower::lock()
+{
+    return callSession("Lock");
+}
+bool LogindPower::canPowerOff() const
+{
+    return can("CanPowerOff");
+}
+bool LogindPower::canReboot() const
+{
+    return can("CanReboot");
+}
+bool LogindPower::canSuspend() const
+{
+    return can("CanSuspend");
+}
+bool LogindPower::canHibernate() const
+{
+    return can("CanHibernate");
+}
 
 } // namespace tavrin

@@ -20,8 +20,8 @@ const QString Properties = QStringLiteral("org.freedesktop.DBus.Properties");
 // Connection types that dial: PPP over Ethernet, mobile broadband, ADSL, Bluetooth DUN.
 bool isDialup(const QString& type)
 {
-    static const QStringList types = {QStringLiteral("pppoe"), QStringLiteral("gsm"),
-                                      QStringLiteral("cdma"), QStringLiteral("adsl"),
+    static const QStringList types = {QStringLiteral("pppoe"),     QStringLiteral("gsm"),
+                                      QStringLiteral("cdma"),      QStringLiteral("adsl"),
                                       QStringLiteral("bluetooth"), QStringLiteral("ppp")};
     return types.contains(type);
 }
@@ -31,8 +31,8 @@ QVariant property(const QString& path, const QString& interface, const QString& 
     QDBusInterface props(Service, path, Properties, QDBusConnection::systemBus());
     const QDBusReply<QDBusVariant> reply = props.call(QStringLiteral("Get"), interface, name);
     if (!reply.isValid())
-        qCWarning(lcPower) << "NetworkManager Get" << name << "on" << path << "failed:" << reply.error().name()
-                           << reply.error().message();
+        qCWarning(lcPower) << "NetworkManager Get" << name << "on" << path
+                           << "failed:" << reply.error().name() << reply.error().message();
     return reply.isValid() ? reply.value().variant() : QVariant();
 }
 
@@ -62,7 +62,8 @@ int NetworkManagerDialup::hangUpAll()
                                  .toString();
         if (!isDialup(type))
             continue;
-        const QDBusMessage reply = manager.call(QStringLiteral("DeactivateConnection"), QVariant::fromValue(connection));
+        const QDBusMessage reply =
+            manager.call(QStringLiteral("DeactivateConnection"), QVariant::fromValue(connection));
         if (reply.type() == QDBusMessage::ErrorMessage)
             qCWarning(lcPower) << "NetworkManager DeactivateConnection" << connection.path()
                                << "failed:" << reply.errorName() << reply.errorMessage();

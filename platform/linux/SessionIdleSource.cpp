@@ -37,7 +37,8 @@ std::optional<qint64> SessionIdleSource::compositorIdleMs() const
         if (ms.isValid())
             return qint64(ms.value());
     }
-    QDBusInterface saver(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+    QDBusInterface saver(QStringLiteral("org.freedesktop.ScreenSaver"),
+                         QStringLiteral("/org/freedesktop/ScreenSaver"),
                          QStringLiteral("org.freedesktop.ScreenSaver"), bus);
     saver.setTimeout(CallTimeoutMs);
     const QDBusReply<quint32> seconds = saver.call(QStringLiteral("GetSessionIdleTime"));

@@ -40,8 +40,8 @@ std::vector<unsigned long> longList(Display* dpy, Window window, Atom property, 
     unsigned long after = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(dpy, window, property, 0, 1L << 16, False, type, &actualType, &format, &count,
-                           &after, &data) == Success
-        && data) {
+                           &after, &data) == Success &&
+        data) {
         if (actualType == type && format == 32) {
             const auto* values = reinterpret_cast<const unsigned long*>(data);
             items.assign(values, values + count);
@@ -61,8 +61,8 @@ QString utf8Property(Display* dpy, Window window, Atom property)
     unsigned char* data = nullptr;
     QString text;
     if (XGetWindowProperty(dpy, window, property, 0, 1L << 16, False, utf8, &actualType, &format, &count,
-                           &after, &data) == Success
-        && data) {
+                           &after, &data) == Success &&
+        data) {
         if (actualType == utf8 && format == 8)
             text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(count));
         XFree(data);
@@ -151,11 +151,9 @@ bool takesDeleteRequests(Display* dpy, Window window, Atom deleteWindow)
 }
 
 /// A reply of the X server, freed with it.
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
-template <typename Reply>
-ReplyPtr<Reply> owned(Reply* reply)
+template <typename Reply> ReplyPtr<Reply> owned(Reply* reply)
 {
     return ReplyPtr<Reply>(reply, &std::free);
 }
@@ -174,8 +172,7 @@ xcb_connection_t* connection()
 /// nothing. Nobody asking for a few seconds closes the connection.
 class X11Windows::Titles final : public QAbstractNativeEventFilter {
 public:
-    explicit Titles(Display* dpy)
-        : m_dpy(dpy)
+    explicit Titles(Display* dpy) : m_dpy(dpy)
     {
         m_idle.setSingleShot(true);
         m_idle.setInterval(IdleAfter);
@@ -231,8 +228,8 @@ public:
             auto reply = owned(xcb_get_property_reply(m_c, cookie, nullptr));
             ++m_roundTrips;
             m_active.reset();
-            if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32
-                && xcb_get_property_value_length(reply.get()) >= 4)
+            if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 &&
+                xcb_get_property_value_length(reply.get()) >= 4)
                 m_active = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
             else if (!reply)
                 m_activeDirty = true;
@@ -255,8 +252,8 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
         // An error on Qt's connection too: a window may have gone between two requests.
-        if (eventType == "xcb_generic_event_t"
-            && (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) == 0)
+        if (eventType == "xcb_generic_event_t" &&
+            (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) == 0)
             m_valid = false;
         return false;
     }
@@ -370,8 +367,8 @@ private:
         std::sort(sorted.begin(), sorted.end());
         // Checked and then dropped: a window that went meanwhile is not worth a log line.
         const auto listen = [this](xcb_window_t window, uint32_t mask) {
-            xcb_discard_reply(m_c,
-                              xcb_change_window_attributes_checked(m_c, window, XCB_CW_EVENT_MASK, &mask).sequence);
+            xcb_discard_reply(
+                m_c, xcb_change_window_attributes_checked(m_c, window, XCB_CW_EVENT_MASK, &mask).sequence);
         };
         // Windows that left the list: listen no more.
         for (auto it = m_state.begin(); it != m_state.end();) {
@@ -402,8 +399,9 @@ private:
             if (!s.dirty)
                 continue;
             s.dirty = false;
-            asked.push_back({&s, xcb_get_property(m_c, 0, window, m_netWmName, m_utf8, 0, 1 << 16),
-                             xcb_get_property(m_c, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16)});
+            asked.push_back(
+                {&s, xcb_get_property(m_c, 0, window, m_netWmName, m_utf8, 0, 1 << 16),
+                 xcb_get_property(m_c, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16)});
         }
         if (asked.empty())
             return;
@@ -450,8 +448,9 @@ private:
             if (!text.isEmpty())
                 return text;
         }
-        return reply->type == XCB_ATOM_STRING ? QString::fromLatin1(reinterpret_cast<const char*>(value), length)
-                                              : QString();
+        return reply->type == XCB_ATOM_STRING
+                   ? QString::fromLatin1(reinterpret_cast<const char*>(value), length)
+                   : QString();
     }
 
     Display* m_dpy;
@@ -473,10 +472,7 @@ private:
     quint64 m_roundTrips = 0;
 };
 
-X11Windows::X11Windows(bool keepTitles)
-    : m_keepTitles(keepTitles)
-{
-}
+X11Windows::X11Windows(bool keepTitles) : m_keepTitles(keepTitles) {}
 
 X11Windows::~X11Windows() = default;
 
@@ -583,7 +579,8 @@ bool X11Windows::closeWindow(WindowId window)
         XSendEvent(dpy, Window(window), False, NoEventMask, &event);
     } else {
         // Nobody to ask: ending the client instead would no longer be a polite close.
-        qCWarning(lcWindows) << "Cannot close window" << window << "politely: no _NET_CLOSE_WINDOW, no WM_DELETE_WINDOW";
+        qCWarning(lcWindows) << "Cannot close window" << window
+                             << "politely: no _NET_CLOSE_WINDOW, no WM_DELETE_WINDOW";
         return false;
     }
     XFlush(dpy);

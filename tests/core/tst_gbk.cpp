@@ -14,8 +14,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("关机") << "关机" << QByteArray("\xB9\xD8\xBB\xFA");
-        QTest::newRow("schedule caption") << "定时多次(高级)"
-                                          << QByteArray("\xB6\xA8\xCA\xB1\xB6\xE0\xB4\xCE\x28\xB8\xDF\xBC\xB6\x29");
+        QTest::newRow("schedule caption")
+            << "定时多次(高级)" << QByteArray("\xB6\xA8\xCA\xB1\xB6\xE0\xB4\xCE\x28\xB8\xDF\xBC\xB6\x29");
         QTest::newRow("ASCII") << "C:\\a.exe" << QByteArray("C:\\a.exe");
         QTest::newRow("empty") << "" << QByteArray();
     }
@@ -30,7 +30,9 @@ private slots:
 
     void invalidBytesBecomeReplacementCharacters()
     {
-        QCOMPARE(fromGbk(QByteArray("a\xFF" "b")), QStringLiteral("a\uFFFDb"));
+        QCOMPARE(fromGbk(QByteArray("a\xFF"
+                                    "b")),
+                 QStringLiteral("a\uFFFDb"));
         QCOMPARE(fromGbk(QByteArray("\xB9")), QStringLiteral("\uFFFD")); // a cut double-byte character
     }
 
@@ -38,7 +40,9 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("ñ") << "Mañana" << QByteArray("Ma\x81\x30\x8A\x39" "ana");
+        QTest::newRow("ñ") << "Mañana"
+                           << QByteArray("Ma\x81\x30\x8A\x39"
+                                         "ana");
         QTest::newRow("ç") << "ç" << QByteArray("\x81\x30\x8A\x34");
         QTest::newRow("ß") << "ß" << QByteArray("\x81\x30\x89\x38");
         QTest::newRow("•") << "•" << QByteArray("\x81\x36\xA6\x31");
@@ -61,8 +65,11 @@ private slots:
 
     void euroKeepsTheCodePage936Byte()
     {
-        QCOMPARE(toGb18030(QStringLiteral("€5")), QByteArray("\x80" "5"));
-        QCOMPARE(fromGb18030(QByteArray("\x80" "5")), QStringLiteral("€5"));
+        QCOMPARE(toGb18030(QStringLiteral("€5")), QByteArray("\x80"
+                                                             "5"));
+        QCOMPARE(fromGb18030(QByteArray("\x80"
+                                        "5")),
+                 QStringLiteral("€5"));
     }
 
     // Every double-byte character of a file written on Windows reads and writes back as the
@@ -103,7 +110,11 @@ private slots:
         bool valid = true;
         fromGb18030(QByteArray("a\xFF"), &valid);
         QVERIFY(!valid);
-        QCOMPARE(fromUtf8Strict(QByteArray("\xEF\xBB\xBF" "Ma\xC3\xB1" "ana"), &valid), QStringLiteral("Mañana"));
+        QCOMPARE(fromUtf8Strict(QByteArray("\xEF\xBB\xBF"
+                                           "Ma\xC3\xB1"
+                                           "ana"),
+                                &valid),
+                 QStringLiteral("Mañana"));
         QVERIFY(valid);
         fromUtf8Strict(QByteArray("\xB9\xD8\xBB\xFA"), &valid); // 关机 in GBK
         QVERIFY(!valid);

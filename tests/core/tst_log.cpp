@@ -62,7 +62,8 @@ private:
     void verifyNoSecret() const
     {
         for (const Logged& l : std::as_const(g_logged))
-            QVERIFY2(!l.text.contains(Secret) && !l.text.contains(QStringLiteral("s3cret")), qPrintable(l.text));
+            QVERIFY2(!l.text.contains(Secret) && !l.text.contains(QStringLiteral("s3cret")),
+                     qPrintable(l.text));
     }
 
 private slots:
@@ -163,7 +164,8 @@ private slots:
         QLoggingCategory::setFilterRules(QStringLiteral("tavrin.*=true"));
         const QString path = QStringLiteral("/home/s3cret/music/bell.ogg");
         FakeSound output;
-        output.refuse(path, SoundError{SoundError::Kind::NotFound, QStringLiteral("not found: %1").arg(path)});
+        output.refuse(path,
+                      SoundError{SoundError::Kind::NotFound, QStringLiteral("not found: %1").arg(path)});
         test::ScriptedUi ui;
         SoundPlayer player(output, ui);
         player.PlaySoundFile(path, QStringLiteral("BaoShi"));

@@ -33,10 +33,13 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("flags 22") << "复选框" << "1111111111111111111111";
-        QTest::newRow("choices 13") << "组合框" << "0010010010019";
+        QTest::newRow("flags 22") << "复选框"
+                                  << "1111111111111111111111";
+        QTest::newRow("choices 13") << "组合框"
+                                    << "0010010010019";
         QTest::newRow("hotkeys 77") << "热键" << QString(77, u'1');
-        QTest::newRow("opacity 5") << "水平滚动条" << "10010";
+        QTest::newRow("opacity 5") << "水平滚动条"
+                                   << "10010";
     }
 
     void wrongLengthFallsBackWhole()
@@ -76,7 +79,8 @@ private slots:
     void badFieldIsReportedOthersApply()
     {
         SettingsFile file(m_dir.filePath("b.ini"));
-        file.WriteSetting("设置", "组合框", "010099x00004"); // wait 10, edge 99 out of range, selector "x00" not a number
+        file.WriteSetting("设置", "组合框",
+                          "010099x00004"); // wait 10, edge 99 out of range, selector "x00" not a number
         test::ScriptedUi ui;
         Options o;
         o.load(file, ui);

@@ -51,23 +51,42 @@ private slots:
     {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QString>("section");
-        QTest::addColumn<QString>("key"); // "<none>" deletes the section
+        QTest::addColumn<QString>("key");   // "<none>" deletes the section
         QTest::addColumn<QString>("value"); // "<none>" deletes the key
         QTest::addColumn<QByteArray>("after");
 
         const QByteArray base = "[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\n";
-        QTest::newRow("replace in place") << base << "A" << "x" << "9" << QByteArray("[A]\r\nx=9\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
+        QTest::newRow("replace in place") << base << "A"
+                                          << "x"
+                                          << "9" << QByteArray("[A]\r\nx=9\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
         QTest::newRow("append at section end, before its blank lines")
-            << base << "A" << "w" << "4" << QByteArray("[A]\r\nx=1\r\ny=2\r\nw=4\r\n\r\n[B]\r\nz=3\r\n");
-        QTest::newRow("append in last section") << base << "B" << "q" << "5" << QByteArray(base + "q=5\r\n");
-        QTest::newRow("new section at file end") << base << "C" << "k" << "v" << QByteArray(base + "[C]\r\nk=v\r\n");
-        QTest::newRow("delete key") << base << "A" << "y" << "<none>" << QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\nz=3\r\n");
-        QTest::newRow("delete section") << base << "A" << "<none>" << "<none>" << QByteArray("[B]\r\nz=3\r\n");
-        QTest::newRow("delete missing key keeps file") << base << "A" << "nope" << "<none>" << base;
-        QTest::newRow("Latin case ignored") << base << "a" << "X" << "7" << QByteArray("[A]\r\nX=7\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
-        QTest::newRow("blanks around names") << QByteArray("[ A ]\r\n x =1\r\n") << "A" << "x" << "2"
-                                           << QByteArray("[ A ]\r\nx=2\r\n");
-        QTest::newRow("missing file created") << QByteArray() << "S" << "k" << "v" << QByteArray("[S]\r\nk=v\r\n");
+            << base << "A"
+            << "w"
+            << "4" << QByteArray("[A]\r\nx=1\r\ny=2\r\nw=4\r\n\r\n[B]\r\nz=3\r\n");
+        QTest::newRow("append in last section") << base << "B"
+                                                << "q"
+                                                << "5" << QByteArray(base + "q=5\r\n");
+        QTest::newRow("new section at file end") << base << "C"
+                                                 << "k"
+                                                 << "v" << QByteArray(base + "[C]\r\nk=v\r\n");
+        QTest::newRow("delete key") << base << "A"
+                                    << "y"
+                                    << "<none>" << QByteArray("[A]\r\nx=1\r\n\r\n[B]\r\nz=3\r\n");
+        QTest::newRow("delete section") << base << "A"
+                                        << "<none>"
+                                        << "<none>" << QByteArray("[B]\r\nz=3\r\n");
+        QTest::newRow("delete missing key keeps file") << base << "A"
+                                                       << "nope"
+                                                       << "<none>" << base;
+        QTest::newRow("Latin case ignored") << base << "a"
+                                            << "X"
+                                            << "7" << QByteArray("[A]\r\nX=7\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
+        QTest::newRow("blanks around names") << QByteArray("[ A ]\r\n x =1\r\n") << "A"
+                                             << "x"
+                                             << "2" << QByteArray("[ A ]\r\nx=2\r\n");
+        QTest::newRow("missing file created") << QByteArray() << "S"
+                                              << "k"
+                                              << "v" << QByteArray("[S]\r\nk=v\r\n");
     }
 
     void writeSetting()
@@ -80,7 +99,9 @@ private slots:
         if (!before.isEmpty())
             writeRaw(before);
         SettingsFile file(m_path);
-        const auto opt = [](const QString& s) { return s == "<none>" ? std::nullopt : std::optional<QString>(s); };
+        const auto opt = [](const QString& s) {
+            return s == "<none>" ? std::nullopt : std::optional<QString>(s);
+        };
         file.WriteSetting(section, opt(key), opt(value));
         QCOMPARE(readRaw(), after);
     }
@@ -94,7 +115,8 @@ private slots:
         file.WriteSetting(QStringLiteral("主窗口"), std::nullopt, std::nullopt);
         QCOMPARE(readRaw(), rest);
         file.WriteSetting(QStringLiteral("设置"), QStringLiteral("新"), QStringLiteral("1"));
-        QCOMPARE(readRaw(), "; comment\r\n[" + gbk("设置") + "]\r\nk = \"v\" \r\n" + gbk("新") + "=1\r\n\r\n");
+        QCOMPARE(readRaw(),
+                 "; comment\r\n[" + gbk("设置") + "]\r\nk = \"v\" \r\n" + gbk("新") + "=1\r\n\r\n");
     }
 
     void caseOfTrailBytesMatters()
@@ -208,8 +230,11 @@ private slots:
     // A file written on Windows in code page 936, euro sign included, read and written back.
     void windowsFileKeepsItsBytes()
     {
-        const QByteArray windows = "[" + gbk("程序监测") + "]\r\n" + gbk("文本框") + "=" + gbk("价格") + "\x80" "5\r\n"
-                                   + "[" + gbk("设置") + "]\r\n" + gbk("文本框0") + "=/snd/" + gbk("提示音") + ".wav\r\n";
+        const QByteArray windows = "[" + gbk("程序监测") + "]\r\n" + gbk("文本框") + "=" + gbk("价格") +
+                                   "\x80"
+                                   "5\r\n" +
+                                   "[" + gbk("设置") + "]\r\n" + gbk("文本框0") + "=/snd/" + gbk("提示音") +
+                                   ".wav\r\n";
         writeRaw(windows);
         SettingsFile file(m_path);
         const QString name = file.ReadSettingText(QStringLiteral("程序监测"), QStringLiteral("文本框"), {});
@@ -225,11 +250,21 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("planted sections") << "程序监测" << "文本框" << "gedit\r\n[设置]\r\n复选框=1";
-        QTest::newRow("LF alone") << "程序监测" << "文本框" << "a\nb";
-        QTest::newRow("CR alone") << "程序监测" << "文本框" << "a\rb";
-        QTest::newRow("in the key") << "S" << "k\n[x]" << "1";
-        QTest::newRow("in the section") << "S]\r\n[T" << "k" << "1";
+        QTest::newRow("planted sections") << "程序监测"
+                                          << "文本框"
+                                          << "gedit\r\n[设置]\r\n复选框=1";
+        QTest::newRow("LF alone") << "程序监测"
+                                  << "文本框"
+                                  << "a\nb";
+        QTest::newRow("CR alone") << "程序监测"
+                                  << "文本框"
+                                  << "a\rb";
+        QTest::newRow("in the key") << "S"
+                                    << "k\n[x]"
+                                    << "1";
+        QTest::newRow("in the section") << "S]\r\n[T"
+                                        << "k"
+                                        << "1";
     }
 
     void lineBreaksAreRefused()
@@ -257,7 +292,8 @@ private slots:
             return [this, prefix] {
                 SettingsFile file(m_path);
                 for (int i = 0; i < Rounds; ++i)
-                    file.WriteSetting(QStringLiteral("设置"), prefix + QString::number(i), QString::number(i));
+                    file.WriteSetting(QStringLiteral("设置"), prefix + QString::number(i),
+                                      QString::number(i));
                 return 0;
             };
         };
@@ -268,11 +304,13 @@ private slots:
         QStringList lost;
         for (int i = 0; i < Rounds; ++i) {
             for (const QString& prefix : {QStringLiteral("a"), QStringLiteral("b")}) {
-                if (file.ReadSettingText(QStringLiteral("设置"), prefix + QString::number(i), {}) != QString::number(i))
+                if (file.ReadSettingText(QStringLiteral("设置"), prefix + QString::number(i), {}) !=
+                    QString::number(i))
                     lost << prefix + QString::number(i);
             }
         }
-        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1 keys lost: ").arg(lost.size()) + lost.mid(0, 10).join(u' ')));
+        QVERIFY2(lost.isEmpty(),
+                 qPrintable(QStringLiteral("%1 keys lost: ").arg(lost.size()) + lost.mid(0, 10).join(u' ')));
     }
 
     // A portable settings file: writable itself, in a folder this user may not write.
@@ -348,7 +386,8 @@ private slots:
         SettingsFile file(m_path);
         for (int i = 0; i < 3; ++i)
             file.WriteSetting("S", QString::number(i), "v");
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"tavrin.ini"}); // the lock file is hidden
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files),
+                 QStringList{"tavrin.ini"}); // the lock file is hidden
     }
 };
 

@@ -54,10 +54,10 @@ inline bool onlyCrLf(const QByteArray& bytes)
 
 } // namespace tavrin::fuzz
 
-#define FUZZ_CHECK(condition)                                                                                          \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            fprintf(stderr, "oracle failed: %s\n", #condition);                                                        \
-            std::abort();                                                                                              \
-        }                                                                                                              \
+#define FUZZ_CHECK(condition)                                                                                \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            fprintf(stderr, "oracle failed: %s\n", #condition);                                              \
+            std::abort();                                                                                    \
+        }                                                                                                    \
     } while (false)

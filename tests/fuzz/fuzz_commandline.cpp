@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // file's 1023 bytes a value.
     const QByteArray stored = toGbk(s.program);
     if (fromGbk(stored) == s.program && stored.size() <= 1023)
-        FUZZ_CHECK(file.ReadSettingText(methodName(ProgramMonitor), QStringLiteral("文本框"), QString()) == s.program);
+        FUZZ_CHECK(file.ReadSettingText(methodName(ProgramMonitor), QStringLiteral("文本框"), QString()) ==
+                   s.program);
     return 0;
 }

@@ -16,16 +16,26 @@ private slots:
     {
         QTest::addColumn<QString>("shortcut");
         QTest::addColumn<QString>("target"); // relative to the folder; "" for none
-        QTest::newRow("link chain with a relative step") << "chain" << "docs/report.txt";
-        QTest::newRow("dangling link keeps its target's name") << "dangling" << "gone/file.txt";
-        QTest::newRow("link loop") << "loop-a" << "";
-        QTest::newRow("launcher of a local file") << "report.desktop" << "docs/report.txt";
-        QTest::newRow("launcher of a web page") << "web.desktop" << "";
-        QTest::newRow("launcher of a program, absolute, quoted") << "tool.desktop" << "my tools/run";
-        QTest::newRow("launcher of a folder") << "folder.desktop" << "";
-        QTest::newRow("link to a launcher") << "to-launcher" << "docs/report.txt";
-        QTest::newRow("plain file") << "docs/report.txt" << "";
-        QTest::newRow("missing") << "nothing.desktop" << "";
+        QTest::newRow("link chain with a relative step") << "chain"
+                                                         << "docs/report.txt";
+        QTest::newRow("dangling link keeps its target's name") << "dangling"
+                                                               << "gone/file.txt";
+        QTest::newRow("link loop") << "loop-a"
+                                   << "";
+        QTest::newRow("launcher of a local file") << "report.desktop"
+                                                  << "docs/report.txt";
+        QTest::newRow("launcher of a web page") << "web.desktop"
+                                                << "";
+        QTest::newRow("launcher of a program, absolute, quoted") << "tool.desktop"
+                                                                 << "my tools/run";
+        QTest::newRow("launcher of a folder") << "folder.desktop"
+                                              << "";
+        QTest::newRow("link to a launcher") << "to-launcher"
+                                            << "docs/report.txt";
+        QTest::newRow("plain file") << "docs/report.txt"
+                                    << "";
+        QTest::newRow("missing") << "nothing.desktop"
+                                 << "";
     }
 
     void resolveShortcut()
@@ -40,13 +50,15 @@ private slots:
         QVERIFY(QFile::link(f.path("gone/file.txt"), f.path("dangling")));
         QVERIFY(QFile::link(f.path("loop-b"), f.path("loop-a")));
         QVERIFY(QFile::link(f.path("loop-a"), f.path("loop-b")));
-        f.write("report.desktop", ("[Desktop Entry]\nName[zh_CN]=报告\nType=Link\nURL=file://" + root
-                                   + "/docs/report.txt\n").toUtf8());
+        f.write("report.desktop",
+                ("[Desktop Entry]\nName[zh_CN]=报告\nType=Link\nURL=file://" + root + "/docs/report.txt\n")
+                    .toUtf8());
         f.write("web.desktop", "[Desktop Entry]\nType=Link\nURL=https://example.org/\n");
-        f.write("tool.desktop", ("# a comment\n[Desktop Entry]\nType=Application\nExec=\"" + root
-                                 + "/my tools/run\" --open %f\n[Desktop Action other]\nExec=/bin/false\n")
+        f.write("tool.desktop", ("# a comment\n[Desktop Entry]\nType=Application\nExec=\"" + root +
+                                 "/my tools/run\" --open %f\n[Desktop Action other]\nExec=/bin/false\n")
                                     .toUtf8());
-        f.write("folder.desktop", ("[Desktop Entry]\nType=Directory\nURL=file://" + root + "/docs\n").toUtf8());
+        f.write("folder.desktop",
+                ("[Desktop Entry]\nType=Directory\nURL=file://" + root + "/docs\n").toUtf8());
         QVERIFY(QFile::link(f.path("report.desktop"), f.path("to-launcher")));
 
         QCOMPARE(ResolveShortcut(f.path(shortcut)), target.isEmpty() ? QString() : f.path(target));
@@ -83,8 +95,9 @@ private slots:
         ListFixture f;
         f.write(name, "[Desktop Entry]\nType=Link\nURL=/srv/target.txt\n");
         const QString path = f.path(name);
-        QCOMPARE(ShortcutTargetIfAsked(path, resolve, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive),
-                 resolved ? QStringLiteral("/srv/target.txt") : path);
+        QCOMPARE(
+            ShortcutTargetIfAsked(path, resolve, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive),
+            resolved ? QStringLiteral("/srv/target.txt") : path);
     }
 
     void filters_data()
@@ -125,7 +138,8 @@ private slots:
 
         // Wildcards: the target is a folder, created with its parents.
         QVERIFY(FileOperation(FoCopy, f.path("src/*.txt"), f.path("work/new")));
-        QCOMPARE(QDir(f.path("work/new")).entryList(QDir::Files), (QStringList{"a.txt", "b.txt", "list[1].txt"}));
+        QCOMPARE(QDir(f.path("work/new")).entryList(QDir::Files),
+                 (QStringList{"a.txt", "b.txt", "list[1].txt"}));
         // A single file becomes the target, replacing what was there.
         f.write("copy.txt", "old");
         QVERIFY(FileOperation(FoCopy, f.path("src/a.txt"), f.path("copy.txt")));
@@ -156,7 +170,8 @@ private slots:
         QVERIFY(!FileOperation(FoDelete, f.path("*.none")));
         QVERIFY(!FileOperation(FoRename, f.path("absent.txt"), "x.txt"));
         QVERIFY(!QFileInfo::exists(f.path("target")));
-        QCOMPARE(QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"keep.txt"});
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"keep.txt"});
     }
 };
 

@@ -63,8 +63,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty list is one empty line") << Entries{} << QByteArray("\r\n");
         QTest::newRow("GBK") << Entries{{"关机", true}} << QByteArray("1\xB9\xD8\xBB\xFA\r\n");
-        QTest::newRow("blanks trimmed, tabs kept") << Entries{{"  x y  ", false}, {"\tz", true}}
-                                                   << QByteArray("0x y\r\n1\tz\r\n");
+        QTest::newRow("blanks trimmed, tabs kept")
+            << Entries{{"  x y  ", false}, {"\tz", true}} << QByteArray("0x y\r\n1\tz\r\n");
     }
 
     void format()
@@ -83,18 +83,27 @@ private slots:
             << QByteArray("12\r\n\r\n1\r\n   \r\n0ab\r\n") << Entries{{"ab", false}};
         QTest::newRow("blanks around the line count before the length")
             << QByteArray("  1ab  \r\n   1a   \r\n") << Entries{{"ab", true}};
-        QTest::newRow("any digit but 0 checks") << QByteArray("7xy\r\n0xy\r\n9z z\r\n")
-                                                << Entries{{"xy", true}, {"xy", false}, {"z z", true}};
+        QTest::newRow("any digit but 0 checks")
+            << QByteArray("7xy\r\n0xy\r\n9z z\r\n") << Entries{{"xy", true}, {"xy", false}, {"z z", true}};
         QTest::newRow("a non-digit flag leaves it unchecked")
             << QByteArray("abc\r\n-1x\r\n") << Entries{{"bc", false}, {"1x", false}};
-        QTest::newRow("LF and CR line ends") << QByteArray("1ab\n0cd\r1ef") << Entries{{"ab", true}, {"cd", false}, {"ef", true}};
+        QTest::newRow("LF and CR line ends")
+            << QByteArray("1ab\n0cd\r1ef") << Entries{{"ab", true}, {"cd", false}, {"ef", true}};
         QTest::newRow("GBK text") << QByteArray("1\xB9\xD8\xBB\xFA\r\n") << Entries{{"关机", true}};
         QTest::newRow("one empty line is an empty list") << QByteArray("\r\n") << Entries{};
-        QTest::newRow("euro sign of code page 936") << QByteArray("1\x80" "5\r\n") << Entries{{"€5", true}};
-        QTest::newRow("GB18030 four-byte text") << QByteArray("1Ma\x81\x30\x8A\x39" "ana\r\n") << Entries{{"Mañana", true}};
-        QTest::newRow("UTF-8 from an editor here")
-            << QByteArray("1Ma\xC3\xB1" "ana\n0\xE5\x85\xB3\xE6\x9C\xBA\n") << Entries{{"Mañana", true}, {"关机", false}};
-        QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF" "1\xC3\xA7" "a\n") << Entries{{"ça", true}};
+        QTest::newRow("euro sign of code page 936") << QByteArray("1\x80"
+                                                                  "5\r\n")
+                                                    << Entries{{"€5", true}};
+        QTest::newRow("GB18030 four-byte text") << QByteArray("1Ma\x81\x30\x8A\x39"
+                                                              "ana\r\n")
+                                                << Entries{{"Mañana", true}};
+        QTest::newRow("UTF-8 from an editor here") << QByteArray("1Ma\xC3\xB1"
+                                                                 "ana\n0\xE5\x85\xB3\xE6\x9C\xBA\n")
+                                                   << Entries{{"Mañana", true}, {"关机", false}};
+        QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF"
+                                                                    "1\xC3\xA7"
+                                                                    "a\n")
+                                                      << Entries{{"ça", true}};
     }
 
     void read()
@@ -126,7 +135,9 @@ private slots:
 
     void windowsFileWritesBackUnchanged()
     {
-        const QByteArray windows = "1C:\\Program Files\\" + QByteArray("\xB9\xD8\xBB\xFA") + ".exe\r\n0\x80" "\xB8\xF1\r\n";
+        const QByteArray windows = "1C:\\Program Files\\" + QByteArray("\xB9\xD8\xBB\xFA") +
+                                   ".exe\r\n0\x80"
+                                   "\xB8\xF1\r\n";
         bool decoded = false;
         const Entries entries = ParseListFile(windows, &decoded);
         QVERIFY(decoded);
@@ -138,7 +149,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("list.txt");
-        writeAll(path, "1a\xFF" "b\r\n");
+        writeAll(path, "1a\xFF"
+                       "b\r\n");
         Entries read;
         QCOMPARE(LoadListFile(path, read), ListFileRead::Undecodable);
         QCOMPARE(read, (Entries{{"a\uFFFDb", true}}));
@@ -176,7 +188,9 @@ private slots:
         } else if (kind == "lines") {
             writeAll(path, QByteArray("\n").repeated(MaxListFileLines) + "1abc\n");
         } else {
-            writeAll(path, QByteArray("1abc\r\n\x7F" "ELF\x02\x01\x01\0\0\0", 16));
+            writeAll(path, QByteArray("1abc\r\n\x7F"
+                                      "ELF\x02\x01\x01\0\0\0",
+                                      16));
         }
         Entries read;
         QCOMPARE(LoadListFile(path, read), expected);
@@ -200,7 +214,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("list.txt");
-        const int held = ::open(QFile::encodeName(FileLock::lockPathFor(path)).constData(), O_RDWR | O_CREAT, 0600);
+        const int held =
+            ::open(QFile::encodeName(FileLock::lockPathFor(path)).constData(), O_RDWR | O_CREAT, 0600);
         QVERIFY(held >= 0);
         QVERIFY(::flock(held, LOCK_EX) == 0);
         const pid_t child = test::startForked([&] {
@@ -248,7 +263,8 @@ private slots:
         QCOMPARE(result, yes ? ListFileStore::Stored : ListFileStore::Declined);
         QCOMPARE(readAll(path), yes ? QByteArray("0/new\r\n") : QByteArray("1/old\r\n"));
         // The bits themselves: as root, asking whether the file may be written says yes.
-        QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+        QCOMPARE(QFile::permissions(path) &
+                     ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
                  ReadOnly);
     }
 

@@ -206,14 +206,16 @@ private slots:
         QCOMPARE(model.list().entries(), (QList<ListEntry>{{"Mañana", true}, {"关机", false}}));
         QCOMPARE(f.read("关闭程序.txt"), utf8);
         QVERIFY(model.store());
-        QCOMPARE(f.read("关闭程序.txt"), QByteArray("1Ma\x81\x30\x8A\x39" "ana\r\n0\xB9\xD8\xBB\xFA\r\n"));
+        QCOMPARE(f.read("关闭程序.txt"), QByteArray("1Ma\x81\x30\x8A\x39"
+                                                    "ana\r\n0\xB9\xD8\xBB\xFA\r\n"));
         QVERIFY(f.ui.shown.isEmpty());
     }
 
     void undecodableFileIsRewrittenOnlyOnYes()
     {
         ListFixture f;
-        const QByteArray odd("1gedit\r\n1a\xFF" "b\r\n");
+        const QByteArray odd("1gedit\r\n1a\xFF"
+                             "b\r\n");
         f.write("关闭程序.txt", odd);
         ListWindowModel model(ListKind::ClosePrograms, f.lists, f.options, f.ui, f.picker);
         model.load();
@@ -226,7 +228,8 @@ private slots:
         f.ui.answers = {true};
         QVERIFY(model.store());
         QCOMPARE(f.ui.shown.size(), 3);
-        QCOMPARE(f.read("关闭程序.txt"), QByteArray("1gedit\r\n1a\x84\x31\xA4\x37" "b\r\n"));
+        QCOMPARE(f.read("关闭程序.txt"), QByteArray("1gedit\r\n1a\x84\x31\xA4\x37"
+                                                    "b\r\n"));
         QVERIFY(model.store()); // the file is the program's own now
         QCOMPARE(f.ui.shown.size(), 3);
     }

@@ -35,8 +35,7 @@ namespace {
 
 /// Runs \a act on the modal dialog of type T once it is up (the dialog's exec() blocks the test).
 /// A dialog that a failed check left open is cancelled, so the test ends instead of hanging.
-template <typename T>
-void whenModal(std::function<void(T*)> act)
+template <typename T> void whenModal(std::function<void(T*)> act)
 {
     QTimer::singleShot(0, qApp, [act] {
         const auto find = [act] {
@@ -98,19 +97,27 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("buttons");
         QTest::newRow("close programs")
-            << "FrmGbcx" << "关闭程序" << "关闭程序列表(&A)："
+            << "FrmGbcx"
+            << "关闭程序"
+            << "关闭程序列表(&A)："
             << "确定(&N) 应用(&P) 取消(&O) 添加(&E) 替换(&F) 删除未选(&G) 删除已选(&H) 清空(&I) 导出(&J)... "
                "导入(&K)... 全部选中(&L) 取消全部选中(&M) 开始自动抓取程序名(&C) &? 添加进程(&D)...";
         QTest::newRow("open files")
-            << "FrmDkwj" << "打开文件" << "打开文件列表(可把文件拖放到列表中)(A)："
+            << "FrmDkwj"
+            << "打开文件"
+            << "打开文件列表(可把文件拖放到列表中)(A)："
             << "确定(&K) 应用(&M) 取消(&L) 添加(&B)... 替换(&C)... 删除未选(&D) 删除已选(&E) 清空(&F) "
                "导出(&G)... 导入(&H)... 全部选中(&I) 取消全部选中(&J)";
         QTest::newRow("lock pictures")
-            << "FrmSdtp" << "锁定图片" << "图片列表(可把图片文件拖放到列表中)(&A)："
+            << "FrmSdtp"
+            << "锁定图片"
+            << "图片列表(可把图片文件拖放到列表中)(&A)："
             << "确定(&L) 应用(&N) 取消(&M) 添加(&B)... 替换(&C)... 删除未选(&D) 删除已选(&E) 清空(&F) "
                "导出(&G)... 导入(&H)... 全部选中(&I) 取消全部选中(&J)";
         QTest::newRow("background music")
-            << "FrmBjyy" << "背景音乐" << "声音文件列表(可以把声音文件拖放到列表中)(&A)："
+            << "FrmBjyy"
+            << "背景音乐"
+            << "声音文件列表(可以把声音文件拖放到列表中)(&A)："
             << "确定(&K) 应用(&M) 取消(&L) 添加(&B)... 替换(&C)... 删除未选(&D) 删除已选(&E) 清空(&F) "
                "导出(&G)... 导入(&H)... 全部选中(&I) 取消全部选中(&J)";
     }
@@ -395,7 +402,8 @@ private slots:
         whenModal<QFileDialog>([folder](QFileDialog* dialog) {
             QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
             QCOMPARE(dialog->nameFilters().size(), 5);
-            QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("所有支持的声音文件(*.mid;*.midi;*.mp3;*.wav)"));
+            QCOMPARE(dialog->selectedNameFilter(),
+                     QStringLiteral("所有支持的声音文件(*.mid;*.midi;*.mp3;*.wav)"));
             dialog->setDirectory(folder);
             dialog->selectFile("\"b.wav\" \"a.mp3\"");
             static_cast<QDialog*>(dialog)->accept();

@@ -13,8 +13,8 @@ namespace {
 /// counters around them never change, so a probe that reads them measures 0 there.
 QByteArray stat(const QByteArray& processors)
 {
-    return "cpu  5000 10 700 90000 300 0 20 0 0 0\n" + processors
-           + "intr 140039 0 0 0\nctxt 288167\nbtime 1700000000\nprocesses 4000\n";
+    return "cpu  5000 10 700 90000 300 0 20 0 0 0\n" + processors +
+           "intr 140039 0 0 0\nctxt 288167\nbtime 1700000000\nprocesses 4000\n";
 }
 
 } // namespace
@@ -35,20 +35,19 @@ private slots:
             << QByteArray("cpu0 100 0 0 100 0 0 0 0 0 0\ncpu1 100 0 0 100 0 0 0 0 0 0\n")
             << QByteArray("cpu0 130 0 0 170 0 0 0 0 0 0\ncpu1 143 0 0 157 0 0 0 0 0 0\n") << 36;
         QTest::newRow("iowait is idle, system irq softirq steal are busy")
-            << QByteArray("cpu0 0 0 0 0 0 0 0 0 0 0\n")
-            << QByteArray("cpu0 10 5 10 40 30 1 2 2 0 0\n") << 30;
+            << QByteArray("cpu0 0 0 0 0 0 0 0 0 0 0\n") << QByteArray("cpu0 10 5 10 40 30 1 2 2 0 0\n") << 30;
         QTest::newRow("guest time is already in user time")
-            << QByteArray("cpu0 0 0 0 0 0 0 0 0 0 0\n")
-            << QByteArray("cpu0 40 0 0 60 0 0 0 0 40 0\n") << 40;
+            << QByteArray("cpu0 0 0 0 0 0 0 0 0 0 0\n") << QByteArray("cpu0 40 0 0 60 0 0 0 0 40 0\n") << 40;
         // Absurd counters (a fuzzer's find) stop at the top instead of wrapping.
         QTest::newRow("counters at the top of qint64 read 100")
             << QByteArray("cpu0 0 0 0 0 0 0 0 0 0 0\n")
-            << QByteArray("cpu0 9223372036854775807 9223372036854775807 9223372036854775807 0 0 0 0 0 0 0\n") << 100;
+            << QByteArray("cpu0 9223372036854775807 9223372036854775807 9223372036854775807 0 0 0 0 0 0 0\n")
+            << 100;
         QTest::newRow("a negative counter makes the line unreadable")
             << QByteArray("cpu0 0 0 0 0 0 0 0 0 0 0\n")
             << QByteArray("cpu0 100 0 0 -9223372036854775807 -9223372036854775807 0 0 0 0 0\n") << 0;
-        QTest::newRow("no time passed") << QByteArray("cpu0 5 0 5 10 0 0 0 0 0 0\n")
-                                        << QByteArray("cpu0 5 0 5 10 0 0 0 0 0 0\n") << 0;
+        QTest::newRow("no time passed")
+            << QByteArray("cpu0 5 0 5 10 0 0 0 0 0 0\n") << QByteArray("cpu0 5 0 5 10 0 0 0 0 0 0\n") << 0;
     }
     void averageOverProcessorsRoundsHalfToEven()
     {

@@ -30,7 +30,8 @@ private slots:
         QVERIFY2(idle.GetIdleTime() >= 2, qPrintable(QString::number(idle.GetIdleTime())));
 
         QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("17"), QStringLiteral("23")});
+        xdotool.start(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("17"), QStringLiteral("23")});
         QVERIFY(xdotool.waitForFinished(10000));
         QCOMPARE(xdotool.exitCode(), 0);
         const auto afterInput = source.idleMs();

@@ -16,10 +16,10 @@ QByteArray limitsWith(const QByteArray& addressSpace)
 {
     return "Limit                     Soft Limit           Hard Limit           Units     \n"
            "Max stack size            8388608              unlimited            bytes     \n"
-           "Max address space         "
-           + addressSpace.leftJustified(21, ' ') + addressSpace.leftJustified(21, ' ')
-           + "bytes     \n"
-             "Max file locks            unlimited            unlimited            locks     \n";
+           "Max address space         " +
+           addressSpace.leftJustified(21, ' ') + addressSpace.leftJustified(21, ' ') +
+           "bytes     \n"
+           "Max file locks            unlimited            unlimited            locks     \n";
 }
 
 } // namespace
@@ -49,10 +49,11 @@ private slots:
         QTest::addColumn<qint64>("available");
         QTest::addColumn<int>("load");
         QTest::newRow("total at the top of qint64")
-            << QByteArray("MemTotal: 9223372036854775807 kB\nMemAvailable: 1 kB\n") << qint64(9007199254740992)
-            << qint64(1) << 100;
-        QTest::newRow("both beyond bytes") << QByteArray("MemTotal: 100000000000000000 kB\nMemAvailable: 50000000000000000 kB\n")
-                                           << qint64(9007199254740992) << qint64(9007199254740992) << 50;
+            << QByteArray("MemTotal: 9223372036854775807 kB\nMemAvailable: 1 kB\n")
+            << qint64(9007199254740992) << qint64(1) << 100;
+        QTest::newRow("both beyond bytes")
+            << QByteArray("MemTotal: 100000000000000000 kB\nMemAvailable: 50000000000000000 kB\n")
+            << qint64(9007199254740992) << qint64(9007199254740992) << 50;
     }
 
     void absurdSizesStopAtTheTop()
@@ -90,8 +91,8 @@ private slots:
         QFETCH(int, load);
         ProcTree tree;
         tree.write(QStringLiteral("proc/meminfo"),
-                   "MemTotal:    1000 kB\nMemFree:       1 kB\nMemAvailable: " + QByteArray::number(availableKB)
-                       + " kB\n");
+                   "MemTotal:    1000 kB\nMemFree:       1 kB\nMemAvailable: " +
+                       QByteArray::number(availableKB) + " kB\n");
         ClassLargeMem mem(tree.root());
         mem.Refresh();
         QCOMPARE(mem.MemoryLoad(), load);
@@ -133,9 +134,11 @@ private slots:
         QTest::addColumn<bool>("virtualLost");
         QTest::newRow("no meminfo") << QStringLiteral("proc/meminfo") << QByteArray() << true << false;
         QTest::newRow("no MemAvailable")
-            << QStringLiteral("proc/meminfo") << QByteArray("MemTotal: 2097152 kB\nMemFree: 4 kB\n") << true << false;
+            << QStringLiteral("proc/meminfo") << QByteArray("MemTotal: 2097152 kB\nMemFree: 4 kB\n") << true
+            << false;
         QTest::newRow("no status") << QStringLiteral("proc/self/status") << QByteArray() << false << true;
-        QTest::newRow("no VmSize") << QStringLiteral("proc/self/status") << QByteArray("Name:\tx\n") << false << true;
+        QTest::newRow("no VmSize") << QStringLiteral("proc/self/status") << QByteArray("Name:\tx\n") << false
+                                   << true;
     }
     void failedReadingGivesZero()
     {

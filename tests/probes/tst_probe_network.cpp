@@ -26,9 +26,10 @@ QByteArray netDev(std::initializer_list<Interface> interfaces)
                       " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets "
                       "errs drop fifo colls carrier compressed\n";
     for (const Interface& i : interfaces)
-        text += QString::asprintf("%6s: %8lld %7d %4d %4d %4d %5d %10d %9d %8lld %7d %4d %4d %4d %5d %7d %10d\n",
-                                     i.name, i.received, 1240, 0, 0, 0, 0, 0, 0, i.sent, 689, 0, 0, 0, 0, 0, 0)
-                    .toLatin1();
+        text +=
+            QString::asprintf("%6s: %8lld %7d %4d %4d %4d %5d %10d %9d %8lld %7d %4d %4d %4d %5d %7d %10d\n",
+                              i.name, i.received, 1240, 0, 0, 0, 0, 0, 0, i.sent, 689, 0, 0, 0, 0, 0, 0)
+                .toLatin1();
     return text;
 }
 
@@ -48,8 +49,10 @@ private slots:
         QTest::newRow("1536 B/s reads 2") << 1000 << qint64(1536) << qint64(0) << qint64(0) << 2.0 << 0.0;
         QTest::newRow("2560 B/s reads 2") << 1000 << qint64(2560) << qint64(0) << qint64(0) << 2.0 << 0.0;
         QTest::newRow("1537 B/s reads 2") << 1000 << qint64(1537) << qint64(0) << qint64(0) << 2.0 << 0.0;
-        QTest::newRow("upload 3584 B/s reads 4") << 1000 << qint64(0) << qint64(3584) << qint64(0) << 0.0 << 4.0;
-        QTest::newRow("averaged over 2 s") << 2000 << qint64(5120) << qint64(10240) << qint64(0) << 2.0 << 5.0;
+        QTest::newRow("upload 3584 B/s reads 4")
+            << 1000 << qint64(0) << qint64(3584) << qint64(0) << 0.0 << 4.0;
+        QTest::newRow("averaged over 2 s")
+            << 2000 << qint64(5120) << qint64(10240) << qint64(0) << 2.0 << 5.0;
         QTest::newRow("interfaces summed") << 1000 << qint64(1000) << qint64(0) << qint64(536) << 2.0 << 0.0;
     }
     void ratesRoundHalfToEven()
@@ -130,7 +133,8 @@ private slots:
         net.GetSpeed(up);
 
         clock.setUptimeMs(1000);
-        tree.write(QStringLiteral("proc/net/dev"), netDev({{"lo", 0, 0}, {"eth0", 2048, 0}, {"usb0", 1 << 20, 0}}));
+        tree.write(QStringLiteral("proc/net/dev"),
+                   netDev({{"lo", 0, 0}, {"eth0", 2048, 0}, {"usb0", 1 << 20, 0}}));
         QCOMPARE(net.GetSpeed(up), 2.0);
     }
 

@@ -17,9 +17,11 @@ private slots:
         QTest::addColumn<QString>("tree");
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("drives");
-        QTest::newRow("one drive") << QStringLiteral("proc-one-cdrom") << 1 << QStringList{QStringLiteral("sr0")};
+        QTest::newRow("one drive") << QStringLiteral("proc-one-cdrom") << 1
+                                   << QStringList{QStringLiteral("sr0")};
         QTest::newRow("two drives, listed newest first")
-            << QStringLiteral("proc-two-cdroms") << 2 << QStringList{QStringLiteral("sr0"), QStringLiteral("sr1")};
+            << QStringLiteral("proc-two-cdroms") << 2
+            << QStringList{QStringLiteral("sr0"), QStringLiteral("sr1")};
         QTest::newRow("no drive: the list stays as given")
             << QStringLiteral("proc-2gb") << 0 << QStringList{QStringLiteral("given")};
     }
@@ -41,12 +43,14 @@ private slots:
         QTest::addColumn<bool>("open");
         QTest::addColumn<bool>("done");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("open sr0") << QStringLiteral("sr0") << true << true << QStringList{QStringLiteral("Eject sr0")};
+        QTest::newRow("open sr0") << QStringLiteral("sr0") << true << true
+                                  << QStringList{QStringLiteral("Eject sr0")};
         QTest::newRow("close /dev/sr0")
             << QStringLiteral("/dev/sr0") << false << true << QStringList{QStringLiteral("Close sr0")};
-        QTest::newRow("absent drive") << QStringLiteral("sr1") << true << false
-                                      << QStringList{QStringLiteral("Eject sr1")};
-        QTest::newRow("a path is no drive") << QStringLiteral("/dev/../etc/passwd") << true << false << QStringList{};
+        QTest::newRow("absent drive")
+            << QStringLiteral("sr1") << true << false << QStringList{QStringLiteral("Eject sr1")};
+        QTest::newRow("a path is no drive")
+            << QStringLiteral("/dev/../etc/passwd") << true << false << QStringList{};
         QTest::newRow("empty") << QString() << true << false << QStringList{};
     }
     void OpenCDROM()

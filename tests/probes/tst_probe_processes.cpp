@@ -75,7 +75,8 @@ private slots:
     {
         test::ProcTree tree;
         for (int pid = 10; pid < 30; ++pid)
-            addProcess(tree, QStringLiteral("proc/%1").arg(pid), "/usr/bin/idle-" + QByteArray::number(pid), 100);
+            addProcess(tree, QStringLiteral("proc/%1").arg(pid), "/usr/bin/idle-" + QByteArray::number(pid),
+                       100);
         ProcessTable table(tree.root());
         QVERIFY(table.refresh());
         QCOMPARE(table.namesRead(), 20);
@@ -127,7 +128,8 @@ private slots:
         test::ProcTree tree;
         tree.write(QStringLiteral("proc/loadavg"), "0.00 0.01 0.05 1/90 30\n");
         for (int pid = 10; pid < 30; ++pid)
-            addProcess(tree, QStringLiteral("proc/%1").arg(pid), "/usr/bin/idle-" + QByteArray::number(pid), 100);
+            addProcess(tree, QStringLiteral("proc/%1").arg(pid), "/usr/bin/idle-" + QByteArray::number(pid),
+                       100);
         addProcess(tree, QStringLiteral("proc/30"), "/usr/bin/watched", 100);
         const QString watched = QStringLiteral("watched");
         ProcessTable table(tree.root());
@@ -170,13 +172,16 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<qint64>("start");
-        QTest::newRow("plain") << QByteArray("42 (sleep) S 1 42 42 0 -1 4194304 90 0 0 0 0 0 0 0 20 0 1 0 12345 8 9\n")
-                               << qint64(12345);
+        QTest::newRow("plain")
+            << QByteArray("42 (sleep) S 1 42 42 0 -1 4194304 90 0 0 0 0 0 0 0 20 0 1 0 12345 8 9\n")
+            << qint64(12345);
         QTest::newRow("name with spaces and parentheses")
-            << QByteArray("42 (a) b (c)) S 1 42 42 0 -1 4194304 90 0 0 0 0 0 0 0 20 0 1 0 777 8 9") << qint64(777);
+            << QByteArray("42 (a) b (c)) S 1 42 42 0 -1 4194304 90 0 0 0 0 0 0 0 20 0 1 0 777 8 9")
+            << qint64(777);
         QTest::newRow("cut short") << QByteArray("42 (sleep) S 1 42") << qint64(-1);
         QTest::newRow("no name") << QByteArray("garbage") << qint64(-1);
-        QTest::newRow("not a number") << QByteArray("1 (x) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 12a 0") << qint64(-1);
+        QTest::newRow("not a number")
+            << QByteArray("1 (x) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 12a 0") << qint64(-1);
     }
 
     void statAndStatusFields()

@@ -35,7 +35,10 @@ private:
         return std::make_unique<Application>(m_platform, m_ui, folder(), QStringLiteral("tavrin.ini"));
     }
     SettingsFile ini() const { return SettingsFile(iniPath()); }
-    int screenWidthTwips(frmZhu& w) const { return w.twips(QGuiApplication::primaryScreen()->size().width()); }
+    int screenWidthTwips(frmZhu& w) const
+    {
+        return w.twips(QGuiApplication::primaryScreen()->size().width());
+    }
 
 private slots:
     void initTestCase()
@@ -93,10 +96,22 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("tasks");
-        QTest::newRow("left edge not a number") << "左边距" << "abc" << "类型不匹配：“abc”不是数字" << "000000000000";
-        QTest::newRow("top edge far beyond") << "上边距" << "1e99" << "无效的属性值：“1e99”超出了可选的范围" << "000000000000";
-        QTest::newRow("checkbox not a digit") << "复选框" << "0000x0000001" << "类型不匹配：“x”不是数字" << "000000000001";
-        QTest::newRow("checkbox beyond 2") << "复选框" << "000090000001" << "无效的属性值：“9”超出了可选的范围" << "000000000001";
+        QTest::newRow("left edge not a number") << "左边距"
+                                                << "abc"
+                                                << "类型不匹配：“abc”不是数字"
+                                                << "000000000000";
+        QTest::newRow("top edge far beyond") << "上边距"
+                                             << "1e99"
+                                             << "无效的属性值：“1e99”超出了可选的范围"
+                                             << "000000000000";
+        QTest::newRow("checkbox not a digit") << "复选框"
+                                              << "0000x0000001"
+                                              << "类型不匹配：“x”不是数字"
+                                              << "000000000001";
+        QTest::newRow("checkbox beyond 2") << "复选框"
+                                           << "000090000001"
+                                           << "无效的属性值：“9”超出了可选的范围"
+                                           << "000000000001";
     }
 
     void badNumbersOfTheMainSectionAreReported()
@@ -204,28 +219,63 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("tasks");
         QTest::addColumn<QString>("problem"); // a piece of the one message shown
-        QTest::newRow("memory threshold missing") << "锁定 内存监测 大于" << "000010000000" << "缺少第 2 项（数值）";
-        QTest::newRow("memory delay empty") << "锁定 内存监测 大于,100,0,,5" << "000010000000" << "缺少第 4 项（分钟）";
-        QTest::newRow("comparison misspelt") << "关机 CPU 监测 大约,50,0,0,10" << "100000000000"
+        QTest::newRow("memory threshold missing") << "锁定 内存监测 大于"
+                                                  << "000010000000"
+                                                  << "缺少第 2 项（数值）";
+        QTest::newRow("memory delay empty") << "锁定 内存监测 大于,100,0,,5"
+                                            << "000010000000"
+                                            << "缺少第 4 项（分钟）";
+        QTest::newRow("comparison misspelt") << "关机 CPU 监测 大约,50,0,0,10"
+                                             << "100000000000"
                                              << "第 1 项（比较方式）“大约”不符合要求，应为“大于”或“小于”";
-        QTest::newRow("network threshold not a number") << "锁定 网络监测 上传时,小于,abc,0,0,5" << "000010000000"
+        QTest::newRow("network threshold not a number") << "锁定 网络监测 上传时,小于,abc,0,0,5"
+                                                        << "000010000000"
                                                         << "第 3 项（数值）“abc”";
-        QTest::newRow("program name missing") << "锁定 程序监测 关闭后,0,0,2" << "000010000000" << "缺少第 5 项（程序名称）";
-        QTest::newRow("program name blank") << "锁定 程序监测 关闭后,0,0,2,  " << "000010000000" << "缺少第 5 项";
-        QTest::newRow("program name with a tab") << "锁定 程序监测 关闭后,0,0,2,a\tb" << "000010000000" << "控制字符";
-        QTest::newRow("state misspelt") << "锁定 程序监测 关闭,0,0,2,x" << "000010000000" << "“运行时”或“关闭后”";
-        QTest::newRow("hours not a number") << "关机 倒计时 x,0,99" << "100000000000"
+        QTest::newRow("program name missing") << "锁定 程序监测 关闭后,0,0,2"
+                                              << "000010000000"
+                                              << "缺少第 5 项（程序名称）";
+        QTest::newRow("program name blank") << "锁定 程序监测 关闭后,0,0,2,  "
+                                            << "000010000000"
+                                            << "缺少第 5 项";
+        QTest::newRow("program name with a tab") << "锁定 程序监测 关闭后,0,0,2,a\tb"
+                                                 << "000010000000"
+                                                 << "控制字符";
+        QTest::newRow("state misspelt") << "锁定 程序监测 关闭,0,0,2,x"
+                                        << "000010000000"
+                                        << "“运行时”或“关闭后”";
+        QTest::newRow("hours not a number") << "关机 倒计时 x,0,99"
+                                            << "100000000000"
                                             << "第 1 项（小时）“x”不符合要求，应为0 到 99 的整数";
-        QTest::newRow("seconds beyond the list") << "关机 倒计时 0,0,99" << "100000000000" << "第 3 项（秒）“99”";
-        QTest::newRow("sign") << "关机 倒计时 +1,0,0" << "100000000000" << "“+1”";
-        QTest::newRow("last field empty") << "关机 倒计时 1,30," << "100000000000" << "缺少第 3 项（秒）";
-        QTest::newRow("no fields") << "关机 倒计时" << "100000000000" << "缺少第 1 项（小时）";
-        QTest::newRow("one field too many") << "关机 倒计时 1,30,0,5" << "100000000000" << "第 4 项“5”是多余的";
-        QTest::newRow("day of INT_MIN") << "关机 定时一次 -2147483648,0,0,0" << "100000000000" << "“-2147483648”";
-        QTest::newRow("day 32") << "重启 定时一次 32,0,0,0" << "010000000000" << "应为1 到 31 的整数";
-        QTest::newRow("day 0") << "重启 定时一次 0,0,0,0" << "010000000000" << "第 1 项（日）“0”";
-        QTest::newRow("hour 24") << "重启 定时一次 1,24,0,0" << "010000000000" << "第 2 项（小时）“24”";
-        QTest::newRow("idle minutes") << "锁定 键鼠空闲 0,60,0" << "000010000000" << "第 2 项（分钟）“60”";
+        QTest::newRow("seconds beyond the list") << "关机 倒计时 0,0,99"
+                                                 << "100000000000"
+                                                 << "第 3 项（秒）“99”";
+        QTest::newRow("sign") << "关机 倒计时 +1,0,0"
+                              << "100000000000"
+                              << "“+1”";
+        QTest::newRow("last field empty") << "关机 倒计时 1,30,"
+                                          << "100000000000"
+                                          << "缺少第 3 项（秒）";
+        QTest::newRow("no fields") << "关机 倒计时"
+                                   << "100000000000"
+                                   << "缺少第 1 项（小时）";
+        QTest::newRow("one field too many") << "关机 倒计时 1,30,0,5"
+                                            << "100000000000"
+                                            << "第 4 项“5”是多余的";
+        QTest::newRow("day of INT_MIN") << "关机 定时一次 -2147483648,0,0,0"
+                                        << "100000000000"
+                                        << "“-2147483648”";
+        QTest::newRow("day 32") << "重启 定时一次 32,0,0,0"
+                                << "010000000000"
+                                << "应为1 到 31 的整数";
+        QTest::newRow("day 0") << "重启 定时一次 0,0,0,0"
+                               << "010000000000"
+                               << "第 1 项（日）“0”";
+        QTest::newRow("hour 24") << "重启 定时一次 1,24,0,0"
+                                 << "010000000000"
+                                 << "第 2 项（小时）“24”";
+        QTest::newRow("idle minutes") << "锁定 键鼠空闲 0,60,0"
+                                      << "000010000000"
+                                      << "第 2 项（分钟）“60”";
     }
 
     void badCommandStartsNothingAndChangesNothing()
@@ -236,7 +286,8 @@ private slots:
         const QString combos = QStringLiteral("0103040500005900000000");
         ini().WriteSetting("主窗口", "组合框", combos);
         ini().WriteSetting("主窗口", "复选框", "000011000000");
-        for (const QString& section : {QStringLiteral("内存监测"), QStringLiteral("网络监测"), QStringLiteral("程序监测")}) {
+        for (const QString& section :
+             {QStringLiteral("内存监测"), QStringLiteral("网络监测"), QStringLiteral("程序监测")}) {
             ini().WriteSetting(section, "组合框", "00000300");
             ini().WriteSetting(section + "历史纪录", "0", "777");
         }
@@ -264,8 +315,9 @@ private slots:
     {
         ini().WriteSetting("程序监测", "文本框", "stored-program");
         auto app = make();
-        app->startup(QStringLiteral("锁定 程序监测 关闭后,0,0,2,x\r\n[设置]\r\n复选框=00000000000010000000000\r\n"
-                                    "[主窗口]\r\n复选框=000010000000\r\nend"));
+        app->startup(
+            QStringLiteral("锁定 程序监测 关闭后,0,0,2,x\r\n[设置]\r\n复选框=00000000000010000000000\r\n"
+                           "[主窗口]\r\n复选框=000010000000\r\nend"));
         QCOMPARE(m_ui.shown.size(), 1);
         QVERIFY2(m_ui.shown[0].contains(QStringLiteral("x\\r\\n[设置]")), qPrintable(m_ui.shown[0]));
         QVERIFY(!app->model().isRunActive());
@@ -296,13 +348,24 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("packed");
-        QTest::addColumn<QString>("extraKey");   // in the history section or the program key
+        QTest::addColumn<QString>("extraKey"); // in the history section or the program key
         QTest::addColumn<QString>("extraValue");
         QTest::addColumn<int>("messages");
-        QTest::newRow("memory") << "休眠 内存监测 小于,20000,0,0,30" << "内存监测" << "00003001" << "0" << "20000" << 0;
-        QTest::newRow("cpu") << "关机 CPU 监测 大于,50,0,0,10" << "CPU 监测" << "000000010000050" << "" << "" << 0;
-        QTest::newRow("program with commas") << "锁定 程序监测 关闭后,0,0,2,a,b" << "程序监测" << "00000201"
-                                             << "文本框" << "a,b" << 0;
+        QTest::newRow("memory") << "休眠 内存监测 小于,20000,0,0,30"
+                                << "内存监测"
+                                << "00003001"
+                                << "0"
+                                << "20000" << 0;
+        QTest::newRow("cpu") << "关机 CPU 监测 大于,50,0,0,10"
+                             << "CPU 监测"
+                             << "000000010000050"
+                             << ""
+                             << "" << 0;
+        QTest::newRow("program with commas") << "锁定 程序监测 关闭后,0,0,2,a,b"
+                                             << "程序监测"
+                                             << "00000201"
+                                             << "文本框"
+                                             << "a,b" << 0;
     }
 
     void commandLineFillsConditionWindows()
@@ -333,13 +396,16 @@ private slots:
         QTest::addColumn<QStringList>("named"); // in the question; empty: no question
         QTest::addColumn<bool>("running");
         const QString monitor = QStringLiteral("锁定 程序监测 关闭后,0,0,2,某个窗口的标题");
-        QTest::newRow("title, stop") << true << monitor << "" << QList<bool>{false} << QStringList{"某个窗口的标题"} << false;
-        QTest::newRow("title, go on") << true << monitor << "" << QList<bool>{true} << QStringList{"某个窗口的标题"} << true;
-        QTest::newRow("running program's name") << true << "锁定 程序监测 关闭后,0,0,2,systemd" << "" << QList<bool>{}
-                                                << QStringList{} << true;
+        QTest::newRow("title, stop") << true << monitor << "" << QList<bool>{false}
+                                     << QStringList{"某个窗口的标题"} << false;
+        QTest::newRow("title, go on")
+            << true << monitor << "" << QList<bool>{true} << QStringList{"某个窗口的标题"} << true;
+        QTest::newRow("running program's name") << true << "锁定 程序监测 关闭后,0,0,2,systemd"
+                                                << "" << QList<bool>{} << QStringList{} << true;
         QTest::newRow("X11 session") << false << monitor << "" << QList<bool>{} << QStringList{} << true;
-        QTest::newRow("close-programs entries") << true << "关闭程序 倒计时 0,0,5" << "1gedit 窗口\r\n1systemd\r\n0unchecked\r\n"
-                                               << QList<bool>{false} << QStringList{"gedit 窗口"} << false;
+        QTest::newRow("close-programs entries") << true << "关闭程序 倒计时 0,0,5"
+                                                << "1gedit 窗口\r\n1systemd\r\n0unchecked\r\n"
+                                                << QList<bool>{false} << QStringList{"gedit 窗口"} << false;
     }
 
     void waylandSessionAsksAboutTitleEntries()
@@ -394,10 +460,14 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<bool>("buttons");
-        QTest::newRow("open all") << "proc-two-cdroms" << "打开" << QStringList{"Eject sr0", "Eject sr1"} << true;
-        QTest::newRow("close by letter") << "proc-one-cdrom" << "关闭 s" << QStringList{"Close sr0"} << true;
-        QTest::newRow("letters without a drive") << "proc-one-cdrom" << "打开EF" << QStringList{} << true;
-        QTest::newRow("no drive") << "proc-2gb" << "打开" << QStringList{} << false;
+        QTest::newRow("open all") << "proc-two-cdroms"
+                                  << "打开" << QStringList{"Eject sr0", "Eject sr1"} << true;
+        QTest::newRow("close by letter") << "proc-one-cdrom"
+                                         << "关闭 s" << QStringList{"Close sr0"} << true;
+        QTest::newRow("letters without a drive") << "proc-one-cdrom"
+                                                 << "打开EF" << QStringList{} << true;
+        QTest::newRow("no drive") << "proc-2gb"
+                                  << "打开" << QStringList{} << false;
     }
 
     void doorCommands()

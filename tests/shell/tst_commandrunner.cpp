@@ -45,18 +45,26 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<int>("messages");
         const QString unchanged;
-        QTest::newRow("task alone runs at once") << "锁定" << "000000000000" << unchanged << false << QStringList{"Lock"} << 0;
-        QTest::newRow("task with garbage only selects") << "锁定 abc" << "000010000000" << unchanged << false
-                                                        << QStringList{} << 0;
-        QTest::newRow("countdown fills and starts") << "关机 倒计时 1,30,5" << "100000000000" << "0001300500005900000000"
-                                                    << true << QStringList{} << 0;
-        QTest::newRow("idle fills its own lists") << "锁定 键鼠空闲 0,2,3" << "000010000000" << "0100005900020300000000"
-                                                  << true << QStringList{} << 0;
-        QTest::newRow("once day counts from one") << "重启定时一次15,22,0,0" << "010000000000" << "0200005900005914220000"
-                                                  << true << QStringList{} << 0;
-        QTest::newRow("bad field starts nothing") << "关机 倒计时 0,0,99" << "100000000000" << unchanged << false
-                                                  << QStringList{} << 1;
-        QTest::newRow("nothing understood") << "hello" << "000000000000" << unchanged << false << QStringList{} << 0;
+        QTest::newRow("task alone runs at once")
+            << "锁定"
+            << "000000000000" << unchanged << false << QStringList{"Lock"} << 0;
+        QTest::newRow("task with garbage only selects")
+            << "锁定 abc"
+            << "000010000000" << unchanged << false << QStringList{} << 0;
+        QTest::newRow("countdown fills and starts") << "关机 倒计时 1,30,5"
+                                                    << "100000000000"
+                                                    << "0001300500005900000000" << true << QStringList{} << 0;
+        QTest::newRow("idle fills its own lists") << "锁定 键鼠空闲 0,2,3"
+                                                  << "000010000000"
+                                                  << "0100005900020300000000" << true << QStringList{} << 0;
+        QTest::newRow("once day counts from one") << "重启定时一次15,22,0,0"
+                                                  << "010000000000"
+                                                  << "0200005900005914220000" << true << QStringList{} << 0;
+        QTest::newRow("bad field starts nothing")
+            << "关机 倒计时 0,0,99"
+            << "100000000000" << unchanged << false << QStringList{} << 1;
+        QTest::newRow("nothing understood") << "hello"
+                                            << "000000000000" << unchanged << false << QStringList{} << 0;
     }
 
     void mainWindowCommands()
@@ -83,7 +91,8 @@ private slots:
         QTest::addColumn<QStringList>("doors");
         QTest::newRow("open all") << "打开" << QStringList{"open sr0", "open sr1", "open hdc"};
         QTest::newRow("close all") << "关闭" << QStringList{"close sr0", "close sr1", "close hdc"};
-        QTest::newRow("letter names every drive it begins") << "打开 s" << QStringList{"open sr0", "open sr1"};
+        QTest::newRow("letter names every drive it begins")
+            << "打开 s" << QStringList{"open sr0", "open sr1"};
         QTest::newRow("capitals match") << "关闭HS" << QStringList{"close hdc", "close sr0", "close sr1"};
         QTest::newRow("blanks name nothing") << "打开  " << QStringList{"open sr0", "open sr1", "open hdc"};
         QTest::newRow("unknown letter") << "关闭xy" << QStringList{};
@@ -106,18 +115,24 @@ private slots:
         QTest::addColumn<QList<int>>("co");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("program");
-        QTest::newRow("memory below") << "休眠 内存监测 小于,20000,0,0,30" << int(MemoryMonitor) << QList<int>{0, 0, 30, 1}
-                                      << "20000" << "";
-        QTest::newRow("cpu above") << "关机 CPU 监测 大于,50,0,0,10" << int(CpuMonitor) << QList<int>{0, 0, 10, 0, 50}
-                                   << "0" << "";
+        QTest::newRow("memory below")
+            << "休眠 内存监测 小于,20000,0,0,30" << int(MemoryMonitor) << QList<int>{0, 0, 30, 1} << "20000"
+            << "";
+        QTest::newRow("cpu above") << "关机 CPU 监测 大于,50,0,0,10" << int(CpuMonitor)
+                                   << QList<int>{0, 0, 10, 0, 50} << "0"
+                                   << "";
         QTest::newRow("network upload below") << "锁定 网络监测 上传时,小于,300,1,2,3" << int(NetworkMonitor)
-                                              << QList<int>{1, 2, 3, 1, 1} << "300" << "";
-        QTest::newRow("network download above") << "锁定 网络监测 下载时,大于,7,0,0,5" << int(NetworkMonitor)
-                                                << QList<int>{0, 0, 5, 0, 0} << "7" << "";
-        QTest::newRow("program keeps its commas") << "锁定 程序监测 关闭后,0,0,2,a,b" << int(ProgramMonitor)
-                                                  << QList<int>{0, 0, 2, 1} << "0" << "a,b";
-        QTest::newRow("program running") << "锁定 程序监测 运行时,1,2,3,x" << int(ProgramMonitor)
-                                         << QList<int>{1, 2, 3, 0} << "0" << "x";
+                                              << QList<int>{1, 2, 3, 1, 1} << "300"
+                                              << "";
+        QTest::newRow("network download above")
+            << "锁定 网络监测 下载时,大于,7,0,0,5" << int(NetworkMonitor) << QList<int>{0, 0, 5, 0, 0} << "7"
+            << "";
+        QTest::newRow("program keeps its commas")
+            << "锁定 程序监测 关闭后,0,0,2,a,b" << int(ProgramMonitor) << QList<int>{0, 0, 2, 1} << "0"
+            << "a,b";
+        QTest::newRow("program running")
+            << "锁定 程序监测 运行时,1,2,3,x" << int(ProgramMonitor) << QList<int>{1, 2, 3, 0} << "0"
+            << "x";
     }
 
     void conditionFieldsAreStored()

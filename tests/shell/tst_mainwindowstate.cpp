@@ -24,17 +24,26 @@ private slots:
         QTest::addColumn<QPoint>("expected");
         QTest::addColumn<QStringList>("messages");
         const QStringList none;
-        QTest::newRow("nothing stored is centred") << "" << "" << Centred << none;
-        QTest::newRow("stored edges") << "100" << "200" << QPoint(100, 200) << none;
-        QTest::newRow("fraction rounds") << "1.6" << "-0.4" << QPoint(2, 0) << none;
-        QTest::newRow("not a number is centred and told") << "abc" << "200" << QPoint(Centred.x(), 200)
-                                                          << QStringList{typeMismatchText("abc")};
-        QTest::newRow("huge is centred and told") << "100" << "1e12" << QPoint(100, Centred.y())
-                                                  << QStringList{invalidValueText("1e12")};
-        QTest::newRow("partly off stays") << "-5000" << "-3000" << QPoint(-5000, -3000) << none;
-        QTest::newRow("wholly off left and top comes back") << "-6001" << "-4001" << QPoint(0, 0) << none;
-        QTest::newRow("wholly off right and bottom comes back") << "15361" << "11521" << QPoint(9360, 7520) << none;
-        QTest::newRow("right at the edge stays") << "15360" << "11520" << QPoint(15360, 11520) << none;
+        QTest::newRow("nothing stored is centred") << ""
+                                                   << "" << Centred << none;
+        QTest::newRow("stored edges") << "100"
+                                      << "200" << QPoint(100, 200) << none;
+        QTest::newRow("fraction rounds") << "1.6"
+                                         << "-0.4" << QPoint(2, 0) << none;
+        QTest::newRow("not a number is centred and told")
+            << "abc"
+            << "200" << QPoint(Centred.x(), 200) << QStringList{typeMismatchText("abc")};
+        QTest::newRow("huge is centred and told")
+            << "100"
+            << "1e12" << QPoint(100, Centred.y()) << QStringList{invalidValueText("1e12")};
+        QTest::newRow("partly off stays") << "-5000"
+                                          << "-3000" << QPoint(-5000, -3000) << none;
+        QTest::newRow("wholly off left and top comes back") << "-6001"
+                                                            << "-4001" << QPoint(0, 0) << none;
+        QTest::newRow("wholly off right and bottom comes back") << "15361"
+                                                                << "11521" << QPoint(9360, 7520) << none;
+        QTest::newRow("right at the edge stays") << "15360"
+                                                 << "11520" << QPoint(15360, 11520) << none;
     }
 
     void position()
@@ -60,13 +69,18 @@ private slots:
         QTest::addColumn<QString>("expectedTasks");
         QTest::addColumn<int>("messages");
         const QString defaults = MainWindowModel::defaultPackedCombos();
-        QTest::newRow("stored") << "0201020300000400150102" << "000011000000" << "0201020300000400150102"
+        QTest::newRow("stored") << "0201020300000400150102"
+                                << "000011000000"
+                                << "0201020300000400150102"
                                 << "000011000000" << 0;
-        QTest::newRow("wrong length takes the defaults") << "0201" << "0000110" << defaults << "000000000000" << 0;
-        QTest::newRow("field out of range keeps its default") << "0201029900000400150102" << "000000000000"
-                                                              << "0201025900000400150102" << "000000000000" << 1;
-        QTest::newRow("greyed is not checked, a letter is told") << defaults << "2000x1000000" << defaults
-                                                                 << "000001000000" << 1;
+        QTest::newRow("wrong length takes the defaults") << "0201"
+                                                         << "0000110" << defaults << "000000000000" << 0;
+        QTest::newRow("field out of range keeps its default") << "0201029900000400150102"
+                                                              << "000000000000"
+                                                              << "0201025900000400150102"
+                                                              << "000000000000" << 1;
+        QTest::newRow("greyed is not checked, a letter is told")
+            << defaults << "2000x1000000" << defaults << "000001000000" << 1;
     }
 
     void controls()

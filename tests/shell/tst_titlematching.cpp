@@ -39,8 +39,8 @@ private slots:
         QTest::addColumn<QStringList>("byTitle");
         QTest::newRow("all running") << QStringList{"a", "b"} << QStringList{"b", "a"} << QStringList{};
         QTest::newRow("case counts") << QStringList{"Gedit"} << QStringList{"gedit"} << QStringList{"Gedit"};
-        QTest::newRow("once each, in order") << QStringList{"x", "a", "x", "y"} << QStringList{"a"}
-                                             << QStringList{"x", "y"};
+        QTest::newRow("once each, in order")
+            << QStringList{"x", "a", "x", "y"} << QStringList{"a"} << QStringList{"x", "y"};
     }
 
     void notRunning()

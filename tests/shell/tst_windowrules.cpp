@@ -175,12 +175,15 @@ private slots:
     {
         QTest::addColumn<int>("method");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("memory") << int(MemoryMonitor) << QStringList{"Co3", "Co4", "Co0", "Co1", "Co2", "cb0", "cb2", "cb1", "Co3"};
-        QTest::newRow("cpu") << int(CpuMonitor) << QStringList{"Co3", "Co4", "Co0", "Co1", "Co2", "cb0", "cb2", "cb1"};
-        QTest::newRow("network") << int(NetworkMonitor)
-                                 << QStringList{"Co3", "Co4", "Co5", "Co0", "Co1", "Co2", "cb0", "cb2", "cb1"};
+        QTest::newRow("memory") << int(MemoryMonitor)
+                                << QStringList{"Co3", "Co4", "Co0", "Co1", "Co2", "cb0", "cb2", "cb1", "Co3"};
+        QTest::newRow("cpu") << int(CpuMonitor)
+                             << QStringList{"Co3", "Co4", "Co0", "Co1", "Co2", "cb0", "cb2", "cb1"};
+        QTest::newRow("network") << int(NetworkMonitor) << QStringList{"Co3", "Co4", "Co5", "Co0", "Co1",
+                                                                       "Co2", "cb0", "cb2", "cb1"};
         QTest::newRow("program") << int(ProgramMonitor)
-                                 << QStringList{"Co3", "Co0", "Co1", "Co2", "te", "cb3", "cb4", "cb5", "cb0", "cb2", "cb1"};
+                                 << QStringList{"Co3", "Co0", "Co1", "Co2", "te", "cb3",
+                                                "cb4", "cb5", "cb0", "cb2", "cb1"};
     }
 
     void conditionWindowsReadAsASentence()
@@ -189,10 +192,18 @@ private slots:
         QFETCH(QStringList, order);
         std::unique_ptr<ConditionWindow> window;
         switch (method) {
-        case MemoryMonitor: window = std::make_unique<FrmNcjc>(*m_file, m_ui); break;
-        case CpuMonitor: window = std::make_unique<FrmCPUjc>(*m_file, m_ui); break;
-        case NetworkMonitor: window = std::make_unique<FrmWljc>(*m_file, m_ui); break;
-        default: window = std::make_unique<FrmCxjc>(*m_file, m_ui, nullptr); break;
+        case MemoryMonitor:
+            window = std::make_unique<FrmNcjc>(*m_file, m_ui);
+            break;
+        case CpuMonitor:
+            window = std::make_unique<FrmCPUjc>(*m_file, m_ui);
+            break;
+        case NetworkMonitor:
+            window = std::make_unique<FrmWljc>(*m_file, m_ui);
+            break;
+        default:
+            window = std::make_unique<FrmCxjc>(*m_file, m_ui, nullptr);
+            break;
         }
         showActive(window.get());
         QCOMPARE(tabWalk(order.size()), order);
@@ -298,7 +309,16 @@ private slots:
         QStringList order{"cbo0", "cbo1", "cbo2", "cbo3"};
         for (int k = 0; k < 12; ++k)
             order << QStringLiteral("chk%1").arg(k);
-        order << "cb0" << "cb2" << "cb3" << "cb12" << "cb4" << "cb5" << "cb6" << "cb7" << "cb11" << "cbo0"; // 取消 is greyed
+        order << "cb0"
+              << "cb2"
+              << "cb3"
+              << "cb12"
+              << "cb4"
+              << "cb5"
+              << "cb6"
+              << "cb7"
+              << "cb11"
+              << "cbo0"; // 取消 is greyed
         rig.model.setCombo(0, Countdown);
         window.cbo[0]->setFocus();
         QCOMPARE(tabWalk(order.size()), order);
@@ -323,7 +343,8 @@ private slots:
         const int rowHeight = view->sizeHintForRow(0);
         QVERIFY(rowHeight > 0);
         QVERIFY2(view->viewport()->height() <= 15 * rowHeight + 2,
-                 qPrintable(QStringLiteral("%1 px for rows of %2").arg(view->viewport()->height()).arg(rowHeight)));
+                 qPrintable(
+                     QStringLiteral("%1 px for rows of %2").arg(view->viewport()->height()).arg(rowHeight)));
         hours->hidePopup();
     }
 

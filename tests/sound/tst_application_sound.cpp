@@ -47,7 +47,8 @@ private slots:
     void startUpAppliesChimesAndMusicAndShutDownClosesTheSixAliases()
     {
         options(QStringLiteral("00111100011000000000000"));
-        QVERIFY(WriteListFile(folder() + QStringLiteral("背景音乐.txt"), {{QStringLiteral("/m/1.wav"), true}}));
+        QVERIFY(
+            WriteListFile(folder() + QStringLiteral("背景音乐.txt"), {{QStringLiteral("/m/1.wav"), true}}));
         auto app = make();
         app->startup(QString());
         QVERIFY(app->sounds().chimes.isHourlyOn());
@@ -57,8 +58,8 @@ private slots:
 
         m_fake.sound.calls.clear();
         QVERIFY(app->unloadMainWindow());
-        QCOMPARE(m_fake.sound.calls, (QStringList{"close BackWave", "close TaskTip", "close BaoShi", "close BaoShi1",
-                                                  "close WenZiTiShi", "close WenZiTiShi1"}));
+        QCOMPARE(m_fake.sound.calls, (QStringList{"close BackWave", "close TaskTip", "close BaoShi",
+                                                  "close BaoShi1", "close WenZiTiShi", "close WenZiTiShi1"}));
         QVERIFY(!app->sounds().music.isRunning());
         QVERIFY(!app->sounds().chimes.isHourlyOn());
     }
@@ -80,8 +81,10 @@ private slots:
         QTest::addColumn<bool>("prompted");
         QTest::addColumn<bool>("locked");
         QTest::newRow("prompt, Esc") << QStringLiteral("11001000011000000000000") << true << true << false;
-        QTest::newRow("prompt runs by itself") << QStringLiteral("11001000011000000000000") << false << true << true;
-        QTest::newRow("option 17: no prompt") << QStringLiteral("10000000011000000100000") << false << false << true;
+        QTest::newRow("prompt runs by itself")
+            << QStringLiteral("11001000011000000000000") << false << true << true;
+        QTest::newRow("option 17: no prompt")
+            << QStringLiteral("10000000011000000100000") << false << false << true;
     }
     void aTaskFromTheCommandLineWaitsForThePrompt()
     {

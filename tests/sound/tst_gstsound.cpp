@@ -26,10 +26,10 @@ namespace {
 // Forwards to the real output and keeps the order in which files were started.
 class Recording final : public SoundOutput {
 public:
-    explicit Recording(SoundOutput& real)
-        : m_real(real)
+    explicit Recording(SoundOutput& real) : m_real(real)
     {
-        m_real.setFailureHandler([this](const QString& alias, const SoundError& e) { reportFailure(alias, e); });
+        m_real.setFailureHandler(
+            [this](const QString& alias, const SoundError& e) { reportFailure(alias, e); });
     }
     std::optional<SoundError> play(const QString& alias, const QString& path) override
     {
@@ -76,10 +76,13 @@ QByteArray wav(double seconds, int hz = 440, int rate = 8000)
 // Three short notes as a standard MIDI file.
 QByteArray midi()
 {
-    const QByteArray track = QByteArray::fromHex("00c000"                      // piano
-                                                 "00903c60" "30803c00"         // C
-                                                 "00904060" "30804000"         // E
-                                                 "00904360" "30804300"         // G
+    const QByteArray track = QByteArray::fromHex("00c000" // piano
+                                                 "00903c60"
+                                                 "30803c00" // C
+                                                 "00904060"
+                                                 "30804000" // E
+                                                 "00904360"
+                                                 "30804300" // G
                                                  "00ff2f00");
     QByteArray out = QByteArray::fromHex("4d54686400000006000000010060") + "MTrk";
     const quint32 size = quint32(track.size());
@@ -158,7 +161,8 @@ private slots:
         QCOMPARE(rig.out.state(QStringLiteral("TaskTip")), SoundOutput::State::Playing);
         QVERIFY(rig.waitStopped(QStringLiteral("TaskTip"), 60000));
         QCOMPARE(rig.out.state(QStringLiteral("TaskTip")), SoundOutput::State::Stopped);
-        QVERIFY2(longest < 150, qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longest)));
+        QVERIFY2(longest < 150,
+                 qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longest)));
         QVERIFY(rig.ui.shown.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(rig.real.activeTones(), 0, 5000);
     }
@@ -212,8 +216,7 @@ private slots:
         else if (bad == "folder") {
             QVERIFY(QDir(rig.folder.path()).mkdir("songs.mp3"));
             second = rig.folder.filePath("songs.mp3");
-        }
-        else if (bad == "truncated")
+        } else if (bad == "truncated")
             second = rig.write("cut.wav", wav(0.3).left(30));
         rig.musicList({rig.write("a.wav", wav(0.2)), second, rig.write("c.wav", wav(0.2))});
         rig.sounds.music.StartBackgroundMusic();
@@ -237,7 +240,8 @@ private slots:
         GstRig rig;
         QString path;
         if (name.endsWith(".mid")) {
-            if (!QFile::exists("/usr/share/sounds/sf2/TimGM6mb.sf2") && !QFile::exists("/usr/share/sounds/sf2/default-GM.sf2"))
+            if (!QFile::exists("/usr/share/sounds/sf2/TimGM6mb.sf2") &&
+                !QFile::exists("/usr/share/sounds/sf2/default-GM.sf2"))
                 QSKIP("no General MIDI soundfont installed");
             path = rig.write(name, midi());
         } else if (name.endsWith(".wav")) {
@@ -318,9 +322,7 @@ private slots:
             qint64 longest = 0;
             QTimer beat;
             beat.setInterval(10);
-            connect(&beat, &QTimer::timeout, this, [&] {
-                longest = qMax(longest, since.restart());
-            });
+            connect(&beat, &QTimer::timeout, this, [&] { longest = qMax(longest, since.restart()); });
             beat.start();
             QTest::qWait(50);
             QElapsedTimer call;
@@ -329,7 +331,8 @@ private slots:
             real.tone(200, 300);
             QVERIFY2(call.elapsed() < 100, qPrintable(QString::number(call.elapsed())));
             QTest::qWait(hung ? 3000 : 1500);
-            QVERIFY2(longest < 150, qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longest)));
+            QVERIFY2(longest < 150,
+                     qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longest)));
             QVERIFY(ui.shown.size() <= 1);
             player.CloseSound(QStringLiteral("TaskTip"));
         }

@@ -71,11 +71,14 @@ private slots:
         QTest::addColumn<bool>("atOnce");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << true << int(SoundError::Kind::NotFound) << QStringLiteral("找不到该文件。");
-        QTest::newRow("folder") << true << int(SoundError::Kind::NotAFile) << QStringLiteral("这不是一个文件。");
+        QTest::newRow("missing") << true << int(SoundError::Kind::NotFound)
+                                 << QStringLiteral("找不到该文件。");
+        QTest::newRow("folder") << true << int(SoundError::Kind::NotAFile)
+                                << QStringLiteral("这不是一个文件。");
         QTest::newRow("not a sound") << false << int(SoundError::Kind::Unsupported)
                                      << QStringLiteral("无法识别该文件的格式，或缺少播放它所需的组件。");
-        QTest::newRow("no output") << false << int(SoundError::Kind::Device) << QStringLiteral("无法打开音频设备。");
+        QTest::newRow("no output") << false << int(SoundError::Kind::Device)
+                                   << QStringLiteral("无法打开音频设备。");
     }
     void aFileThatCannotPlayShowsOneBoxAndLeavesTheAliasClosed()
     {
@@ -104,10 +107,8 @@ private slots:
         QTest::newRow("15:00:00 speaker") << true << QTime(15, 0, 0) << QStringList{"tone 300 1000"};
         QTest::newRow("14:30:01") << true << QTime(14, 30, 1) << QStringList{};
         QTest::newRow("14:59:59") << true << QTime(14, 59, 59) << QStringList{};
-        QTest::newRow("15:00:00 file") << false << QTime(15, 0, 0)
-                                       << QStringList{"play BaoShi /hour.wav"};
-        QTest::newRow("14:30:00 file") << false << QTime(14, 30, 0)
-                                       << QStringList{"play BaoShi1 /half.wav"};
+        QTest::newRow("15:00:00 file") << false << QTime(15, 0, 0) << QStringList{"play BaoShi /hour.wav"};
+        QTest::newRow("14:30:00 file") << false << QTime(14, 30, 0) << QStringList{"play BaoShi1 /half.wav"};
     }
     void chimesOnTheHourAndHalfHour()
     {
@@ -181,7 +182,8 @@ private slots:
         SoundRig rig;
         rig.options.OptionFlags[OptBackgroundMusic] = 1;
         rig.options.OptionFlags[OptLoopMusic] = loop ? 1 : 0;
-        rig.writeMusicList({{"/m/一.mp3", true}, {"/m/skip.wav", false}, {"/m/二.wav", true}, {"/m/三.mid", true}});
+        rig.writeMusicList(
+            {{"/m/一.mp3", true}, {"/m/skip.wav", false}, {"/m/二.wav", true}, {"/m/三.mid", true}});
         BackgroundMusic& music = rig.sounds.music;
         QSignalSpy ended(&music, &BackgroundMusic::ended);
         rig.sounds.apply();
@@ -263,8 +265,8 @@ private slots:
         rig.sounds.apply();
         rig.out().calls.clear();
         rig.sounds.shutDown();
-        QCOMPARE(rig.out().calls, (QStringList{"close BackWave", "close TaskTip", "close BaoShi", "close BaoShi1",
-                                                "close WenZiTiShi", "close WenZiTiShi1"}));
+        QCOMPARE(rig.out().calls, (QStringList{"close BackWave", "close TaskTip", "close BaoShi",
+                                               "close BaoShi1", "close WenZiTiShi", "close WenZiTiShi1"}));
         QVERIFY(!rig.sounds.music.isRunning());
         QVERIFY(!rig.sounds.chimes.isHourlyOn());
         QVERIFY(!rig.sounds.chimes.isHalfHourlyOn());

@@ -110,8 +110,9 @@ private slots:
     void launcherThatTurnsIntoTheProgram()
     {
         // sh first, the program after a line on its input: a launcher script.
-        QProcess* launcher = start(QStringLiteral("/bin/sh"),
-                                   {QStringLiteral("-c"), QStringLiteral("read line; exec \"$0\" 60"), m_program});
+        QProcess* launcher =
+            start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("read line; exec \"$0\" 60"), m_program});
         QVERIFY(launcher);
         QVERIFY(!tick(ProgramName));
         launcher->write("go\n");
@@ -124,8 +125,9 @@ private slots:
 
     void longRunningProcessThatTurnsIntoTheProgram()
     {
-        QProcess* shell = start(QStringLiteral("/bin/sh"),
-                                {QStringLiteral("-c"), QStringLiteral("read line; exec \"$0\" 60"), m_program});
+        QProcess* shell =
+            start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("read line; exec \"$0\" 60"), m_program});
         QVERIFY(shell);
         for (int i = 0; i <= ProcessTable::YoungScans; ++i)
             QVERIFY(!m_probes->programPresent(ProgramName));
@@ -142,8 +144,9 @@ private slots:
 
     void windowTitleChanges()
     {
-        QProcess* client = start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("某个标题"),
-                                                              QStringLiteral("hello")});
+        QProcess* client =
+            start(QStringLiteral("xmessage"),
+                  {QStringLiteral("-title"), QStringLiteral("某个标题"), QStringLiteral("hello")});
         QVERIFY(client);
         const QString id = clientWindow(QStringLiteral("某个标题"));
         QVERIFY(!id.isEmpty());
@@ -153,7 +156,8 @@ private slots:
         const QString renamed = QStringLiteral("tavrin renamed window");
         run(QStringLiteral("xdotool"), {QStringLiteral("set_window"), QStringLiteral("--name"), renamed, id});
         QVERIFY(tick(renamed));
-        run(QStringLiteral("xdotool"), {QStringLiteral("set_window"), QStringLiteral("--name"), QStringLiteral("another title"), id});
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("set_window"), QStringLiteral("--name"), QStringLiteral("another title"), id});
         QVERIFY(!tick(renamed));
         QVERIFY(tick(QStringLiteral("another title")));
 
@@ -171,7 +175,8 @@ private slots:
     void windowThatOpensAndAnXError()
     {
         QVERIFY(!tick(Title));
-        QProcess* client = start(QStringLiteral("xmessage"), {QStringLiteral("-title"), Title, QStringLiteral("hello")});
+        QProcess* client =
+            start(QStringLiteral("xmessage"), {QStringLiteral("-title"), Title, QStringLiteral("hello")});
         QVERIFY(client);
         QVERIFY(!clientWindow(Title).isEmpty());
         QVERIFY(tick(Title));

@@ -26,8 +26,8 @@ std::unique_ptr<QProcess> xmessage(const QString& title)
 QString netWmState(QWidget& window)
 {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
-                                          QStringLiteral("_NET_WM_STATE")});
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("_NET_WM_STATE")});
     xprop.waitForFinished(10000);
     return QString::fromUtf8(xprop.readAllStandardOutput());
 }
@@ -45,7 +45,8 @@ private slots:
     {
         auto client = xmessage(QStringLiteral("tavrin-plain-title"));
         WindowSystem::WindowId found = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((found = windows.findWindow(QStringLiteral("tavrin-plain-title"))) != 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((found = windows.findWindow(QStringLiteral("tavrin-plain-title"))) != 0,
+                                 10000);
         QCOMPARE(windows.windowTitle(found), QStringLiteral("tavrin-plain-title"));
         QVERIFY(windows.closeWindow(found));
         QVERIFY(client->waitForFinished(10000));
@@ -58,8 +59,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((found = windows.findWindow(QStringLiteral("tavrin-to-kill"))) != 0, 10000);
         QVERIFY(windows.killWindowClient(found));
         QVERIFY(client->waitForFinished(10000));
-        QTRY_COMPARE_WITH_TIMEOUT(windows.findWindow(QStringLiteral("tavrin-to-kill")), WindowSystem::WindowId(0),
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(windows.findWindow(QStringLiteral("tavrin-to-kill")),
+                                  WindowSystem::WindowId(0), 10000);
     }
 
     void ownWindowInFrontAndTopmost()

@@ -18,7 +18,8 @@ namespace {
 void addProcess(ProcTree& tree, int pid, const QByteArray& argv0, uint uid = 1000)
 {
     tree.write(QStringLiteral("proc/%1/cmdline").arg(pid), argv0 + QByteArray("\0--flag\0", 8));
-    tree.write(QStringLiteral("proc/%1/comm").arg(pid), argv0.mid(argv0.lastIndexOf('/') + 1).left(15) + '\n');
+    tree.write(QStringLiteral("proc/%1/comm").arg(pid),
+               argv0.mid(argv0.lastIndexOf('/') + 1).left(15) + '\n');
     tree.write(QStringLiteral("proc/%1/status").arg(pid),
                QStringLiteral("Name:\tx\nUid:\t%1\t%1\t%1\t%1\n").arg(uid).toLatin1());
     tree.write(QStringLiteral("proc/%1/stat").arg(pid),
@@ -98,7 +99,8 @@ private slots:
         QTest::newRow("title and name both match: both ways, in order")
             << QStringList{"sleeper", "gedit"} << false
             << QStringList{"Close sleeper", "Terminate 300", "Terminate 301", "Terminate 303"};
-        QTest::newRow("nothing of that name") << QStringList{"nothing", "SLEEPER", ""} << true << QStringList{};
+        QTest::newRow("nothing of that name")
+            << QStringList{"nothing", "SLEEPER", ""} << true << QStringList{};
     }
 
     void closingRules()
@@ -127,11 +129,11 @@ private slots:
     void onlyTheUsersOwnProcessesAreEnded()
     {
         ListRig r;
-        addProcess(r.processes, 1, "/sbin/sleeper");             // init, whatever it is called
-        addProcess(r.processes, 0, "sleeper");                   // not a process at all
-        addProcess(r.processes, 310, "/usr/bin/sleeper", 0);     // root's
-        addProcess(r.processes, 311, "/usr/bin/sleeper", 1001);  // another user's
-        addProcess(r.processes, 4242, "/opt/tavrin/sleeper");    // this program itself
+        addProcess(r.processes, 1, "/sbin/sleeper");                       // init, whatever it is called
+        addProcess(r.processes, 0, "sleeper");                             // not a process at all
+        addProcess(r.processes, 310, "/usr/bin/sleeper", 0);               // root's
+        addProcess(r.processes, 311, "/usr/bin/sleeper", 1001);            // another user's
+        addProcess(r.processes, 4242, "/opt/tavrin/sleeper");              // this program itself
         r.processes.write("proc/312/cmdline", QByteArray("sleeper\0", 8)); // owner unknown
         r.rig.fake.processes.uid = 1000;
         CloseProgramEntries({"sleeper", "gedit"}, r.rig.fake.windows, r.rig.fake.processes, false,
@@ -155,8 +157,8 @@ private slots:
         // A process that starts while the entries are handled is not looked for again: each
         // entry rescanning the table cost seconds with thousands of entries.
         int entry = 0;
-        CloseProgramEntries({"gedit", "late"}, r.rig.fake.windows, r.rig.fake.processes, false, r.processes.root(),
-                            [&] {
+        CloseProgramEntries({"gedit", "late"}, r.rig.fake.windows, r.rig.fake.processes, false,
+                            r.processes.root(), [&] {
                                 if (++entry == 2)
                                     addProcess(r.processes, 400, "/usr/bin/late");
                             });
@@ -193,14 +195,14 @@ private slots:
         };
         launcher("a.desktop");
         launcher("b.DESKTOP");
-        r.writeList("打开文件.txt", "1/home/u/报告.odt\r\n0/home/u/skip.txt\r\n1relative.txt\r\n1" + dir
-                                        + "/a.desktop\r\n1" + dir + "/b.DESKTOP\r\n1/top.txt\r\n");
+        r.writeList("打开文件.txt", "1/home/u/报告.odt\r\n0/home/u/skip.txt\r\n1relative.txt\r\n1" + dir +
+                                        "/a.desktop\r\n1" + dir + "/b.DESKTOP\r\n1/top.txt\r\n");
         r.rig.options.OptionFlags[OptResolveShortcuts] = 1;
         r.rig.executor.RunTask(OpenFiles);
-        QCOMPARE(r.rig.calls(), (QStringList{"Open /home/u/报告.odt in /home/u",
-                                             "Open /srv/share/目标.pdf in /srv/share",
-                                             // only the exact lower-case ending is resolved here
-                                             "Open " + dir + "/b.DESKTOP in " + dir, "Open /top.txt in /"}));
+        QCOMPARE(r.rig.calls(),
+                 (QStringList{"Open /home/u/报告.odt in /home/u", "Open /srv/share/目标.pdf in /srv/share",
+                              // only the exact lower-case ending is resolved here
+                              "Open " + dir + "/b.DESKTOP in " + dir, "Open /top.txt in /"}));
         // A path without a folder is reported; the others were still opened.
         QCOMPARE(r.rig.ui.shown.size(), 1);
         QVERIFY(r.rig.ui.shown.front().contains("relative.txt"));

@@ -70,11 +70,21 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("inFile");
         QTest::addColumn<QString>("readBack");
-        QTest::newRow("two lines") << "第一行\n第二行" << "第一行||第二行" << "第一行\n第二行";
-        QTest::newRow("CR LF") << "a\r\nb" << "a||b" << "a\nb";
-        QTest::newRow("empty line kept") << "a\n\nb" << "a||||b" << "a\n\nb";
-        QTest::newRow("typed || becomes a break") << "A||B" << "A||B" << "A\nB";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("two lines") << "第一行\n第二行"
+                                   << "第一行||第二行"
+                                   << "第一行\n第二行";
+        QTest::newRow("CR LF") << "a\r\nb"
+                               << "a||b"
+                               << "a\nb";
+        QTest::newRow("empty line kept") << "a\n\nb"
+                                         << "a||||b"
+                                         << "a\n\nb";
+        QTest::newRow("typed || becomes a break") << "A||B"
+                                                  << "A||B"
+                                                  << "A\nB";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void textSurvivesTheFile()
     {
@@ -121,11 +131,12 @@ private slots:
         StoreTextReminder(reminder(QStringLiteral("主窗口的提示")), b.file, b.lists);
         b.lists.EntryListMode = true;
         // What a new advanced-schedule entry starts with.
-        b.lists.EntryList = {QString(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"),
-                             QStringLiteral("0"), QString()};
+        b.lists.EntryList = {QString(),           QStringLiteral("0"), QStringLiteral("1"),
+                             QStringLiteral("0"), QStringLiteral("0"), QString()};
         QCOMPARE(b.stored(), TextReminderSettings{});
 
-        const TextReminderSettings own = reminder(QStringLiteral("条目\n自己的"), 5, true, true, QStringLiteral("/s.wav"));
+        const TextReminderSettings own =
+            reminder(QStringLiteral("条目\n自己的"), 5, true, true, QStringLiteral("/s.wav"));
         QVERIFY(StoreTextReminder(own, b.file, b.lists));
         QVERIFY(b.lists.EntryListSaved);
         QCOMPARE(b.lists.EntryList, (QStringList{"条目||自己的", "5", "1", "1", "1", "/s.wav"}));
@@ -147,7 +158,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, cutAtTheEnd);
         Bench b;
-        b.file.WriteSetting(QStringLiteral("时间同步"), QStringLiteral("服务器"), QStringLiteral("time.example"));
+        b.file.WriteSetting(QStringLiteral("时间同步"), QStringLiteral("服务器"),
+                            QStringLiteral("time.example"));
         FrmWztsModel model(b.file, b.lists, b.options, b.ui, b.player, b.picker);
         model.load();
         model.values.text = text;
@@ -274,8 +286,8 @@ private slots:
         QFETCH(bool, loop);
         Bench b;
         const QString alias = QStringLiteral("WenZiTiShi1");
-        FrmWzts2Model display(reminder(QStringLiteral("开会"), 0, true, loop, QStringLiteral(" /a.wav")), b.options,
-                              b.player);
+        FrmWzts2Model display(reminder(QStringLiteral("开会"), 0, true, loop, QStringLiteral(" /a.wav")),
+                              b.options, b.player);
         display.load();
         QCOMPARE(b.output.callsOf("play"), QStringList{"play WenZiTiShi1 /a.wav"});
         QCOMPARE(display.TmrSound.interval(), 100);
@@ -298,8 +310,8 @@ private slots:
     {
         Bench b;
         b.output.refuse(QStringLiteral("/bad.wav"), SoundError{SoundError::Kind::Unsupported, {}});
-        FrmWzts2Model display(reminder(QStringLiteral("开会"), 0, true, true, QStringLiteral("/bad.wav")), b.options,
-                              b.player);
+        FrmWzts2Model display(reminder(QStringLiteral("开会"), 0, true, true, QStringLiteral("/bad.wav")),
+                              b.options, b.player);
         display.load();
         for (int tick = 0; tick < 5; ++tick)
             display.soundTick();
@@ -333,11 +345,11 @@ private slots:
     void secondDisplayTakesTheSharedAlias()
     {
         Bench b;
-        FrmWzts2Model first(reminder(QStringLiteral("一"), 0, true, false, QStringLiteral("/1.wav")), b.options,
-                            b.player);
+        FrmWzts2Model first(reminder(QStringLiteral("一"), 0, true, false, QStringLiteral("/1.wav")),
+                            b.options, b.player);
         first.load();
-        FrmWzts2Model second(reminder(QStringLiteral("二"), 0, true, false, QStringLiteral("/2.wav")), b.options,
-                             b.player);
+        FrmWzts2Model second(reminder(QStringLiteral("二"), 0, true, false, QStringLiteral("/2.wav")),
+                             b.options, b.player);
         second.load();
         // Playing under the same alias ends the first one's sound.
         QCOMPARE(b.output.calls, (QStringList{"play WenZiTiShi1 /1.wav", "play WenZiTiShi1 /2.wav"}));
@@ -372,7 +384,8 @@ private slots:
     {
         Rig rig;
         QStringList shown;
-        rig.executor.setTextReminder(&rig.settings, [&shown](const TextReminderSettings& s) { shown << s.text; });
+        rig.executor.setTextReminder(&rig.settings,
+                                     [&shown](const TextReminderSettings& s) { shown << s.text; });
         StoreTextReminder(reminder(QStringLiteral("主窗口的")), rig.settings, rig.lists);
         rig.lists.EntryListMode = true;
         rig.lists.EntryList = ReminderToEntryList(reminder(QStringLiteral("条目的\n两行")));

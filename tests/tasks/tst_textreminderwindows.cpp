@@ -69,7 +69,8 @@ private slots:
         w.txt0[0]->setPlainText(QStringLiteral("三行\n文字\n提示"));
         w.co->setCurrentIndex(3);
         w.cb[FrmWzts::CbApply]->click(); // 应用: stays open
-        QCOMPARE(b.file.ReadSettingText(Section, QStringLiteral("文本框1"), {}), QStringLiteral("三行||文字||提示"));
+        QCOMPARE(b.file.ReadSettingText(Section, QStringLiteral("文本框1"), {}),
+                 QStringLiteral("三行||文字||提示"));
         QCOMPARE(b.file.ReadSettingText(Section, QStringLiteral("复选框"), {}), QStringLiteral("000"));
         QCOMPARE(b.file.ReadSettingInt(Section, QStringLiteral("组合框"), -1), 3);
         QCOMPARE(w.result(), 0);
@@ -77,7 +78,8 @@ private slots:
         w.txt0[0]->setPlainText(QStringLiteral("不保存"));
         w.cb[FrmWzts::CbCancel]->click(); // 取消
         QCOMPARE(w.result(), int(QDialog::Rejected));
-        QCOMPARE(b.file.ReadSettingText(Section, QStringLiteral("文本框1"), {}), QStringLiteral("三行||文字||提示"));
+        QCOMPARE(b.file.ReadSettingText(Section, QStringLiteral("文本框1"), {}),
+                 QStringLiteral("三行||文字||提示"));
     }
 
     void settingsWindowKeys()
@@ -173,7 +175,8 @@ private slots:
         FakePlatform fake;
         Platform platform = fake.platform();
         ScriptedUi ui;
-        auto app = std::make_unique<Application>(platform, ui, folder.path() + u'/', QStringLiteral("tavrin.ini"));
+        auto app =
+            std::make_unique<Application>(platform, ui, folder.path() + u'/', QStringLiteral("tavrin.ini"));
         TextReminderSettings s;
         s.text = QStringLiteral("循环的提示");
         s.playSound = s.loop = true;

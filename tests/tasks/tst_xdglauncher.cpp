@@ -50,7 +50,8 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::newRow("handed on") << "exit 0" << true << int(OpenResult::Opened) << 0;
         QTest::newRow("no application for the type") << "exit 3" << true << int(OpenResult::Failed) << 3;
-        QTest::newRow("opener still busy counts as opened") << "exec sleep 2" << true << int(OpenResult::Opened) << 0;
+        QTest::newRow("opener still busy counts as opened")
+            << "exec sleep 2" << true << int(OpenResult::Opened) << 0;
         QTest::newRow("no opener installed") << "" << true << int(OpenResult::NoOpener) << 0;
         QTest::newRow("missing file") << "exit 0" << false << int(OpenResult::Missing) << 0;
     }
@@ -89,7 +90,9 @@ private slots:
     {
         const QString log = m_dir.filePath(QStringLiteral("log"));
         XdgLauncher launcher;
-        launcher.opener = script(QStringLiteral("recorder"), "pwd >\"" + log.toUtf8() + "\"; printf '%s\\n' \"$@\" >>\"" + log.toUtf8() + "\"");
+        launcher.opener =
+            script(QStringLiteral("recorder"),
+                   "pwd >\"" + log.toUtf8() + "\"; printf '%s\\n' \"$@\" >>\"" + log.toUtf8() + "\"");
         const QString document = m_dir.filePath(QStringLiteral("-n.txt"));
         QFile file(document);
         QVERIFY(file.open(QIODevice::WriteOnly));

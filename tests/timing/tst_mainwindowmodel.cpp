@@ -22,16 +22,19 @@ private slots:
             rig.model.tickTask();
             const int shownElapsed = tick - 1;
             const int shownRemaining = 5 - shownElapsed;
-            QCOMPARE(rig.model.statusLine(0), QStringLiteral("已过时间：0天,0小时,0分,%1秒").arg(shownElapsed));
+            QCOMPARE(rig.model.statusLine(0),
+                     QStringLiteral("已过时间：0天,0小时,0分,%1秒").arg(shownElapsed));
             QCOMPARE(rig.model.statusLine(1), QStringLiteral("已过秒数：%1秒").arg(shownElapsed));
-            QCOMPARE(rig.model.statusLine(2), QStringLiteral("还剩时间：0天,0小时,0分,%1秒").arg(shownRemaining));
+            QCOMPARE(rig.model.statusLine(2),
+                     QStringLiteral("还剩时间：0天,0小时,0分,%1秒").arg(shownRemaining));
             QCOMPARE(rig.model.statusLine(3), QStringLiteral("还剩秒数：%1秒").arg(shownRemaining));
             if (tick < 6)
                 QVERIFY2(rig.calls().isEmpty(), qPrintable(QString::number(tick)));
         }
         QCOMPARE(rig.calls(), (QStringList{"Lock", "Suspend"}));
         QVERIFY(!rig.model.isRunActive());
-        QCOMPARE(rig.model.statusLine(2), QStringLiteral("还剩时间：0天,0小时,0分,0秒")); // kept after the run
+        QCOMPARE(rig.model.statusLine(2),
+                 QStringLiteral("还剩时间：0天,0小时,0分,0秒")); // kept after the run
     }
 
     void zeroCountdownFiresOnTheFirstTick()
@@ -116,10 +119,12 @@ private slots:
         QTest::newRow("lock after shut down clears it") << QList<int>{ShutDown, Lock} << "000010000000";
         QTest::newRow("shut down after lock clears lock") << QList<int>{Lock, ShutDown} << "100000000000";
         QTest::newRow("standby keeps lock") << QList<int>{Lock, Standby} << "000110000000";
-        QTest::newRow("hibernate keeps lock, clears standby") << QList<int>{Lock, Standby, Hibernate} << "000010010000";
-        QTest::newRow("restart clears everything system") << QList<int>{Hibernate, Lock, Restart} << "010000000000";
-        QTest::newRow("others combine") << QList<int>{ClosePrograms, HangUp, OpenFiles, TimeSync, LogOff}
-                                        << "001001101001";
+        QTest::newRow("hibernate keeps lock, clears standby")
+            << QList<int>{Lock, Standby, Hibernate} << "000010010000";
+        QTest::newRow("restart clears everything system")
+            << QList<int>{Hibernate, Lock, Restart} << "010000000000";
+        QTest::newRow("others combine")
+            << QList<int>{ClosePrograms, HangUp, OpenFiles, TimeSync, LogOff} << "001001101001";
     }
 
     void taskCheckboxRules()

@@ -221,11 +221,13 @@ private slots:
         QTest::addColumn<QTime>("time");
         QTest::addColumn<QString>("remaining");
         const QDateTime april10(QDate(2027, 4, 10), QTime(12, 0, 0));
-        QTest::newRow("31 April is 1 May") << april10 << 31 << QTime(0, 0, 0) << "还剩时间：20天,12小时,0分,0秒";
-        QTest::newRow("past today: next month") << april10 << 10 << QTime(11, 0, 0) << "还剩时间：29天,23小时,0分,0秒";
+        QTest::newRow("31 April is 1 May")
+            << april10 << 31 << QTime(0, 0, 0) << "还剩时间：20天,12小时,0分,0秒";
+        QTest::newRow("past today: next month")
+            << april10 << 10 << QTime(11, 0, 0) << "还剩时间：29天,23小时,0分,0秒";
         QTest::newRow("later today") << april10 << 10 << QTime(13, 2, 3) << "还剩时间：0天,1小时,2分,3秒";
-        QTest::newRow("December rolls into January")
-            << QDateTime(QDate(2026, 12, 20), QTime(0, 0, 0)) << 5 << QTime(0, 0, 0) << "还剩时间：16天,0小时,0分,0秒";
+        QTest::newRow("December rolls into January") << QDateTime(QDate(2026, 12, 20), QTime(0, 0, 0)) << 5
+                                                     << QTime(0, 0, 0) << "还剩时间：16天,0小时,0分,0秒";
     }
 
     void onceTarget()
@@ -276,22 +278,25 @@ private slots:
         QTest::addColumn<QTime>("time");
         QTest::addColumn<QDateTime>("fires");
         const QTime midnight(0, 0, 0);
-        QTest::newRow("31 November is 1 December")
-            << QDateTime(QDate(2026, 11, 30), QTime(10, 0, 0)) << 31 << midnight << QDateTime(QDate(2026, 12, 1), midnight);
-        QTest::newRow("31 April is 1 May")
-            << QDateTime(QDate(2027, 4, 30), QTime(23, 0, 0)) << 31 << midnight << QDateTime(QDate(2027, 5, 1), midnight);
+        QTest::newRow("31 November is 1 December") << QDateTime(QDate(2026, 11, 30), QTime(10, 0, 0)) << 31
+                                                   << midnight << QDateTime(QDate(2026, 12, 1), midnight);
+        QTest::newRow("31 April is 1 May") << QDateTime(QDate(2027, 4, 30), QTime(23, 0, 0)) << 31 << midnight
+                                           << QDateTime(QDate(2027, 5, 1), midnight);
         QTest::newRow("30 February is 2 March")
             << QDateTime(QDate(2027, 2, 27), QTime(8, 0, 0)) << 30 << QTime(6, 30, 0)
             << QDateTime(QDate(2027, 3, 2), QTime(6, 30, 0));
         QTest::newRow("29 February of a plain year is 1 March")
-            << QDateTime(QDate(2027, 2, 28), QTime(8, 0, 0)) << 29 << midnight << QDateTime(QDate(2027, 3, 1), midnight);
+            << QDateTime(QDate(2027, 2, 28), QTime(8, 0, 0)) << 29 << midnight
+            << QDateTime(QDate(2027, 3, 1), midnight);
         QTest::newRow("29 February of a leap year")
             << QDateTime(QDate(2028, 2, 28), QTime(8, 0, 0)) << 29 << QTime(12, 0, 0)
             << QDateTime(QDate(2028, 2, 29), QTime(12, 0, 0));
         QTest::newRow("30 February of a leap year is 1 March")
-            << QDateTime(QDate(2028, 2, 29), QTime(8, 0, 0)) << 30 << midnight << QDateTime(QDate(2028, 3, 1), midnight);
+            << QDateTime(QDate(2028, 2, 29), QTime(8, 0, 0)) << 30 << midnight
+            << QDateTime(QDate(2028, 3, 1), midnight);
         QTest::newRow("1st, past today, across the year")
-            << QDateTime(QDate(2026, 12, 31), QTime(23, 0, 0)) << 1 << midnight << QDateTime(QDate(2027, 1, 1), midnight);
+            << QDateTime(QDate(2026, 12, 31), QTime(23, 0, 0)) << 1 << midnight
+            << QDateTime(QDate(2027, 1, 1), midnight);
         QTest::newRow("31st of a long month")
             << QDateTime(QDate(2027, 1, 30), QTime(8, 0, 0)) << 31 << QTime(23, 59, 59)
             << QDateTime(QDate(2027, 1, 31), QTime(23, 59, 59));
@@ -314,7 +319,8 @@ private slots:
         QVERIFY(rig.model.pressStart());
         rig.fake.clock.advanceSeconds(1);
         rig.model.tickTask();
-        QCOMPARE(rig.model.statusLine(3), QStringLiteral("还剩秒数：%1秒").arg(start.addSecs(1).secsTo(fires)));
+        QCOMPARE(rig.model.statusLine(3),
+                 QStringLiteral("还剩秒数：%1秒").arg(start.addSecs(1).secsTo(fires)));
         // Every second of the last minute before the target, across the month's end.
         rig.fake.clock.setNow(fires.addSecs(-60));
         const int fired = ticksUntilFired(rig, 120);
@@ -328,15 +334,24 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("message");
         QTest::addColumn<bool>("added");
-        QTest::newRow("empty") << "  " << "0" << false << false;
-        QTest::newRow("letters") << "abc" << "0" << true << false;
-        QTest::newRow("largest") << "2147483647" << "2147483647" << false << true;
-        QTest::newRow("one more") << "2147483648" << "0" << true << false;
-        QTest::newRow("eleven digits") << "12345678901" << "0" << true << false;
-        QTest::newRow("decimal") << "3.5" << "0" << true << false;
-        QTest::newRow("negative") << "-5" << "0" << true << false;
-        QTest::newRow("zero") << "0" << "0" << false << true;
-        QTest::newRow("blanks trimmed") << " 42 " << "42" << false << true;
+        QTest::newRow("empty") << "  "
+                               << "0" << false << false;
+        QTest::newRow("letters") << "abc"
+                                 << "0" << true << false;
+        QTest::newRow("largest") << "2147483647"
+                                 << "2147483647" << false << true;
+        QTest::newRow("one more") << "2147483648"
+                                  << "0" << true << false;
+        QTest::newRow("eleven digits") << "12345678901"
+                                       << "0" << true << false;
+        QTest::newRow("decimal") << "3.5"
+                                 << "0" << true << false;
+        QTest::newRow("negative") << "-5"
+                                  << "0" << true << false;
+        QTest::newRow("zero") << "0"
+                              << "0" << false << true;
+        QTest::newRow("blanks trimmed") << " 42 "
+                                        << "42" << false << true;
     }
 
     void validateNumberCombo()

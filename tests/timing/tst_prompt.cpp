@@ -209,7 +209,8 @@ private slots:
         PromptRig rig;
         rig.options.OptionChoices[ChoicePromptWait] = 58;
         for (bool single : {false, true}) {
-            PromptModel m(rig.options, rig.player, &rig.model, single ? 100 + MonitorOff : 0, rig.select({Lock}));
+            PromptModel m(rig.options, rig.player, &rig.model, single ? 100 + MonitorOff : 0,
+                          rig.select({Lock}));
             frmTx w(m, false);
             QCOMPARE(w.windowTitle(), QStringLiteral("提示"));
             QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
@@ -277,8 +278,7 @@ private slots:
             else if (how == "tab+enter") {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            }
-            else if (how == "alt+c")
+            } else if (how == "alt+c")
                 QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
             else if (how == "alt+b")
                 QTest::keyClick(&w, Qt::Key_B, Qt::AltModifier);

@@ -37,7 +37,7 @@ private slots:
         frmDsdc1 w(ini);
         QCOMPARE(w.windowTitle(), QStringLiteral("定时多次(常规)"));
         QCOMPARE(w.current().toKey(), g.toKey());
-        QVERIFY(!w.Chk[3]->isEnabled());  // under 每天, keeps its check
+        QVERIFY(!w.Chk[3]->isEnabled()); // under 每天, keeps its check
         QVERIFY(w.Chk[3]->isChecked());
         QVERIFY(w.Chk[9]->isEnabled());   // 每小时 not checked
         QVERIFY(!w.Chk[40]->isEnabled()); // under 每分

@@ -65,11 +65,16 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("year");
         QTest::addColumn<bool>("message");
-        QTest::newRow("letters") << "abc" << "每年" << true;
-        QTest::newRow("five digits") << "20261" << "每年" << true;
-        QTest::newRow("zero") << "0" << "每年" << true;
-        QTest::newRow("blank") << "  " << "每年" << false;
-        QTest::newRow("a year") << "2027" << "2027" << false;
+        QTest::newRow("letters") << "abc"
+                                 << "每年" << true;
+        QTest::newRow("five digits") << "20261"
+                                     << "每年" << true;
+        QTest::newRow("zero") << "0"
+                              << "每年" << true;
+        QTest::newRow("blank") << "  "
+                               << "每年" << false;
+        QTest::newRow("a year") << "2027"
+                                << "2027" << false;
     }
     void yearBoxChecks()
     {
@@ -95,13 +100,19 @@ private slots:
         e->setCombo(5, 1);
         e->setCombo(6, ShutDown);
         QCOMPARE(e->taskCode(), QStringLiteral("----000009310100"));
-        QCOMPARE(e->entryText(), QStringLiteral("每年   · 每月 · 每天   · 8点    · 30分 · 0秒  · 关机       · 任务代码：----000009310100"));
+        QCOMPARE(
+            e->entryText(),
+            QStringLiteral(
+                "每年   · 每月 · 每天   · 8点    · 30分 · 0秒  · 关机       · 任务代码：----000009310100"));
         e->setYearText("2026");
         e->setCombo(1, 12);
         e->setCombo(2, 38);
         e->setCombo(3, 0);
         e->setCombo(6, MonitorOff);
-        QCOMPARE(e->entryText(), QStringLiteral("2026年 · 12月 · 星期日 · 每小时 · 30分 · 0秒  · 关闭显示器 · 任务代码：2026123800310109"));
+        QCOMPARE(
+            e->entryText(),
+            QStringLiteral(
+                "2026年 · 12月 · 星期日 · 每小时 · 30分 · 0秒  · 关闭显示器 · 任务代码：2026123800310109"));
     }
 
     void entriesKeepTheirListsThroughStoreRestartExportAndImport()

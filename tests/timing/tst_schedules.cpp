@@ -36,8 +36,7 @@ void writeFile(const QString& path, const QByteArray& content)
 }
 
 // Ticks the model once a second from \a from for \a seconds seconds, calling \a tick.
-template <typename Tick>
-void runSeconds(Rig& rig, const QDateTime& from, int seconds, Tick tick)
+template <typename Tick> void runSeconds(Rig& rig, const QDateTime& from, int seconds, Tick tick)
 {
     rig.fake.clock.setNow(from);
     for (int i = 0; i < seconds; ++i) {
@@ -60,7 +59,8 @@ private slots:
         QTest::addColumn<int>("last");
         QTest::newRow("on time") << at("2026-01-05 08:29:59") << at("2026-01-05 08:30:00") << 0 << 0;
         QTest::newRow("late by one") << at("2026-01-05 08:29:59") << at("2026-01-05 08:30:01") << 0 << 1;
-        QTest::newRow("late within minute") << at("2026-01-05 08:30:10") << at("2026-01-05 08:30:14") << 11 << 14;
+        QTest::newRow("late within minute")
+            << at("2026-01-05 08:30:10") << at("2026-01-05 08:30:14") << 11 << 14;
         QTest::newRow("long gap") << at("2026-01-05 06:00:00") << at("2026-01-05 08:30:05") << 0 << 5;
         QTest::newRow("same second") << at("2026-01-05 08:30:00") << at("2026-01-05 08:30:00") << 1 << 0;
         QTest::newRow("clock set back") << at("2026-01-05 09:00:00") << at("2026-01-05 08:30:00") << 0 << 0;
@@ -118,7 +118,8 @@ private slots:
             << QStringList{"2026-01-05 00:31:00", "2026-01-05 00:29:00"};
         QTest::newRow("Mon and Fri, 08 and 20, 00 and 45")
             << QList<int>{1, 5, 8 + 8, 8 + 20, 33, 33 + 45}
-            << QStringList{"2026-01-05 08:00:00", "2026-01-05 08:45:00", "2026-01-09 20:00:00", "2026-01-09 20:45:00"}
+            << QStringList{"2026-01-05 08:00:00", "2026-01-05 08:45:00", "2026-01-09 20:00:00",
+                           "2026-01-09 20:45:00"}
             << QStringList{"2026-01-06 08:00:00", "2026-01-05 09:00:00", "2026-01-05 08:30:00"};
         QTest::newRow("Sunday only") << QList<int>{7, 32, 93} << QStringList{"2026-01-11 12:34:00"}
                                      << QStringList{"2026-01-10 12:34:00"};
@@ -262,14 +263,16 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QStringList>("firing");
         QTest::addColumn<QStringList>("silent");
-        QTest::newRow("08:30:00 daily") << "----000009310100" << QStringList{"2026-01-05 08:30:00", "2027-07-31 08:30:00"}
-                                        << QStringList{"2026-01-05 08:30:01", "2026-01-05 07:30:00"};
-        QTest::newRow("Sundays") << "----003800000000" << QStringList{"2026-01-11 00:00:00", "2026-01-18 23:59:59"}
+        QTest::newRow("08:30:00 daily")
+            << "----000009310100" << QStringList{"2026-01-05 08:30:00", "2027-07-31 08:30:00"}
+            << QStringList{"2026-01-05 08:30:01", "2026-01-05 07:30:00"};
+        QTest::newRow("Sundays") << "----003800000000"
+                                 << QStringList{"2026-01-11 00:00:00", "2026-01-18 23:59:59"}
                                  << QStringList{"2026-01-10 12:00:00", "2026-01-12 00:00:00"};
         QTest::newRow("31st") << "----003100000000" << QStringList{"2026-01-31 10:00:00"}
                               << QStringList{"2026-01-30 10:00:00", "2026-01-03 10:00:00"};
-        QTest::newRow("hour 01 is midnight") << "----000001010100" << QStringList{"2026-01-05 00:00:00"}
-                                             << QStringList{"2026-01-05 01:00:00"};
+        QTest::newRow("hour 01 is midnight")
+            << "----000001010100" << QStringList{"2026-01-05 00:00:00"} << QStringList{"2026-01-05 01:00:00"};
         QTest::newRow("year and month") << "2026030000000001" << QStringList{"2026-03-09 13:14:15"}
                                         << QStringList{"2027-03-09 13:14:15", "2026-04-09 13:14:15"};
     }
@@ -289,9 +292,9 @@ private slots:
 
     void badCodesNeverParse()
     {
-        for (const char* code : {"----00000931010", "----0000093101000", "----0a0009310100", "20x6000009310100",
-                                 "----130009310100", "----003900000000", "----000025000000", "----000000000012",
-                                 "0000000009310100"})
+        for (const char* code : {"----00000931010", "----0000093101000", "----0a0009310100",
+                                 "20x6000009310100", "----130009310100", "----003900000000",
+                                 "----000025000000", "----000000000012", "0000000009310100"})
             QVERIFY2(!TaskCode::parse(QString::fromLatin1(code)), code);
     }
 
@@ -308,7 +311,8 @@ private slots:
         QTest::newRow("one second later") << QStringList{"2026061513010200"} << now << false;
         // The last Monday of June 2026 is the 29th.
         QTest::newRow("last Monday ahead") << QStringList{"2026063200000000"} << now << false;
-        QTest::newRow("last Monday gone") << QStringList{"2026063200000000"} << at("2026-06-30 00:00:00") << true;
+        QTest::newRow("last Monday gone")
+            << QStringList{"2026063200000000"} << at("2026-06-30 00:00:00") << true;
         QTest::newRow("31 June never") << QStringList{"2026063100000000"} << now << true;
         QTest::newRow("unreadable") << QStringList{"garbage"} << now << true;
     }
@@ -412,7 +416,8 @@ private slots:
         QCOMPARE(rig.model.taskTimerStates(), (std::array<bool, 3>{false, false, true}));
         runSeconds(rig, at("2026-01-05 08:29:58"), 3, [&] { rig.model.tickTask3(); });
         // 重启 fired as well, but only 关机 runs; shutting down ends the run and the program first.
-        QCOMPARE(rig.calls(), (QStringList{"Close 甲", "Close 乙", "MonitorOff", "cancel", "unload", "PowerOff"}));
+        QCOMPARE(rig.calls(),
+                 (QStringList{"Close 甲", "Close 乙", "MonitorOff", "cancel", "unload", "PowerOff"}));
         QVERIFY(!rig.lists.EntryListMode);
         QVERIFY(rig.model.task(Hibernate)); // the main window's own choice is back
     }
@@ -442,7 +447,11 @@ private slots:
         struct Answering final : TaskPrompt {
             int answer = PromptRestartTiming;
             TaskSelection seen{};
-            int promptForRun(const TaskSelection& s) override { seen = s; return answer; }
+            int promptForRun(const TaskSelection& s) override
+            {
+                seen = s;
+                return answer;
+            }
             int promptForTask(int) override { return PromptRun; }
         } prompt;
         Rig rig;

@@ -59,18 +59,20 @@ private slots:
                                  << "已过时间：1天,2小时,3分,4秒|已过秒数：93784秒";
         QTest::newRow("remaining") << "remaining" << QList<qint64>{0, 0, 59, 0, 3540}
                                    << "还剩时间：0天,0小时,59分,0秒|还剩秒数：3540秒";
-        QTest::newRow("schedule has no end") << "unknown" << QList<qint64>{} << "还剩时间：未知|还剩秒数：未知";
-        QTest::newRow("idle over a day") << "idle" << QList<qint64>{90061}
-                                         << "空闲时间：1天,1小时,1分,1秒|空闲秒数：90061秒";
+        QTest::newRow("schedule has no end")
+            << "unknown" << QList<qint64>{} << "还剩时间：未知|还剩秒数：未知";
+        QTest::newRow("idle over a day")
+            << "idle" << QList<qint64>{90061} << "空闲时间：1天,1小时,1分,1秒|空闲秒数：90061秒";
         QTest::newRow("memory")
             << "memory" << QList<qint64>{25, 8388608, 2097152, 1024, 0}
             << "全部物理内存：8,388,608 KB(8192 MB)|可用物理内存：2,097,152 KB(2048 MB)(75%)|"
                "全部虚拟内存：1,024 KB(1 MB)|可用虚拟内存： KB(0 MB)";
-        QTest::newRow("memory suffixes") << "memorySuffixes" << QList<qint64>{40, 0, 3145728}
-                                         << "(3,145,728 KB)|(3,072 MB)(60%)";
+        QTest::newRow("memory suffixes")
+            << "memorySuffixes" << QList<qint64>{40, 0, 3145728} << "(3,145,728 KB)|(3,072 MB)(60%)";
         QTest::newRow("cpu") << "cpu" << QList<qint64>{37} << "CPU 占用率：37%|(CPU 占用率：37%)";
-        QTest::newRow("net") << "net" << QList<qint64>{120, 8}
-                             << "下载流量(KB/s)：120|上传流量(KB/s)：8|(下载流量(KB/s)：120)|(上传流量(KB/s)：8)";
+        QTest::newRow("net")
+            << "net" << QList<qint64>{120, 8}
+            << "下载流量(KB/s)：120|上传流量(KB/s)：8|(下载流量(KB/s)：120)|(上传流量(KB/s)：8)";
         QTest::newRow("uptime") << "uptime" << QList<qint64>{(100 * 3600 + 2 * 60 + 3) * 1000 + 999}
                                 << "系统已经运行时间：100:2:3";
     }
