@@ -188,6 +188,48 @@ std::optional<QList<QByteArray>> SettingsFile::readLines(QString* failure) const
     return lines;
 }
 
+namespace {
+
+/// Applies one write to the file's lines: a whole section removed (no key), a key removed (no
+/// value), or a key set. Returns whether anything changed.
+bool editLines(QList<QByteArray>& lines, const QByteArray& sectionBytes, const std::optional<QString>& key,
+               const std::optional<QString>& value)
+{
+    const SectionRange range = findSection(lines, sectionBytes);
+    if (!key) {
+        if (range.header < 0)
+            return false;
+        lines.remove(range.header, range.end - range.header);
+        return true;
+    }
+    const QByteArray keyBytes = toGb18030(*key);
+    const QByteArray line = value ? keyBytes + '=' + toGb18030(*value) : QByteArray();
+    if (range.header < 0) {
+        if (!value)
+            return false;
+        lines.append('[' + sectionBytes + ']');
+        lines.append(line);
+        return true;
+    }
+    if (const qsizetype at = findKey(lines, range, keyBytes); at >= 0) {
+        if (value)
+            lines[at] = line;
+        else
+            lines.removeAt(at);
+        return true;
+    }
+    if (!value)
+        return false;
+    // After the section's last non-blank line, so blank lines before the next section stay.
+    qsizetype insertAt = range.end;
+    while (insertAt > range.header + 1 && trimmedBlanks(lines[insertAt - 1]).isEmpty())
+        --insertAt;
+    lines.insert(insertAt, line);
+    return true;
+}
+
+} // namespace
+
 bool SettingsFile::WriteSetting(const QString& section, const std::optional<QString>& key,
                                 const std::optional<QString>& value)
 {
@@ -205,52 +247,17 @@ bool SettingsFile::WriteSetting(const QString& section, const std::optional<QStr
     // not lost.
     const FileLock lock(m_path);
     QString failure;
-    const std::optional<QList<QByteArray>> read = readLines(&failure);
-    if (!read) {
+    std::optional<QList<QByteArray>> lines = readLines(&failure);
+    if (!lines) {
         // What could not be read would be lost by writing the rest.
         m_lastWriteOk = false;
         reportWriteFailure(failure);
         return false;
     }
-    QList<QByteArray> lines = *read;
-    const QByteArray sectionBytes = toGb18030(section);
-    const SectionRange range = findSection(lines, sectionBytes);
-    bool changed = false;
-
-    if (!key) {
-        if (range.header >= 0) {
-            lines.remove(range.header, range.end - range.header);
-            changed = true;
-        }
-    } else {
-        const QByteArray keyBytes = toGb18030(*key);
-        const QByteArray line = value ? keyBytes + '=' + toGb18030(*value) : QByteArray();
-        if (range.header < 0) {
-            if (value) {
-                lines.append('[' + sectionBytes + ']');
-                lines.append(line);
-                changed = true;
-            }
-        } else if (const qsizetype at = findKey(lines, range, keyBytes); at >= 0) {
-            if (value)
-                lines[at] = line;
-            else
-                lines.removeAt(at);
-            changed = true;
-        } else if (value) {
-            // After the section's last non-blank line, so blank lines before the next section stay.
-            qsizetype insertAt = range.end;
-            while (insertAt > range.header + 1 && trimmedBlanks(lines[insertAt - 1]).isEmpty())
-                --insertAt;
-            lines.insert(insertAt, line);
-            changed = true;
-        }
-    }
-
-    if (!changed)
+    if (!editLines(*lines, toGb18030(section), key, value))
         return true;
     QByteArray content;
-    for (const QByteArray& l : lines)
+    for (const QByteArray& l : *lines)
         content += l + "\r\n";
     QString reason;
     m_lastWriteOk = writeFileAtomically(m_path, content, &reason);

@@ -49,7 +49,7 @@ QList<std::pair<QString, DevLine>> parseNetDev(QByteArrayView text)
 
 } // namespace
 
-ClassNetSpeed2::ClassNetSpeed2(const Clock& clock, QString root)
+ClassNetSpeed2::ClassNetSpeed2(const Clock& clock, const QString& root)
     : m_devPath(underRoot(root, QStringLiteral("proc/net/dev"))), m_clock(clock)
 {
     const auto dev = readWholeFile(m_devPath);

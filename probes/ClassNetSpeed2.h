@@ -17,7 +17,7 @@ public:
     /// Lists the interfaces now; one that appears later is not counted. Reads below \a root
     /// ("/" on a real machine) and takes the time between readings from \a clock, which must
     /// outlive the instance.
-    explicit ClassNetSpeed2(const Clock& clock, QString root = QStringLiteral("/"));
+    explicit ClassNetSpeed2(const Clock& clock, const QString& root = QStringLiteral("/"));
 
     ClassNetSpeed2(const ClassNetSpeed2&) = delete;
     ClassNetSpeed2& operator=(const ClassNetSpeed2&) = delete;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <optional>
 
 namespace tavrin {
 
@@ -22,6 +23,41 @@ struct CpuLine {
     qint64 total = 0;
 };
 
+/// One "cpuN ..." line; nothing when a field is not a count or fewer than four are there.
+std::optional<CpuLine> parseCpuLine(QByteArrayView line)
+{
+    CpuLine cpu;
+    qint64 fields[8] = {};
+    int count = 0;
+    qsizetype pos = 3;
+    bool ok = true;
+    for (int index = -1; index < 8 && ok; ++index) {
+        while (pos < line.size() && line[pos] == ' ')
+            ++pos;
+        qsizetype stop = line.indexOf(' ', pos);
+        if (stop < 0)
+            stop = line.size();
+        if (stop == pos)
+            break;
+        const qint64 value = line.sliced(pos, stop - pos).toLongLong(&ok);
+        // Processor numbers and tick counts are never negative; a processor number beyond
+        // int makes no sense either.
+        if (ok && (value < 0 || (index < 0 && value > std::numeric_limits<int>::max())))
+            ok = false;
+        if (index < 0)
+            cpu.processor = int(value);
+        else if (ok)
+            fields[count++] = value;
+        pos = stop;
+    }
+    if (!ok || count < 4)
+        return std::nullopt;
+    for (int i = 0; i < count; ++i)
+        cpu.total = saturatingAdd(cpu.total, fields[i]);
+    cpu.busy = std::max(qint64(0), saturatingSub(saturatingSub(cpu.total, fields[3]), fields[4]));
+    return cpu;
+}
+
 /// The "cpuN user nice system idle iowait irq softirq steal guest guest_nice" lines. Guest
 /// time is already part of user and nice, so only the first eight fields make the total;
 /// iowait is time the processor had nothing to run, so it counts as idle.
@@ -31,36 +67,8 @@ QList<CpuLine> parseStat(QByteArrayView text)
     for (const QByteArrayView line : splitLines(text)) {
         if (!line.startsWith("cpu") || line.size() < 4 || line[3] < '0' || line[3] > '9')
             continue;
-        CpuLine cpu;
-        qint64 fields[8] = {};
-        int count = 0;
-        qsizetype pos = 3;
-        bool ok = true;
-        for (int index = -1; index < 8 && ok; ++index) {
-            while (pos < line.size() && line[pos] == ' ')
-                ++pos;
-            qsizetype stop = line.indexOf(' ', pos);
-            if (stop < 0)
-                stop = line.size();
-            if (stop == pos)
-                break;
-            const qint64 value = line.sliced(pos, stop - pos).toLongLong(&ok);
-            // Processor numbers and tick counts are never negative; a processor number beyond
-            // int makes no sense either.
-            if (ok && (value < 0 || (index < 0 && value > std::numeric_limits<int>::max())))
-                ok = false;
-            if (index < 0)
-                cpu.processor = int(value);
-            else if (ok)
-                fields[count++] = value;
-            pos = stop;
-        }
-        if (!ok || count < 4)
-            continue;
-        for (int i = 0; i < count; ++i)
-            cpu.total = saturatingAdd(cpu.total, fields[i]);
-        cpu.busy = std::max(qint64(0), saturatingSub(saturatingSub(cpu.total, fields[3]), fields[4]));
-        lines.append(cpu);
+        if (const std::optional<CpuLine> cpu = parseCpuLine(line))
+            lines.append(*cpu);
     }
     return lines;
 }

@@ -97,8 +97,7 @@ std::vector<FieldRule> fieldRules(int method)
     const FieldRule compare =
         choice(Comparison, CommandWord::Above.toString(), CommandWord::Below.toString());
     const FieldRule typed = number(Value, 0, std::numeric_limits<qint32>::max());
-    const std::vector<FieldRule> delay = {number(Hours, 0, 99), number(Minutes, 0, 59),
-                                          number(Seconds, 0, 59)};
+    std::vector<FieldRule> delay = {number(Hours, 0, 99), number(Minutes, 0, 59), number(Seconds, 0, 59)};
     std::vector<FieldRule> rules;
     switch (method) {
     case Countdown:

@@ -72,7 +72,7 @@ ConditionSettings ConditionSettings::load(int method, const SettingsFile& file, 
 
 void ConditionSettings::save(SettingsFile& file) const
 {
-    if (const QString history = historySection(method); !history.isEmpty()) {
+    if (const QString section = historySection(method); !section.isEmpty()) {
         file.WriteSetting(section, QStringLiteral("0"), number);
         for (int i = 0; i < history.size(); ++i)
             file.WriteSetting(section, QString::number(i + 1), history[i]);

@@ -38,7 +38,7 @@ MainWindowModel::MainWindowModel(const Clock& clock, const Options& options, Tas
     connect(m_TmrStat, &SecondTimer::timeout, this, &MainWindowModel::tickStat);
     const QString defaults = defaultPackedCombos();
     for (int k = 0; k < ComboCount; ++k)
-        m_controls.cbo[k] = defaults.mid(k * 2, 2).toInt();
+        m_controls.cbo[k] = defaults.mid(qsizetype(k) * 2, 2).toInt();
     clickMethod();
 }
 

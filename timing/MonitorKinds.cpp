@@ -10,6 +10,8 @@ namespace {
 
 using P = SentencePiece;
 
+// A table of facts, one row a method: its length is its data, not its logic.
+// NOLINTNEXTLINE(readability-function-size)
 const std::array<MonitorKindInfo, 4>& rows()
 {
     static const std::array<MonitorKindInfo, 4> table = {{

@@ -83,7 +83,7 @@ QString lockPath(const QString& folder)
 
 } // namespace
 
-ScheduleEditor::ScheduleEditor(SettingsFile& settings, ListContext& lists, Ui& ui, QDateTime now)
+ScheduleEditor::ScheduleEditor(SettingsFile& settings, ListContext& lists, Ui& ui, const QDateTime& now)
     : m_settings(settings), m_lists(lists), m_ui(ui), m_folders{lists.programFolder}
 {
     random = [] { return int(QRandomGenerator::global()->bounded(65536)); };

@@ -31,7 +31,7 @@ public:
         CboTask = 6,
     };
 
-    ScheduleEditor(SettingsFile& settings, ListContext& lists, Ui& ui, QDateTime now);
+    ScheduleEditor(SettingsFile& settings, ListContext& lists, Ui& ui, const QDateTime& now);
     ~ScheduleEditor();
 
     /// Number and text of the items of Cbo(k) (Cbo(0): "每年", then 2000 to 2100).

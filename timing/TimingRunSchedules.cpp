@@ -85,7 +85,7 @@ void TimingRun::showElapsed()
 ScheduleTick TimingRun::nextScheduleTick()
 {
     const QDateTime now = m_clock.now();
-    const ScheduleTick tick = ScheduleTick::between(m_previousScheduleTick, now);
+    ScheduleTick tick = ScheduleTick::between(m_previousScheduleTick, now);
     m_previousScheduleTick = now;
     return tick;
 }
