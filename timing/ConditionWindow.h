@@ -48,12 +48,20 @@ public:
 
     // Controls, by the indexes of the control table:
     //   Co[CoHours..CoSeconds]  the delay; Co[CoChoice] the first choice of the sentence;
-    //                           Co[4], Co[5] the threshold lists or the typed number (the
-    //                           monitor's row in MonitorKinds says which)
+    //                           Co[CoSecondField], Co[CoThirdField] the sentence's further
+    //                           choices, threshold lists or typed number (the monitor's row
+    //                           in MonitorKinds says which)
     //   la[k]                   the sentence's labels
     //   cb[Cb...]               the buttons; cb[CbCapture..CbAddProcess] only for a program
     //   te                      the program's name; ti the title capture's timer
-    enum ListIndex : int { CoHours = 0, CoMinutes = 1, CoSeconds = 2, CoChoice = 3 };
+    enum ListIndex : int {
+        CoHours = 0,
+        CoMinutes = 1,
+        CoSeconds = 2,
+        CoChoice = 3,
+        CoSecondField = 4,
+        CoThirdField = 5
+    };
     enum ButtonIndex : int {
         CbOk = 0,
         CbApply = 1,

@@ -32,7 +32,7 @@ public:
     void confirm();
 
     // Controls, by the indexes of the control table:
-    //   Chk[ChkEveryDay]        每天; Chk[1..7] Monday to Sunday
+    //   Chk[ChkEveryDay]        每天; Chk[ChkMonday..ChkSunday] the weekdays
     //   Chk[ChkFirstHour + h]   the hour h; Chk[ChkEveryHour] 每小时
     //   Chk[ChkFirstMinute + m] the minute m; Chk[ChkEveryMinute] 每分
     //   fr[Fr...]               the frames of hours, days and minutes
@@ -40,6 +40,11 @@ public:
     enum BoxIndex : int {
         ChkEveryDay = RegularGrid::EveryDay,
         ChkMonday = 1,
+        ChkTuesday = 2,
+        ChkWednesday = 3,
+        ChkThursday = 4,
+        ChkFriday = 5,
+        ChkSaturday = 6,
         ChkSunday = 7,
         ChkFirstHour = RegularGrid::FirstHour,
         ChkEveryHour = RegularGrid::EveryHour,

@@ -67,9 +67,9 @@ private slots:
         QVERIFY(m_ui.shown.isEmpty());
         frmZhu& w = *app->mainWindow();
         QVERIFY(qAbs(w.twips(w.x()) - qRound((screenWidthTwips(w) - frmZhu::WidthTwips) / 2.0)) <= 15);
-        QCOMPARE(w.chk[4]->toolTip(), LoadResText(324));
-        QCOMPARE(w.cb[0]->toolTip(), QStringLiteral("开始进入计时状态"));
-        QCOMPARE(w.cb[11]->toolTip(), QStringLiteral("显示或隐藏悬浮窗"));
+        QCOMPARE(w.chk[Lock]->toolTip(), LoadResText(324));
+        QCOMPARE(w.cb[frmZhu::CbStart]->toolTip(), QStringLiteral("开始进入计时状态"));
+        QCOMPARE(w.cb[frmZhu::CbFloating]->toolTip(), QStringLiteral("显示或隐藏悬浮窗"));
     }
 
     void wrongLengthCombosFallBack_data()
@@ -482,7 +482,7 @@ private slots:
                         qEnvironmentVariable("TAVRIN_TEST_FIXTURES") + u'/' + fixture);
         app.startup(line);
         QCOMPARE(m_fake.opticalDrives.calls, calls);
-        QCOMPARE(app.mainWindow()->cb[4]->isEnabled(), buttons);
+        QCOMPARE(app.mainWindow()->cb[frmZhu::CbOpenDoor]->isEnabled(), buttons);
     }
 
     void rightButtonOnATaskCheckbox()
@@ -490,11 +490,11 @@ private slots:
         auto app = make();
         app->startup(QString());
         m_ui.opened.clear();
-        QTest::mouseClick(app->mainWindow()->chk[4], Qt::RightButton);
+        QTest::mouseClick(app->mainWindow()->chk[Lock], Qt::RightButton);
         QVERIFY(m_ui.opened.isEmpty()); // 锁定 has no window of its own here
-        QTest::mouseClick(app->mainWindow()->chk[5], Qt::RightButton);
+        QTest::mouseClick(app->mainWindow()->chk[ClosePrograms], Qt::RightButton);
         QCOMPARE(m_ui.opened, QList<Ui::Window>{Ui::Window::ClosePrograms});
-        QVERIFY(!app->mainWindow()->chk[5]->isChecked()); // the right button does not check
+        QVERIFY(!app->mainWindow()->chk[ClosePrograms]->isChecked()); // the right button does not check
     }
 
     void conditionButtonOpensTheMethodsWindow()
@@ -502,12 +502,12 @@ private slots:
         auto app = make();
         app->startup(QString());
         frmZhu& w = *app->mainWindow();
-        QVERIFY(!w.cb[10]->isVisibleTo(&w)); // the countdown has no condition window
-        w.cbo[0]->setCurrentIndex(NetworkMonitor);
-        emit w.cbo[0]->activated(NetworkMonitor);
-        QVERIFY(w.cb[10]->isVisibleTo(&w));
+        QVERIFY(!w.cb[frmZhu::CbCondition]->isVisibleTo(&w)); // the countdown has no condition window
+        w.cbo[frmZhu::CboMethod]->setCurrentIndex(NetworkMonitor);
+        emit w.cbo[frmZhu::CboMethod]->activated(NetworkMonitor);
+        QVERIFY(w.cb[frmZhu::CbCondition]->isVisibleTo(&w));
         m_ui.opened.clear();
-        w.cb[10]->click();
+        w.cb[frmZhu::CbCondition]->click();
         QCOMPARE(m_ui.opened, QList<Ui::Window>{Ui::Window::NetworkMonitor});
     }
 

@@ -106,7 +106,7 @@ private slots:
         QFETCH(bool, saved);
         FrmNcjc window(*m_file, m_ui);
         showActive(&window);
-        window.findChild<QComboBox*>("Co4")->setCurrentText("4096");
+        window.Co[ConditionWindow::CoSecondField]->setCurrentText("4096");
         window.findChild<QWidget*>(focus)->setFocus();
         press(Qt::Key(key));
         const bool applied = focus == "cb1";
@@ -130,13 +130,13 @@ private slots:
         QFETCH(QString, how);
         FrmWljc window(*m_file, m_ui);
         showActive(&window);
-        auto* number = window.findChild<QComboBox*>("Co5");
+        QComboBox* number = window.Co[ConditionWindow::CoThirdField];
         number->setFocus();
         number->setCurrentText("abc");
         if (how == "esc")
             press(Qt::Key_Escape);
         else if (how == "click")
-            QTest::mouseClick(window.findChild<QPushButton*>("cb2"), Qt::LeftButton);
+            QTest::mouseClick(window.cb[ConditionWindow::CbCancel], Qt::LeftButton);
         else if (how == "mnemonic")
             press(Qt::Key_E, Qt::AltModifier);
         else
@@ -157,7 +157,7 @@ private slots:
         m_file->WriteSetting("内存监测历史纪录", "1", "1000");
         FrmNcjc window(*m_file, m_ui);
         showActive(&window);
-        auto* number = window.findChild<QComboBox*>("Co4");
+        QComboBox* number = window.Co[ConditionWindow::CoSecondField];
         number->setFocus();
         number->lineEdit()->selectAll();
         QTest::keyClicks(number->lineEdit(), "1");
@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("ls"));
         if (picker.ls->count())
             picker.ls->item(0)->setSelected(true);
-        picker.cb[2]->setFocus();
+        picker.cb[frmProc::CbClose]->setFocus();
         press(Qt::Key_Return);
         QTRY_VERIFY(!picker.isVisible());
         QCOMPARE(added.count(), 0);
@@ -278,19 +278,19 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("cbo0"));
 
         // Esc is 退出, whatever has the focus; the shell decides whether the program ends.
-        window.chk[3]->setFocus();
+        window.chk[Standby]->setFocus();
         press(Qt::Key_Escape);
         QCOMPARE(exit.count(), 1);
         QVERIFY(window.isVisible());
 
         // Enter on a focused button presses that button, never Start.
-        window.cb[2]->setFocus();
+        window.cb[frmZhu::CbExit]->setFocus();
         press(Qt::Key_Return);
         QCOMPARE(exit.count(), 2);
         QVERIFY(!rig.model.isRunActive());
 
         // Enter elsewhere presses Start; with the run on, Start is greyed and Enter does nothing.
-        window.chk[4]->setFocus();
+        window.chk[Lock]->setFocus();
         press(Qt::Key_Return);
         QVERIFY(rig.model.isRunActive());
         // The focus leaves the greyed controls for 取消, so a second Enter cancels the run.
@@ -320,7 +320,7 @@ private slots:
               << "cb11"
               << "cbo0"; // 取消 is greyed
         rig.model.setCombo(0, Countdown);
-        window.cbo[0]->setFocus();
+        window.cbo[frmZhu::CboMethod]->setFocus();
         QCOMPARE(tabWalk(order.size()), order);
         QVERIFY(window.width() >= window.pixels(frmZhu::WidthTwips - 90));
         // The window holds every caption whole.
@@ -335,7 +335,7 @@ private slots:
         test::Rig rig;
         frmZhu window(rig.model);
         showActive(&window);
-        QComboBox* hours = window.cbo[1];
+        QComboBox* hours = window.cbo[frmZhu::CboCountdownHours];
         QCOMPARE(hours->count(), 100);
         hours->showPopup();
         QAbstractItemView* view = hours->view();

@@ -24,19 +24,19 @@ private slots:
         file.WriteSetting("内存监测", "组合框", "01020301");
         test::ScriptedUi ui;
         FrmNcjc window(file, ui);
-        auto* number = window.findChild<QComboBox*>("Co4");
+        QComboBox* number = window.Co[ConditionWindow::CoSecondField];
         QVERIFY(number);
         QCOMPARE(number->currentText(), QStringLiteral("300"));
         QCOMPARE(number->count(), 2);
-        QCOMPARE(window.findChild<QComboBox*>("Co3")->currentText(), QStringLiteral("小于"));
+        QCOMPARE(window.Co[ConditionWindow::CoChoice]->currentText(), QStringLiteral("小于"));
 
         number->setCurrentText("abc");
-        window.findChild<QPushButton*>("cb1")->click(); // 应用
+        window.cb[ConditionWindow::CbApply]->click(); // 应用
         QCOMPARE(ui.shown, QStringList{LoadResText(137)});
         QCOMPARE(file.ReadSettingText("内存监测历史纪录", "0", {}), QStringLiteral("0"));
 
         number->setCurrentText("4096");
-        window.findChild<QPushButton*>("cb0")->click(); // 确定
+        window.cb[ConditionWindow::CbOk]->click(); // 确定
         QCOMPARE(file.ReadSettingText("内存监测历史纪录", "1", {}), QStringLiteral("4096"));
         QCOMPARE(file.ReadSettingText("内存监测历史纪录", "3", {}), QStringLiteral("100"));
         QCOMPARE(file.ReadSettingText("内存监测", "组合框", {}), QStringLiteral("01020301"));
@@ -50,8 +50,8 @@ private slots:
         test::ScriptedUi ui;
         FrmCPUjc window(file, ui);
         QCOMPARE(window.current().co, (std::vector<int>{0, 0, 59, 0, 0}));
-        window.findChild<QComboBox*>("Co4")->setCurrentIndex(100);
-        window.findChild<QPushButton*>("cb2")->click(); // 取消 writes nothing
+        window.Co[ConditionWindow::CoSecondField]->setCurrentIndex(100);
+        window.cb[ConditionWindow::CbCancel]->click(); // 取消 writes nothing
         QCOMPARE(file.ReadSettingText("CPU 监测", "组合框", {}), QStringLiteral("0001"));
         window.confirm();
         QCOMPARE(file.ReadSettingText("CPU 监测", "组合框", {}), QStringLiteral("000000059000100"));
@@ -63,8 +63,8 @@ private slots:
         SettingsFile file(dir.filePath("tavrin.ini"));
         test::ScriptedUi ui;
         FrmCxjc window(file, ui, nullptr);
-        QCOMPARE(window.findChild<QComboBox*>("Co1")->count(), 100);
-        window.findChild<QLineEdit*>("te")->setText("  gedit  ");
+        QCOMPARE(window.Co[ConditionWindow::CoMinutes]->count(), 100);
+        window.te->setText("  gedit  ");
         window.apply();
         QCOMPARE(file.ReadSettingText("程序监测", "文本框", {}), QStringLiteral("gedit"));
         QCOMPARE(file.ReadSettingText("程序监测", "组合框", {}), QStringLiteral("00005900"));

@@ -215,15 +215,15 @@ private slots:
             QCOMPARE(w.windowTitle(), QStringLiteral("提示"));
             QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
             QVERIFY(!(w.windowFlags() & Qt::WindowSystemMenuHint));
-            QCOMPARE(w.L[0]->text(), QStringLiteral("本程序将要执行以下任务"));
-            QCOMPARE(w.L[1]->text(), QStringLiteral("00分59秒"));
-            QCOMPARE(w.L[1]->font().pointSizeF(), 26.25);
-            QCOMPARE(w.C[0]->text(), QStringLiteral("确定(&A)"));
-            QCOMPARE(w.C[1]->text(), QStringLiteral("取消(&B)"));
-            QCOMPARE(w.C[2]->text(), QStringLiteral("重新开始计时(&C)"));
-            QVERIFY(w.C[0]->isDefault());
-            QCOMPARE(w.C[2]->isHidden(), single);
-            QCOMPARE(w.C[0]->nextInFocusChain(), static_cast<QWidget*>(w.C[1]));
+            QCOMPARE(w.L[frmTx::LHeading]->text(), QStringLiteral("本程序将要执行以下任务"));
+            QCOMPARE(w.L[frmTx::LCountdown]->text(), QStringLiteral("00分59秒"));
+            QCOMPARE(w.L[frmTx::LCountdown]->font().pointSizeF(), 26.25);
+            QCOMPARE(w.C[frmTx::CRun]->text(), QStringLiteral("确定(&A)"));
+            QCOMPARE(w.C[frmTx::CCancel]->text(), QStringLiteral("取消(&B)"));
+            QCOMPARE(w.C[frmTx::CRestartTiming]->text(), QStringLiteral("重新开始计时(&C)"));
+            QVERIFY(w.C[frmTx::CRun]->isDefault());
+            QCOMPARE(w.C[frmTx::CRestartTiming]->isHidden(), single);
+            QCOMPARE(w.C[frmTx::CRun]->nextInFocusChain(), static_cast<QWidget*>(w.C[frmTx::CCancel]));
             // Nothing is cut: every text fits its label.
             w.show();
             for (QLabel* l : w.L)
@@ -233,7 +233,7 @@ private slots:
                 fullHeight = w.height();
             else
                 QVERIFY(w.height() < fullHeight);
-            w.C[1]->click();
+            w.C[frmTx::CCancel]->click();
         }
         // The longest list (seven tasks that return and one system task) is not cut either.
         TaskSelection all{};
@@ -241,10 +241,11 @@ private slots:
         PromptModel longest(rig.options, rig.player, nullptr, 0, all);
         frmTx tall(longest, false);
         tall.show();
-        QCOMPARE(tall.L[2]->text().count(u'\n'), 8);
-        QVERIFY(tall.L[2]->heightForWidth(tall.L[2]->width()) <= tall.L[2]->height());
-        QVERIFY(tall.C[2]->geometry().bottom() < tall.height());
-        tall.C[1]->click();
+        QCOMPARE(tall.L[frmTx::LTasks]->text().count(u'\n'), 8);
+        QVERIFY(tall.L[frmTx::LTasks]->heightForWidth(tall.L[frmTx::LTasks]->width()) <=
+                tall.L[frmTx::LTasks]->height());
+        QVERIFY(tall.C[frmTx::CRestartTiming]->geometry().bottom() < tall.height());
+        tall.C[frmTx::CCancel]->click();
         // Option 18 keeps it above the other windows.
         PromptModel m(rig.options, rig.player, nullptr, 0, rig.select({Lock}));
         QVERIFY(!(frmTx(m, false).windowFlags() & Qt::WindowStaysOnTopHint));
@@ -382,7 +383,7 @@ private slots:
         QString listed;
         whenPromptOpens([&](frmTx& w) {
             sawModal = rig.modalOpen;
-            listed = w.L[2]->text();
+            listed = w.L[frmTx::LTasks]->text();
         });
         rig.model.tickTask();
         QVERIFY(sawModal);

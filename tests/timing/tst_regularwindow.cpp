@@ -37,20 +37,20 @@ private slots:
         frmDsdc1 w(ini);
         QCOMPARE(w.windowTitle(), QStringLiteral("定时多次(常规)"));
         QCOMPARE(w.current().toKey(), g.toKey());
-        QVERIFY(!w.Chk[3]->isEnabled()); // under 每天, keeps its check
-        QVERIFY(w.Chk[3]->isChecked());
-        QVERIFY(w.Chk[9]->isEnabled());   // 每小时 not checked
-        QVERIFY(!w.Chk[40]->isEnabled()); // under 每分
-        QCOMPARE(w.Chk[8]->text(), QStringLiteral("00"));
-        QCOMPARE(w.Chk[32]->text(), QStringLiteral("每小时"));
-        QCOMPARE(w.Chk[7]->text(), QStringLiteral("星期日"));
-        QCOMPARE(w.fr[2]->title(), QStringLiteral("选择几分执行任务(可多选)"));
-        QCOMPARE(w.btn[0]->toolTip(), LoadResText(440));
+        QVERIFY(!w.Chk[frmDsdc1::ChkWednesday]->isEnabled()); // under 每天, keeps its check
+        QVERIFY(w.Chk[frmDsdc1::ChkWednesday]->isChecked());
+        QVERIFY(w.Chk[frmDsdc1::ChkFirstHour + 1]->isEnabled());    // 每小时 not checked
+        QVERIFY(!w.Chk[frmDsdc1::ChkFirstMinute + 7]->isEnabled()); // under 每分
+        QCOMPARE(w.Chk[frmDsdc1::ChkFirstHour]->text(), QStringLiteral("00"));
+        QCOMPARE(w.Chk[frmDsdc1::ChkEveryHour]->text(), QStringLiteral("每小时"));
+        QCOMPARE(w.Chk[frmDsdc1::ChkSunday]->text(), QStringLiteral("星期日"));
+        QCOMPARE(w.fr[frmDsdc1::FrMinutes]->title(), QStringLiteral("选择几分执行任务(可多选)"));
+        QCOMPARE(w.btn[frmDsdc1::BtnOk]->toolTip(), LoadResText(440));
 
-        w.Chk[0]->click(); // clearing 每天 enables the weekdays again
-        QVERIFY(w.Chk[3]->isEnabled());
-        w.Chk[32]->click();
-        QVERIFY(!w.Chk[9]->isEnabled());
+        w.Chk[frmDsdc1::ChkEveryDay]->click(); // clearing 每天 enables the weekdays again
+        QVERIFY(w.Chk[frmDsdc1::ChkWednesday]->isEnabled());
+        w.Chk[frmDsdc1::ChkEveryHour]->click();
+        QVERIFY(!w.Chk[frmDsdc1::ChkFirstHour + 1]->isEnabled());
     }
 
     void buttonsStoreOrDiscard()
@@ -59,25 +59,25 @@ private slots:
         SettingsFile ini(dir.filePath("tavrin.ini"));
         {
             frmDsdc1 w(ini);
-            w.Chk[1]->click();
-            w.btn[1]->click(); // 应用
-            QVERIFY(RegularGrid::load(ini).boxes[1]);
-            w.Chk[2]->click();
+            w.Chk[frmDsdc1::ChkMonday]->click();
+            w.btn[frmDsdc1::BtnApply]->click(); // 应用
+            QVERIFY(RegularGrid::load(ini).boxes[frmDsdc1::ChkMonday]);
+            w.Chk[frmDsdc1::ChkTuesday]->click();
             w.show();
             QTest::keyClick(&w, Qt::Key_Escape); // 取消
             QVERIFY(!w.isVisible());
-            QVERIFY(!RegularGrid::load(ini).boxes[2]);
+            QVERIFY(!RegularGrid::load(ini).boxes[frmDsdc1::ChkTuesday]);
         }
         {
             frmDsdc1 w(ini);
-            w.Chk[60]->click();
+            w.Chk[frmDsdc1::ChkFirstMinute + 27]->click();
             w.show();
             w.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&w));
-            w.Chk[61]->setFocus();
+            w.Chk[frmDsdc1::ChkFirstMinute + 28]->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // 确定 is the default
             QVERIFY(!w.isVisible());
-            QVERIFY(RegularGrid::load(ini).boxes[60]);
+            QVERIFY(RegularGrid::load(ini).boxes[frmDsdc1::ChkFirstMinute + 27]);
         }
     }
 
@@ -92,18 +92,19 @@ private slots:
         {
             FrmDsdc2 w(ini, lists, options, ui, QDateTime(QDate(2026, 1, 5), QTime(8, 29, 30)));
             QCOMPARE(w.windowTitle(), QStringLiteral("定时多次(高级)"));
-            QVERIFY(!w.Btn[13]->isEnabled());
-            QCOMPARE(w.Cbo[0]->currentText(), QStringLiteral("每年"));
-            QCOMPARE(w.Cbo[2]->count(), 39);
-            QCOMPARE(w.La[7]->text(), QStringLiteral("任务(&S)："));
-            QCOMPARE(w.Btn[3]->toolTip(), LoadResText(415));
-            w.Cbo[6]->setCurrentIndex(ClosePrograms);
-            emit w.Cbo[6]->activated(ClosePrograms);
-            QVERIFY(w.Btn[13]->isEnabled());
-            w.Btn[3]->click(); // 添加
+            QVERIFY(!w.Btn[FrmDsdc2::BtnSetUp]->isEnabled());
+            QCOMPARE(w.Cbo[FrmDsdc2::CboYear]->currentText(), QStringLiteral("每年"));
+            QCOMPARE(w.Cbo[FrmDsdc2::CboDay]->count(), 39);
+            QCOMPARE(w.La[FrmDsdc2::LaFirstCombo + int(FrmDsdc2::CboTask)]->text(),
+                     QStringLiteral("任务(&S)："));
+            QCOMPARE(w.Btn[FrmDsdc2::BtnAdd]->toolTip(), LoadResText(415));
+            w.Cbo[FrmDsdc2::CboTask]->setCurrentIndex(ClosePrograms);
+            emit w.Cbo[FrmDsdc2::CboTask]->activated(ClosePrograms);
+            QVERIFY(w.Btn[FrmDsdc2::BtnSetUp]->isEnabled());
+            w.Btn[FrmDsdc2::BtnAdd]->click(); // 添加
             QCOMPARE(w.ls->count(), 1);
             QVERIFY(w.ls->item(0)->text().endsWith(QStringLiteral("----000509303105")));
-            w.Btn[0]->click(); // 确定
+            w.Btn[FrmDsdc2::BtnOk]->click(); // 确定
         }
         QVERIFY(!QFileInfo::exists(folders.workingFolder()));
         QCOMPARE(LoadScheduleFile(folders.scheduleFile()).size(), 1);
