@@ -30,6 +30,57 @@ int openFile(const QString& path, int flags)
 
 } // namespace
 
+namespace {
+
+FileReadStatus openFailure(int error)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        return FileReadStatus::Missing;
+    if (error == ENXIO || error == EISDIR)
+        return FileReadStatus::NotRegular;
+    return FileReadStatus::Failed;
+}
+
+/// Reads an open regular file of \a size bytes (as fstat saw it) into \a result, up to
+/// \a maxBytes.
+void readContent(int fd, qint64 size, qint64 maxBytes, FileRead& result)
+{
+    result.status = FileReadStatus::Ok;
+    QByteArray content;
+    // Reading beyond the cap tells a file that grew, or reports no size, from one that
+    // fits; whole pages, since some /proc files take only aligned reads.
+    constexpr qint64 Page = 4096;
+    const qint64 limit = (maxBytes / Page + 1) * Page;
+    content.resize(qsizetype(std::min<qint64>(limit, std::max<qint64>(size + 1, 16 * Page))));
+    qint64 used = 0;
+    for (;;) {
+        if (used == content.size()) {
+            if (used >= limit)
+                break;
+            content.resize(qsizetype(std::min<qint64>(limit, used * 2)));
+        }
+        const ssize_t got = ::read(fd, content.data() + used, size_t(content.size() - used));
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (got < 0) {
+            result.error = errno;
+            result.status = FileReadStatus::Failed;
+            return;
+        }
+        if (got == 0)
+            break;
+        used += got;
+    }
+    if (used > maxBytes) {
+        result.status = FileReadStatus::TooLarge;
+        return;
+    }
+    content.truncate(qsizetype(used));
+    result.content = std::move(content);
+}
+
+} // namespace
+
 FileRead readRegularFile(const QString& path, qint64 maxBytes)
 {
     FileRead result;
@@ -37,12 +88,7 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
     const int fd = openFile(path, O_RDONLY | O_NONBLOCK);
     if (fd < 0) {
         result.error = errno;
-        if (errno == ENOENT || errno == ENOTDIR)
-            result.status = FileReadStatus::Missing;
-        else if (errno == ENXIO || errno == EISDIR)
-            result.status = FileReadStatus::NotRegular;
-        else
-            result.status = FileReadStatus::Failed;
+        result.status = openFailure(result.error);
         return result;
     }
     struct stat st {};
@@ -54,38 +100,7 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
     } else if (st.st_size > maxBytes) {
         result.status = FileReadStatus::TooLarge;
     } else {
-        result.status = FileReadStatus::Ok;
-        QByteArray content;
-        // Reading beyond the cap tells a file that grew, or reports no size, from one that
-        // fits; whole pages, since some /proc files take only aligned reads.
-        constexpr qint64 Page = 4096;
-        const qint64 limit = (maxBytes / Page + 1) * Page;
-        content.resize(qsizetype(std::min<qint64>(limit, std::max<qint64>(st.st_size + 1, 16 * Page))));
-        qint64 used = 0;
-        for (;;) {
-            if (used == content.size()) {
-                if (used >= limit)
-                    break;
-                content.resize(qsizetype(std::min<qint64>(limit, used * 2)));
-            }
-            const ssize_t got = ::read(fd, content.data() + used, size_t(content.size() - used));
-            if (got < 0 && (errno == EINTR || errno == EAGAIN))
-                continue;
-            if (got < 0) {
-                result.error = errno;
-                result.status = FileReadStatus::Failed;
-                break;
-            }
-            if (got == 0)
-                break;
-            used += got;
-        }
-        if (result.status == FileReadStatus::Ok && used > maxBytes)
-            result.status = FileReadStatus::TooLarge;
-        if (result.status == FileReadStatus::Ok) {
-            content.truncate(qsizetype(used));
-            result.content = std::move(content);
-        }
+        readContent(fd, st.st_size, maxBytes, result);
     }
     ::close(fd);
     return result;

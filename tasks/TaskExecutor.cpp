@@ -20,6 +20,8 @@ TaskExecutor::TaskExecutor(Platform& platform, const Options& options, ProgramCo
 {
 }
 
+// One case a task: a flat dispatcher, as long as the list of tasks.
+// NOLINTNEXTLINE(readability-function-size)
 void TaskExecutor::RunTask(int kind)
 {
     m_taskReturned = false;
