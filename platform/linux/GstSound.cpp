@@ -51,14 +51,14 @@ SoundError errorOf(const GError* error, const gchar* debug, GstObject* source)
     const bool fromSink =
         source && GST_IS_ELEMENT(source) && GST_OBJECT_FLAG_IS_SET(source, GST_ELEMENT_FLAG_SINK);
     if (error->domain == GST_RESOURCE_ERROR) {
-        if (fromSink)
-            result.kind = SoundError::Kind::Device;
-        else if (error->code == GST_RESOURCE_ERROR_NOT_FOUND)
+        // A sink's resource is the sound device; a source's is the file.
+        const bool readFailed =
+            error->code == GST_RESOURCE_ERROR_OPEN_READ || error->code == GST_RESOURCE_ERROR_READ;
+        result.kind = SoundError::Kind::Device;
+        if (!fromSink && error->code == GST_RESOURCE_ERROR_NOT_FOUND)
             result.kind = SoundError::Kind::NotFound;
-        else if (error->code == GST_RESOURCE_ERROR_OPEN_READ || error->code == GST_RESOURCE_ERROR_READ)
+        else if (!fromSink && readFailed)
             result.kind = SoundError::Kind::Unreadable;
-        else
-            result.kind = SoundError::Kind::Device;
     } else if (error->domain == GST_STREAM_ERROR) {
         if (error->code == GST_STREAM_ERROR_DECODE || error->code == GST_STREAM_ERROR_DEMUX)
             result.kind = SoundError::Kind::Damaged;
