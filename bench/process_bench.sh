@@ -123,18 +123,22 @@ for round in $(seq "$runs"); do
 done
 
 column() { cut -d' ' -f"$1" "$DESKTOP_ENV_DIR/method-$2"; }
+# The load of the machine swings from one round to the next, and falls on every process of a
+# round alike: the median of each round's own ratio to the floor is steadier than the ratio
+# of the medians.
+round_ratios() { paste -d' ' <(column 1 floor) <(column 1 "$1") | awk '{printf "%.3f\n", $2 / $1}'; }
 range() { sort -n | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%s-%s", lo, hi}'; }
-floor_cpu=$(column 1 floor | median)
 echo
 echo "Whole process, all threads; $runs samples of $seconds s; median (range)."
 echo "Machine load (1-minute average) $load_before at the start, $(cut -d' ' -f1 /proc/loadavg) at the end, on $(nproc) cores."
 echo "Budget: CPU <= 1.1 x the floor's, wake-ups <= 5 per second."
-printf '%-10s %22s %10s %22s %s\n' method "CPU ms/min" "x floor" "wake-ups/s" ""
+printf '%-10s %22s %22s %22s %s\n' method "CPU ms/min" "x floor, by round" "wake-ups/s" ""
 for m in "${methods[@]}"; do
     cpu=$(column 1 "$m" | median) wake=$(column 2 "$m" | median)
-    x=$(ratio "$cpu" "$floor_cpu")
+    x=$(round_ratios "$m" | median)
     verdict=ok
     awk -v x="$x" -v w="$wake" -v m="$m" 'BEGIN {exit !(m == "floor" || (x <= 1.1 && w <= 5))}' || verdict=OVER
-    printf '%-10s %8s (%11s) %10s %8s (%11s) %s\n' "$m" "$cpu" "$(column 1 "$m" | range)" "$x" \
+    printf '%-10s %8s (%11s) %6.2f (%13s) %8s (%11s) %s\n' "$m" "$cpu" "$(column 1 "$m" | range)" "$x" \
+        "$(round_ratios "$m" | range)" \
         "$wake" "$(column 2 "$m" | range)" "$verdict"
 done

@@ -48,6 +48,7 @@ MainWindowProc::MainWindowProc(Application& app, Platform& platform, Ui& ui)
     connect(&m_menu, &TrayMenu::exitRequested, this, [this] { m_app.unloadMainWindow(); });
 
     connect(&m_app.model(), &MainWindowModel::changed, this, &MainWindowProc::TickIndicators);
+    connect(&m_app.model(), &MainWindowModel::statusChanged, this, &MainWindowProc::TickIndicators);
     m_app.mainWindow()->installEventFilter(this);
 }
 
@@ -252,7 +253,7 @@ void MainWindowProc::TickIndicators()
     m_tray.TraySetTip(caption() + QStringLiteral(" · ") + m_app.model().statusLine(2));
     // The picture follows the clock's second, so it changes at most once a second however
     // often the run's state changes.
-    if (options.flag(OptAnimatedTray) && m_platform.clock.now().time().second() % 2)
+    if (options.flag(OptAnimatedTray) && m_platform.clock.epochMs() / 1000 % 2)
         m_tray.TraySetIcon(Tray::alternateIcon(), QStringLiteral("alternate"));
     else
         m_tray.TraySetIcon(Tray::programIcon(), QStringLiteral("main"));

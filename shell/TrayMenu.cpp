@@ -137,7 +137,17 @@ void TrayMenu::setDrives(const QStringList& drives)
 
 void TrayMenu::setRunActive(bool active)
 {
+    // Asked on every tick of a run; the entries change only when the run starts or ends.
+    if (active == m_runActive && m_runStateShown)
+        return;
     m_runActive = active;
+    m_runStateShown = true;
+    showRunState();
+}
+
+void TrayMenu::showRunState()
+{
+    const bool active = m_runActive;
     mn2[Start]->setEnabled(!active);
     mn2[Cancel]->setEnabled(active);
     mn2[Choose]->setEnabled(!active);
@@ -154,7 +164,7 @@ void TrayMenu::setWindowsAvailable(bool settings, bool about)
 {
     m_settingsAvailable = settings;
     m_aboutAvailable = about;
-    setRunActive(m_runActive);
+    showRunState();
 }
 
 } // namespace tavrin

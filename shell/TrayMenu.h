@@ -69,9 +69,11 @@ private:
     void addItems();
     void fillSubmenus();
     void fillDoorMenu(QMenu* menu, bool open);
+    void showRunState();
 
     QStringList m_drives;
     bool m_runActive = false;
+    bool m_runStateShown = false;
     bool m_settingsAvailable = false;
     bool m_aboutAvailable = false;
 };

@@ -30,6 +30,7 @@ MainWindowModel::MainWindowModel(const Clock& clock, const Options& options, Tas
       confirmStart(m_run->confirmStart), m_TmrStat(new SecondTimer(ClockPhase(clock), this))
 {
     connect(m_run.get(), &TimingRun::changed, this, &MainWindowModel::changed);
+    connect(m_run.get(), &TimingRun::statusChanged, this, &MainWindowModel::statusChanged);
     connect(m_run.get(), &TimingRun::runStarting, m_TmrStat, &SecondTimer::stop);
     connect(m_run.get(), &TimingRun::runStopped, this, [this] {
         if (hasLiveReadings(m_controls.method))
@@ -136,7 +137,7 @@ void MainWindowModel::tickStat()
     default:
         return;
     }
-    emit changed();
+    emit statusChanged();
 }
 
 void MainWindowModel::clickTask(int kind, bool checked)

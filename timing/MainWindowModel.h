@@ -124,6 +124,8 @@ public:
 signals:
     /// Something shown changed: lists, checkboxes, status lines or enabled states.
     void changed();
+    /// Only the status lines changed, as on every tick of a run or of the live readings.
+    void statusChanged();
 
 private:
     void clickMethod();

@@ -247,14 +247,14 @@ void TimingRun::tickTask()
     if (!holds) {
         resetCountdown();
         m_inTick = false;
-        emit changed();
+        emit statusChanged();
         return;
     }
 
     if (c[RemainingTotal] != 0) {
         advanceOneSecond();
         m_inTick = false;
-        emit changed();
+        emit statusChanged();
         return;
     }
 

@@ -85,6 +85,8 @@ public:
 signals:
     /// Counters, status lines or timer states changed.
     void changed();
+    /// Only the counters and the status lines changed: a tick that did not fire.
+    void statusChanged();
     /// The run is about to count: the live readings stop.
     void runStarting();
     /// The run ended; the live readings may start again.

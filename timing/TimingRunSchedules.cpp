@@ -102,7 +102,7 @@ void TimingRun::tickTask2()
     const ScheduleTick tick = nextScheduleTick();
     if (!m_Grid.fires(tick)) {
         m_inTick = false;
-        emit changed();
+        emit statusChanged();
         return;
     }
     std::fill(m_Counters.begin(), m_Counters.begin() + 5, 0);
@@ -138,7 +138,7 @@ void TimingRun::tickTask3()
         } else {
             countElapsed();
             showElapsed();
-            emit changed();
+            emit statusChanged();
         }
         m_inTick = false;
         return;

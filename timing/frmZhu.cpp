@@ -2,6 +2,7 @@
 
 #include "core/SecondTimer.h"
 #include "core/StringTable.h"
+#include "widgets/StatusBox.h"
 #include "widgets/WindowRules.h"
 #include "timing/MainWindowModel.h"
 
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -40,6 +40,7 @@ frmZhu::frmZhu(MainWindowModel& model, QWidget* parent)
     setWindowTitle(QStringLiteral("Tavrin"));
     build();
     connect(&m_model, &MainWindowModel::changed, this, &frmZhu::refresh);
+    connect(&m_model, &MainWindowModel::statusChanged, this, &frmZhu::refreshStatus);
     refresh();
 }
 
@@ -213,13 +214,8 @@ QFrame* frmZhu::buildStatusPanel()
                                         QStringLiteral("888,888,888,888 KB(888888888 MB)")) +
         16;
     for (int i = 0; i < 5; ++i) {
-        te[i] = new QLineEdit(panel);
+        te[i] = new StatusBox(panel);
         te[i]->setObjectName(QStringLiteral("te%1").arg(i));
-        te[i]->setFrame(false);
-        te[i]->setAttribute(Qt::WA_OpaquePaintEvent);
-        te[i]->setReadOnly(true);
-        te[i]->setAlignment(Qt::AlignCenter);
-        te[i]->setFocusPolicy(Qt::NoFocus);
         te[i]->setAccessibleName(LoadResText(1656).arg(i));
         te[i]->setMinimumWidth(lineWidth);
         lines->addWidget(te[i]);
@@ -258,13 +254,6 @@ void frmZhu::applyRules()
     }
     rules.minimumTwips = QSize(WidthTwips, HeightTwips);
     ApplyWindowRules(this, rules);
-}
-
-void frmZhu::setText(QLineEdit* box, const QString& text)
-{
-    // Redraw only what changed: the window is refreshed every second during a run.
-    if (box->text() != text)
-        box->setText(text);
 }
 
 void frmZhu::refresh()
@@ -310,8 +299,13 @@ void frmZhu::refresh()
         cb[k]->setEnabled(idle);
     cb[CbOpenDoor]->setEnabled(m_drivesEnabled);
     cb[CbCloseDoor]->setEnabled(m_drivesEnabled);
+    refreshStatus();
+}
+
+void frmZhu::refreshStatus()
+{
     for (int i = 0; i < 4; ++i)
-        setText(te[i], m_model.statusLine(i));
+        te[i]->setText(m_model.statusLine(i));
 }
 
 void frmZhu::setDriveButtonsEnabled(bool enabled)
@@ -324,9 +318,9 @@ void frmZhu::startTitleTimer(std::function<qint64()> msIntoSecond)
 {
     if (!m_TmrTitle) {
         m_TmrTitle = new SecondTimer(std::move(msIntoSecond), this);
-        connect(m_TmrTitle, &SecondTimer::timeout, this, [this] { setText(te[4], m_model.uptimeLine()); });
+        connect(m_TmrTitle, &SecondTimer::timeout, this, [this] { te[4]->setText(m_model.uptimeLine()); });
     }
-    setText(te[4], m_model.uptimeLine());
+    te[4]->setText(m_model.uptimeLine());
     m_TmrTitle->start();
 }
 

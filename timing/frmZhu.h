@@ -14,13 +14,13 @@ class QFrame;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace tavrin {
 
 class MainWindowModel;
 class SecondTimer;
+class StatusBox;
 
 /// The main window: shows the model and forwards clicks to it. Buttons whose work lies
 /// outside the timing run are reported as signals for the shell to handle.
@@ -79,7 +79,7 @@ public:
     std::array<QComboBox*, 11> cbo{};
     std::array<QCheckBox*, 12> chk{};
     std::array<QPushButton*, 13> cb{};
-    std::array<QLineEdit*, 5> te{};
+    std::array<StatusBox*, 5> te{};
     std::array<QGroupBox*, 3> fr{};
     std::array<QLabel*, 16> la{};
 
@@ -106,7 +106,7 @@ private:
     void connectButtons();
     void applyRules();
     void refresh();
-    void setText(QLineEdit* box, const QString& text);
+    void refreshStatus();
 
     MainWindowModel& m_model;
     ToolTip m_toolTip;

@@ -25,6 +25,12 @@ qint64 SystemClock::uptimeMs() const
     return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+qint64 SystemClock::epochMs() const
+{
+    // Read a few times a second; now() reads the zone file each time.
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
 void XdgLauncher::openFile(const QString& path, const QString& folder, std::function<void(OpenResult)> done)
 {
     const QFileInfo file(path);

@@ -20,6 +20,7 @@ class SystemClock final : public Clock {
 public:
     QDateTime now() const override;
     qint64 uptimeMs() const override;
+    qint64 epochMs() const override;
 };
 
 /// Opens files with xdg-open in the file's folder, in a session of its own, and listens

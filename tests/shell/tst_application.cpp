@@ -6,6 +6,7 @@
 #include "tasks/TaskExecutor.h"
 #include "timing/MainWindowModel.h"
 #include "timing/frmZhu.h"
+#include "widgets/StatusBox.h"
 
 #include <QFile>
 #include <QCheckBox>
@@ -509,6 +510,22 @@ private slots:
         m_ui.opened.clear();
         w.cb[frmZhu::CbCondition]->click();
         QCOMPARE(m_ui.opened, QList<Ui::Window>{Ui::Window::NetworkMonitor});
+    }
+
+    void statusBoxesFollowTheTicks()
+    {
+        auto app = make();
+        app->startup(QStringLiteral("锁定 倒计时 0,5,0"));
+        frmZhu& w = *app->mainWindow();
+        app->model().tickTask();
+        app->model().tickTask();
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(w.te[i]->text(), app->model().statusLine(i));
+        QCOMPARE(w.te[2]->text(), QStringLiteral("还剩时间：0天,0小时,4分,59秒"));
+        QVERIFY(w.te[4]->text().startsWith(QStringLiteral("系统已经运行时间：")));
+        app->pressCancel();
+        QVERIFY(w.cb[frmZhu::CbStart]->isEnabled()); // the whole window follows a cancel
+        QCOMPARE(w.te[2]->text(), QStringLiteral("还剩时间：0天,0小时,4分,59秒"));
     }
 
     void exitWhileRunningAsksFirst()

@@ -2,6 +2,7 @@
 #include "support/Rig.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +36,22 @@ private slots:
         QVERIFY(!rig.model.isRunActive());
         QCOMPARE(rig.model.statusLine(2),
                  QStringLiteral("还剩时间：0天,0小时,0分,0秒")); // kept after the run
+    }
+
+    void ticksThatDoNotFireChangeOnlyTheStatusLines()
+    {
+        Rig rig;
+        rig.countdown(0, 0, 2, {Lock});
+        QVERIFY(rig.model.pressStart());
+        QSignalSpy changed(&rig.model, &MainWindowModel::changed);
+        QSignalSpy status(&rig.model, &MainWindowModel::statusChanged);
+        rig.model.tickTask();
+        rig.model.tickTask();
+        QCOMPARE(status.count(), 2);
+        QCOMPARE(changed.count(), 0);
+        rig.model.tickTask(); // fires and ends the run: the buttons and lists change too
+        QVERIFY(changed.count() >= 1);
+        QCOMPARE(rig.calls(), QStringList{"Lock"});
     }
 
     void zeroCountdownFiresOnTheFirstTick()

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+namespace tavrin {
+
+/// A read-only, single-line text box with its text centred, for a line that changes every
+/// second. It looks and sizes like a frameless read-only line edit and reads as one to
+/// assistive technology, but draws its text as a label does: a line edit lays its text out
+/// again on each change, which costs more than all the rest of a tick.
+class StatusBox final : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusBox(QWidget* parent = nullptr);
+
+    const QString& text() const { return m_text; }
+    void setText(const QString& text);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    /// The rectangle the text is drawn in.
+    QRect textRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void measure() const;
+
+    QString m_text;
+    mutable QSize m_sizeHint;
+    mutable QSize m_minimumSizeHint;
+};
+
+} // namespace tavrin
