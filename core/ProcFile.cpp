@@ -2,7 +2,10 @@
 
 #include <QFile>
 
-#include <cstdio>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tavrin {
 
@@ -11,27 +14,90 @@ QString underRoot(const QString& root, const QString& relative)
     return root.endsWith(QLatin1Char('/')) ? root + relative : root + QLatin1Char('/') + relative;
 }
 
-std::optional<QByteArray> readWholeFile(const QString& path)
+namespace {
+
+int openForReading(const QByteArray& path)
 {
-    // stdio rather than QFile: a probe may read a few hundred of these per second.
-    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rbe");
-    if (!file)
-        return std::nullopt;
+    int fd = -1;
+    do
+        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+/// Everything from the start of \a fd; nothing on a read error, with errno set.
+std::optional<QByteArray> readFromStart(int fd)
+{
     QByteArray content;
     char buffer[4096];
-    bool failed = false;
     for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
-        content.append(buffer, qsizetype(got));
-        if (got < sizeof buffer) {
-            failed = std::ferror(file) != 0;
-            break;
-        }
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, content.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return content;
+        content.append(buffer, got);
     }
-    std::fclose(file);
-    if (failed)
+}
+
+void closeKeepingErrno(int fd)
+{
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+}
+
+} // namespace
+
+std::optional<QByteArray> readWholeFile(const QString& path)
+{
+    // Plain descriptors rather than QFile or stdio: a probe may read a few hundred of these
+    // per second.
+    const int fd = openForReading(QFile::encodeName(path));
+    if (fd < 0)
         return std::nullopt;
+    std::optional<QByteArray> content = readFromStart(fd);
+    closeKeepingErrno(fd);
     return content;
+}
+
+KeptFile::KeptFile(QString path)
+    : m_path(std::move(path)), m_encodedPath(QFile::encodeName(m_path)),
+      m_keep(m_encodedPath.startsWith("/proc/"))
+{
+}
+
+KeptFile::~KeptFile()
+{
+    close();
+}
+
+void KeptFile::close()
+{
+    if (m_fd >= 0)
+        closeKeepingErrno(m_fd);
+    m_fd = -1;
+}
+
+std::optional<QByteArray> KeptFile::read()
+{
+    // A kept descriptor that fails (its process or device gone) gets one fresh open.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const bool reused = m_fd >= 0;
+        if (!reused) {
+            m_fd = openForReading(m_encodedPath);
+            if (m_fd < 0)
+                return std::nullopt;
+        }
+        std::optional<QByteArray> content = readFromStart(m_fd);
+        if (!content || !m_keep)
+            close();
+        if (content || !reused)
+            return content;
+    }
+    return std::nullopt;
 }
 
 QList<QByteArrayView> splitLines(QByteArrayView text)

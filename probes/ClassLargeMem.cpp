@@ -57,7 +57,12 @@ std::optional<qint64> userAddressSpace(QByteArrayView maps)
 
 } // namespace
 
-ClassLargeMem::ClassLargeMem(QString root) : m_root(std::move(root)) {}
+ClassLargeMem::ClassLargeMem(QString root)
+    : m_root(std::move(root)), m_meminfo(underRoot(m_root, QStringLiteral("proc/meminfo"))),
+      m_status(underRoot(m_root, QStringLiteral("proc/self/status"))),
+      m_limits(underRoot(m_root, QStringLiteral("proc/self/limits")))
+{
+}
 
 void ClassLargeMem::Refresh()
 {
@@ -66,10 +71,9 @@ void ClassLargeMem::Refresh()
     m_totalPhys = m_availPhys = m_totalVirtual = m_availVirtual = 0;
     m_lastError.clear();
 
-    const auto meminfo = readWholeFile(underRoot(m_root, QStringLiteral("proc/meminfo")));
+    const auto meminfo = m_meminfo.read();
     if (const int error = errno; !meminfo)
-        qCWarning(lcProbes) << "Cannot read" << underRoot(m_root, QStringLiteral("proc/meminfo")) << ":"
-                            << qt_error_string(error);
+        qCWarning(lcProbes) << "Cannot read" << m_meminfo.path() << ":" << qt_error_string(error);
     const auto total = meminfo ? keyedNumber(*meminfo, "MemTotal") : std::nullopt;
     const auto available = meminfo ? keyedNumber(*meminfo, "MemAvailable") : std::nullopt;
     if (total)
@@ -91,8 +95,8 @@ void ClassLargeMem::Refresh()
         if (const auto maps = readWholeFile(underRoot(m_root, QStringLiteral("proc/self/maps"))))
             m_addressSpace = userAddressSpace(*maps);
     }
-    const auto status = readWholeFile(underRoot(m_root, QStringLiteral("proc/self/status")));
-    const auto limits = readWholeFile(underRoot(m_root, QStringLiteral("proc/self/limits")));
+    const auto status = m_status.read();
+    const auto limits = m_limits.read();
     const auto space = m_addressSpace;
     const auto limit = limits ? addressSpaceLimit(*limits) : std::nullopt;
     const auto mapped = status ? keyedNumber(*status, "VmSize") : std::nullopt;

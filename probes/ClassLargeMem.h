@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProcFile.h"
+
 #include <QString>
 
 #include <optional>
@@ -34,6 +36,9 @@ private:
     void noteFailure(const QString& text);
 
     QString m_root;
+    KeptFile m_meminfo;
+    KeptFile m_status;
+    KeptFile m_limits;
     QString m_lastError;
     std::optional<qint64> m_addressSpace; // bytes
     int m_memoryLoad = 0;

@@ -50,11 +50,11 @@ QList<std::pair<QString, DevLine>> parseNetDev(QByteArrayView text)
 } // namespace
 
 ClassNetSpeed2::ClassNetSpeed2(const Clock& clock, const QString& root)
-    : m_devPath(underRoot(root, QStringLiteral("proc/net/dev"))), m_clock(clock)
+    : m_dev(underRoot(root, QStringLiteral("proc/net/dev"))), m_clock(clock)
 {
-    const auto dev = readWholeFile(m_devPath);
+    const auto dev = m_dev.read();
     if (const int error = errno; !dev) {
-        qCWarning(lcProbes) << "Cannot read" << m_devPath << ":" << qt_error_string(error);
+        qCWarning(lcProbes) << "Cannot read" << m_dev.path() << ":" << qt_error_string(error);
         return;
     }
     m_listed = true;
@@ -70,9 +70,9 @@ double ClassNetSpeed2::GetSpeed(double& upload)
 {
     upload = 0;
     m_lastError.clear();
-    const auto dev = m_listed ? readWholeFile(m_devPath) : std::nullopt;
+    const auto dev = m_listed ? m_dev.read() : std::nullopt;
     if (!dev) {
-        qCWarning(lcProbes) << "No network counters from" << m_devPath;
+        qCWarning(lcProbes) << "No network counters from" << m_dev.path();
         m_lastError = LoadResText(1881);
         return 0;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ProcFile.h"
 #include "platform/Clock.h"
 
 #include <QList>
@@ -39,7 +40,7 @@ private:
         bool valid = false;
     };
 
-    QString m_devPath;
+    KeptFile m_dev;
     const Clock& m_clock;
     bool m_listed = false;
     QStringList m_names;

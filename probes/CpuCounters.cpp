@@ -75,15 +75,14 @@ QList<CpuLine> parseStat(QByteArrayView text)
 
 } // namespace
 
-CpuCounters::CpuCounters(QString root) : m_root(std::move(root)) {}
+CpuCounters::CpuCounters(const QString& root) : m_stat(underRoot(root, QStringLiteral("proc/stat"))) {}
 
 bool CpuCounters::InitCpuCounters()
 {
     CloseCpuCounters();
-    const auto stat = readWholeFile(underRoot(m_root, QStringLiteral("proc/stat")));
+    const auto stat = m_stat.read();
     if (const int error = errno; !stat) {
-        qCWarning(lcProbes) << "Cannot read" << underRoot(m_root, QStringLiteral("proc/stat")) << ":"
-                            << qt_error_string(error);
+        qCWarning(lcProbes) << "Cannot read" << m_stat.path() << ":" << qt_error_string(error);
         return false;
     }
     for (const CpuLine& cpu : parseStat(*stat))
@@ -100,7 +99,7 @@ void CpuCounters::CollectCpuCounters()
 {
     if (!m_open)
         return;
-    const auto stat = readWholeFile(underRoot(m_root, QStringLiteral("proc/stat")));
+    const auto stat = m_stat.read();
     QHash<int, CpuLine> now;
     if (stat) {
         for (const CpuLine& cpu : parseStat(*stat))

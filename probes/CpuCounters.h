@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProcFile.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,7 +13,7 @@ namespace tavrin {
 class CpuCounters final {
 public:
     /// Reads below \a root ("/" on a real machine). Nothing is open until InitCpuCounters.
-    explicit CpuCounters(QString root = QStringLiteral("/"));
+    explicit CpuCounters(const QString& root = QStringLiteral("/"));
 
     CpuCounters(const CpuCounters&) = delete;
     CpuCounters& operator=(const CpuCounters&) = delete;
@@ -41,7 +43,7 @@ private:
         bool valid = false;
     };
 
-    QString m_root;
+    KeptFile m_stat;
     bool m_open = false;
     QList<int> m_processors; // kernel processor numbers, in /proc/stat order
     QList<Times> m_previous;

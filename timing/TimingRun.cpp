@@ -99,7 +99,8 @@ bool TimingRun::captureMethod()
         break;
     case Once:
         c.assign(10, 0);
-        m_previousTick = m_clock.now();
+        m_previousTickMs = m_clock.epochMs();
+        m_onceTarget.reset();
         return true;
     case RegularSchedule:
         m_Grid = RegularGrid::load(m_settings);
@@ -349,12 +350,40 @@ bool TimingRun::stepAndTest(QString& firstSuffix, QString& secondSuffix)
 
 void TimingRun::ComputeOnceRemaining()
 {
+    const qint64 nowMs = m_clock.epochMs();
+    const qint64 nowSecs = nowMs >= 0 ? nowMs / 1000 : (nowMs - 999) / 1000;
+    // Finding the target takes a zone lookup for each local time it touches. A target more
+    // than two minutes off keeps its instant while the clock runs on steadily, for up to a
+    // minute, so a change of the machine's zone still shows within it; near the target and
+    // after any jump of the clock it is found afresh each tick.
+    constexpr qint64 NearSecs = 120;
+    constexpr int KeptTicks = 60;
+    const bool steady = m_previousTickMs && nowMs >= *m_previousTickMs && nowMs - *m_previousTickMs <= 5000;
+    if (!steady || !m_onceTarget || *m_onceTarget - nowSecs <= NearSecs || m_onceTargetAge >= KeptTicks) {
+        m_onceTarget = findOnceTarget(nowMs);
+        m_onceTargetAge = 0;
+    } else {
+        ++m_onceTargetAge;
+    }
+    m_previousTickMs = nowMs;
+
     auto& c = m_Counters;
+    const qint64 remaining = std::max<qint64>(0, *m_onceTarget - nowSecs);
+    c[RemainingTotal] = qint32(remaining);
+    c[RemainingDays] = qint32(remaining / 86400);
+    const qint64 r = remaining % 86400;
+    c[RemainingHours] = qint32(r / 3600);
+    c[RemainingMinutes] = qint32(r % 3600 / 60);
+    c[RemainingSeconds] = qint32(r % 60);
+}
+
+qint64 TimingRun::findOnceTarget(qint64 nowMs) const
+{
     const auto wholeSecond = [](QDateTime t) {
         t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
         return t;
     };
-    const QDateTime now = wholeSecond(m_clock.now());
+    const QDateTime now = wholeSecond(QDateTime::fromMSecsSinceEpoch(nowMs));
     const QTime time(m_controls.cbo[8], m_controls.cbo[9], m_controls.cbo[10]);
     const int day = m_controls.cbo[7] + 1;
     // The target is the first day-and-time after the previous tick, counting from the month
@@ -363,7 +392,8 @@ void TimingRun::ComputeOnceRemaining()
     // jumping to 31 December. A target second that fell between two ticks
     // (a busy or suspended moment) is due now; one already past before the run started waits
     // for next month. A clock set back counts from the present month.
-    QDateTime after = m_previousTick.isValid() ? wholeSecond(m_previousTick) : now.addSecs(-1);
+    QDateTime after =
+        m_previousTickMs ? wholeSecond(QDateTime::fromMSecsSinceEpoch(*m_previousTickMs)) : now.addSecs(-1);
     if (after > now)
         after = now.addSecs(-1);
     QDate month = QDate(after.date().year(), after.date().month(), 1).addMonths(-1);
@@ -372,14 +402,7 @@ void TimingRun::ComputeOnceRemaining()
         month = month.addMonths(1);
         target = onceTarget(month.year(), month.month(), day, time);
     }
-    const qint64 remaining = std::max<qint64>(0, now.secsTo(target));
-    m_previousTick = m_clock.now();
-    c[RemainingTotal] = qint32(remaining);
-    c[RemainingDays] = qint32(remaining / 86400);
-    const qint64 r = remaining % 86400;
-    c[RemainingHours] = qint32(r / 3600);
-    c[RemainingMinutes] = qint32(r % 3600 / 60);
-    c[RemainingSeconds] = qint32(r % 60);
+    return now.toSecsSinceEpoch() + now.secsTo(target);
 }
 
 std::array<bool, 3> TimingRun::taskTimerStates() const

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tavrin {
@@ -99,6 +100,7 @@ private:
     void advanceOneSecond();
     void afterStep();
     void ComputeOnceRemaining();
+    qint64 findOnceTarget(qint64 nowMs) const;
     void recomputeRemainingTotal();
     /// The method's readings before display; answers whether the condition still holds.
     bool stepAndTest(QString& firstSuffix, QString& secondSuffix);
@@ -124,7 +126,10 @@ private:
     int m_RepeatLeft = 0;
     int m_RepeatState = 0;
     QString m_MonitoredProgram;
-    QDateTime m_previousTick;
+    // The once method's previous tick and the target it found then, in seconds since 1970.
+    std::optional<qint64> m_previousTickMs;
+    std::optional<qint64> m_onceTarget;
+    int m_onceTargetAge = 0;
     bool m_inTick = false;
 
     SecondTimer* m_TmrTask;

@@ -328,6 +328,39 @@ private slots:
         QCOMPARE(rig.calls(), QStringList{"Lock"});
     }
 
+    void onceCountsEverySecondOfALongWait()
+    {
+        // Ten minutes of steady ticks, then a clock set forward and one set back: each tick
+        // shows the true remaining seconds and the target fires on its second.
+        Rig rig;
+        const QDateTime fires(QDate(2027, 3, 31), QTime(23, 59, 30));
+        rig.fake.clock.setNow(fires.addSecs(-600));
+        rig.model.setCombo(0, Once);
+        rig.model.setCombo(7, 30);
+        rig.model.setCombo(8, 23);
+        rig.model.setCombo(9, 59);
+        rig.model.setCombo(10, 30);
+        rig.model.clickTask(Lock, true);
+        QVERIFY(rig.model.pressStart());
+        const auto remainingShown = [&] { return rig.model.statusLine(3); };
+        const auto expected = [&] {
+            return QStringLiteral("还剩秒数：%1秒").arg(rig.fake.clock.now().secsTo(fires));
+        };
+        for (int tick = 1; tick <= 300; ++tick) {
+            rig.fake.clock.advanceSeconds(1);
+            rig.model.tickTask();
+            QCOMPARE(remainingShown(), expected());
+        }
+        rig.fake.clock.advanceSeconds(100);
+        rig.model.tickTask();
+        QCOMPARE(remainingShown(), expected());
+        rig.fake.clock.advanceSeconds(-50);
+        rig.model.tickTask();
+        QCOMPARE(remainingShown(), expected());
+        QCOMPARE(ticksUntilFired(rig, 400), 250);
+        QCOMPARE(rig.calls(), QStringList{"Lock"});
+    }
+
     void validateNumberCombo_data()
     {
         QTest::addColumn<QString>("typed");
