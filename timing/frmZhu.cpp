@@ -202,23 +202,17 @@ QFrame* frmZhu::buildStatusPanel()
 {
     // The status lines are redrawn every second during a run. Drawn frameless on one sunken
     // panel they cost a fraction of five styled frames, which the style strokes antialiased.
-    auto* panel = new QFrame(this);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setLineWidth(1);
-    auto* lines = new QVBoxLayout(panel);
-    lines->setContentsMargins(1, 1, 1, 1);
-    lines->setSpacing(0);
+    auto* panel = new StatusPanel(this);
     // Wide enough for the longest line a reading gives: the virtual memory of a 64-bit machine.
     const int lineWidth =
         fontMetrics().horizontalAdvance(LoadResText(1626).split(u'|').value(2) +
                                         QStringLiteral("888,888,888,888 KB(888888888 MB)")) +
         16;
     for (int i = 0; i < 5; ++i) {
-        te[i] = new StatusBox(panel);
+        te[i] = panel->addLine();
         te[i]->setObjectName(QStringLiteral("te%1").arg(i));
         te[i]->setAccessibleName(LoadResText(1656).arg(i));
         te[i]->setMinimumWidth(lineWidth);
-        lines->addWidget(te[i]);
     }
     return panel;
 }

@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace tavrin {
 
@@ -155,12 +157,20 @@ QRect StatusBox::textRect() const
     return rect().adjusted(HorizontalMargin, VerticalMargin, -HorizontalMargin, -VerticalMargin);
 }
 
+void StatusBox::paintLine(QPainter& painter, const QPoint& topLeft) const
+{
+    painter.fillRect(QRect(topLeft, size()), palette().brush(QPalette::Base));
+    painter.setPen(palette().color(QPalette::Text));
+    painter.setFont(font());
+    painter.drawText(textRect().translated(topLeft), Qt::AlignCenter | Qt::TextSingleLine, m_text);
+}
+
 void StatusBox::paintEvent(QPaintEvent*)
 {
+    if (qobject_cast<StatusPanel*>(parentWidget()))
+        return; // drawn by the panel
     QPainter painter(this);
-    painter.fillRect(rect(), palette().brush(QPalette::Base));
-    painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(textRect(), Qt::AlignCenter | Qt::TextSingleLine, m_text);
+    paintLine(painter, QPoint());
 }
 
 void StatusBox::contextMenuEvent(QContextMenuEvent* event)
@@ -180,6 +190,39 @@ void StatusBox::changeEvent(QEvent* event)
         updateGeometry();
     }
     QWidget::changeEvent(event);
+}
+
+StatusPanel::StatusPanel(QWidget* parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    // The panel fills all of itself, so nothing behind it is drawn when a line changes.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    auto* lines = new QVBoxLayout(this);
+    lines->setContentsMargins(1, 1, 1, 1);
+    lines->setSpacing(0);
+}
+
+StatusBox* StatusPanel::addLine()
+{
+    auto* box = new StatusBox(this);
+    // A see-through line lets its changes reach the panel's paint.
+    box->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    layout()->addWidget(box);
+    return box;
+}
+
+void StatusPanel::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().brush(backgroundRole()));
+    if (!contentsRect().contains(event->rect()))
+        drawFrame(&painter);
+    for (QObject* child : children()) {
+        auto* box = qobject_cast<StatusBox*>(child);
+        if (box && !box->isHidden() && event->region().intersects(box->geometry()))
+            box->paintLine(painter, box->pos());
+    }
 }
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFrame>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -24,6 +25,9 @@ public:
     /// The rectangle the text is drawn in.
     QRect textRect() const;
 
+    /// Draws the box with its top left corner at \a topLeft of \a painter.
+    void paintLine(QPainter& painter, const QPoint& topLeft) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -35,6 +39,21 @@ private:
     QString m_text;
     mutable QSize m_sizeHint;
     mutable QSize m_minimumSizeHint;
+};
+
+/// A sunken panel of status lines stacked without gaps. The panel draws all its lines with
+/// one painter: the lines change together every second, and a painter for each would cost
+/// more than drawing their text.
+class StatusPanel final : public QFrame {
+    Q_OBJECT
+public:
+    explicit StatusPanel(QWidget* parent = nullptr);
+
+    /// A new line under the others.
+    StatusBox* addLine();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace tavrin

@@ -52,7 +52,8 @@ private slots:
 
         const QString replacement = dir.filePath(QStringLiteral("new"));
         write(replacement, "second\n");
-        QVERIFY(std::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(path).constData()) == 0);
+        QVERIFY(std::rename(QFile::encodeName(replacement).constData(),
+                            QFile::encodeName(path).constData()) == 0);
         QCOMPARE(kept.read().value_or(QByteArray()), QByteArray("second\n"));
 
         QVERIFY(QFile::remove(path));

@@ -2,11 +2,45 @@
 
 #include <QAccessible>
 #include <QImage>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
 using namespace tavrin;
+
+namespace {
+
+/// The leftmost and rightmost columns of \a area that differ from \a base; right < left when none.
+std::pair<int, int> inkSpan(const QImage& image, const QRect& area, QRgb base)
+{
+    int left = area.right() + 1;
+    int right = area.left() - 1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixel(x, y) != base) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
+/// Records the region each paint event of a widget covers.
+class PaintLog final : public QObject {
+public:
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
 
 class TestStatusBox : public QObject {
     Q_OBJECT
@@ -43,18 +77,37 @@ private slots:
         box.setText(QStringLiteral("还剩时间：0天,0小时,4分,59秒"));
         QCOMPARE(box.text(), QStringLiteral("还剩时间：0天,0小时,4分,59秒"));
         const QImage drawn = box.grab().toImage();
-        int left = drawn.width();
-        int right = -1;
-        for (int y = 0; y < drawn.height(); ++y) {
-            for (int x = 0; x < drawn.width(); ++x) {
-                if (drawn.pixel(x, y) != base) {
-                    left = qMin(left, x);
-                    right = qMax(right, x);
-                }
-            }
-        }
+        const auto [left, right] = inkSpan(drawn, drawn.rect(), base);
         QVERIFY(right > left);
         QVERIFY(qAbs(left - (drawn.width() - 1 - right)) <= 3); // as much room on either side
+    }
+
+    void panelDrawsItsLinesAndRepaintsAChangedOne()
+    {
+        StatusPanel panel;
+        StatusBox* first = panel.addLine();
+        StatusBox* second = panel.addLine();
+        panel.resize(260, panel.sizeHint().height());
+        panel.layout()->activate();
+        first->setText(QStringLiteral("还剩时间：0天,0小时,4分,59秒"));
+        const QRgb base = first->palette().color(QPalette::Base).rgb();
+        const QImage drawn = panel.grab().toImage();
+        const auto [left, right] = inkSpan(drawn, first->geometry(), base);
+        QVERIFY(right > left);
+        QVERIFY(qAbs((left - first->x()) - (first->geometry().right() - right)) <= 3);
+        const auto [emptyLeft, emptyRight] = inkSpan(drawn, second->geometry(), base);
+        QVERIFY(emptyRight < emptyLeft);
+
+        // A line's change must reach the panel, which does the drawing.
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        PaintLog log;
+        panel.installEventFilter(&log);
+        second->setText(QStringLiteral("已过秒数：6秒"));
+        QTRY_VERIFY(log.painted.contains(second->geometry()));
+        const QImage changed = panel.grab().toImage();
+        const auto [newLeft, newRight] = inkSpan(changed, second->geometry(), base);
+        QVERIFY(newRight > newLeft);
     }
 
     void readsAsAReadOnlyTextBox()
