@@ -126,7 +126,7 @@ private:
     int m_RepeatLeft = 0;
     int m_RepeatState = 0;
     QString m_MonitoredProgram;
-    // The once method's previous tick and the target it found then, in seconds since 1970.
+    // The once method's previous tick (ms since 1970) and the target it found (s since 1970).
     std::optional<qint64> m_previousTickMs;
     std::optional<qint64> m_onceTarget;
     int m_onceTargetAge = 0;
