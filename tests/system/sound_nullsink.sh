@@ -23,8 +23,10 @@ load-module module-native-protocol-unix socket=$socket auth-anonymous=1
 load-module module-null-sink sink_name=tavrin_test rate=44100 channels=1
 set-default-sink tavrin_test
 PA
-HOME=$work/home pulseaudio -n -F "$work/default.pa" --daemonize=no --exit-idle-time=-1 \
-    --use-pid-file=no --log-target=file:"$work/pulseaudio.log" &
+# The server must not stop itself on a machine loaded by other tests (its CPU limiter); its
+# log sits with the desktop's, which a failed test prints.
+HOME=$work/home pulseaudio -n -F "$work/default.pa" --daemonize=no --exit-idle-time=-1 --no-cpu-limit \
+    --use-pid-file=no --log-target=file:"$DESKTOP_ENV_DIR/pulseaudio.log" &
 desktop_track $!
 export PULSE_SERVER=unix:$socket
 # GStreamer scans its plugins afresh, as on a machine where it never ran.
