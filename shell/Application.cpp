@@ -32,6 +32,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWindow>
 #include <QCursor>
 #include <QMenu>
 #include <QPointer>
@@ -40,11 +43,28 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <functional>
 #include <optional>
 
 namespace tavrin {
 
 namespace {
+
+/// Calls back when the window it watches comes on the screen.
+class ExposeWatch final : public QObject {
+public:
+    explicit ExposeWatch(std::function<void()> exposed) : m_exposed(std::move(exposed)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            m_exposed();
+        return false;
+    }
+
+private:
+    std::function<void()> m_exposed;
+};
 
 const QString HelpFileName = QStringLiteral("help.html");
 
@@ -168,6 +188,8 @@ void Application::startup(const QString& commandLine)
     m_proc->install();
     m_platform.desktopSession.watchEnd([this] { shutdownWithoutQuestion(); });
 
+    if (!commandLine.trimmed().isEmpty())
+        waitUntilMainWindowShown();
     if (m_unloaded)
         return; // ended while a box of the start-up was open
     const Command command = parseCommandLine(commandLine);
@@ -314,6 +336,21 @@ void Application::showMainWindow()
     m_window->show();
     // On the same second boundary as the run's timers, so that one repaint serves both.
     m_window->startTitleTimer(ClockPhase(m_platform.clock));
+}
+
+void Application::waitUntilMainWindowShown()
+{
+    // A task run at once may hide the window and show it again within milliseconds; a window
+    // manager that has not taken the window yet can leave it withdrawn, so the task waits
+    // for the window to be on the screen.
+    QWindow* handle = m_window->windowHandle();
+    if (!m_window->isVisible() || !handle || handle->isExposed())
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    ExposeWatch watch([&loop] { loop.quit(); });
+    handle->installEventFilter(&watch);
+    loop.exec();
 }
 
 void Application::openWindow(Ui::Window window)

@@ -96,6 +96,7 @@ private:
     void connectMainWindow();
     void writeNotice();
     void showMainWindow();
+    void waitUntilMainWindowShown();
     void restorePosition();
     void saveMainWindow();
     void listDrives();
