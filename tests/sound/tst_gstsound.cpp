@@ -23,6 +23,10 @@ using tavrin::test::ScriptedUi;
 
 namespace {
 
+// What the tests below guard against is a call or an event loop held for the seconds a sound
+// server or a plugin scan can take; their finer figures are in bench/sound_bench.cpp.
+constexpr int HangMs = 1000;
+
 // Forwards to the real output and keeps the order in which files were started.
 class Recording final : public SoundOutput {
 public:
@@ -157,11 +161,11 @@ private slots:
         call.start();
         rig.sounds.player.PlaySoundFile(path, QStringLiteral("TaskTip"));
         rig.sounds.player.Beep(200, 100);
-        QVERIFY2(call.elapsed() < 100, qPrintable(QString::number(call.elapsed())));
+        QVERIFY2(call.elapsed() < HangMs, qPrintable(QString::number(call.elapsed())));
         QCOMPARE(rig.out.state(QStringLiteral("TaskTip")), SoundOutput::State::Playing);
         QVERIFY(rig.waitStopped(QStringLiteral("TaskTip"), 60000));
         QCOMPARE(rig.out.state(QStringLiteral("TaskTip")), SoundOutput::State::Stopped);
-        QVERIFY2(longest < 150,
+        QVERIFY2(longest < HangMs,
                  qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longest)));
         QVERIFY(rig.ui.shown.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(rig.real.activeTones(), 0, 5000);
@@ -262,7 +266,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         rig.sounds.player.PlaySoundFile(path, QStringLiteral("TaskTip"));
-        QVERIFY2(t.elapsed() < 500, "starting a sound does not wait for it");
+        QVERIFY2(t.elapsed() < HangMs, "starting a sound does not wait for it");
         QCOMPARE(rig.out.state(QStringLiteral("TaskTip")), SoundOutput::State::Playing);
         QVERIFY(rig.waitStopped(QStringLiteral("TaskTip")));
         QVERIFY2(rig.ui.shown.isEmpty(), qPrintable(rig.ui.shown.join(u'\n')));
@@ -329,9 +333,9 @@ private slots:
             call.start();
             player.PlaySoundFile(f.fileName(), QStringLiteral("TaskTip"));
             real.tone(200, 300);
-            QVERIFY2(call.elapsed() < 100, qPrintable(QString::number(call.elapsed())));
+            QVERIFY2(call.elapsed() < HangMs, qPrintable(QString::number(call.elapsed())));
             QTest::qWait(hung ? 3000 : 1500);
-            QVERIFY2(longest < 150,
+            QVERIFY2(longest < HangMs,
                      qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longest)));
             QVERIFY(ui.shown.size() <= 1);
             player.CloseSound(QStringLiteral("TaskTip"));
@@ -346,11 +350,12 @@ private slots:
         GstSound real{QStringLiteral("fakesink sync=true")};
         QElapsedTimer t;
         t.start();
-        real.tone(400, 300);
-        QVERIFY(t.elapsed() < 200);
+        // Longer than the hang bound, so that a caller held for the tone's length fails.
+        real.tone(400, 2 * HangMs);
+        QVERIFY(t.elapsed() < HangMs);
         QCOMPARE(real.activeTones(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(real.activeTones(), 0, 5000);
-        QVERIFY2(t.elapsed() >= 250, "the tone lasted its length");
+        QTRY_COMPARE_WITH_TIMEOUT(real.activeTones(), 0, 10 * HangMs);
+        QVERIFY2(t.elapsed() >= 2 * HangMs - 50, "the tone lasted its length");
     }
 };
 

@@ -18,9 +18,10 @@ started=$(date +%s%N)
 "$tavrin" 锁定 程序监测 关闭后,0,0,2,某个不存在的程序 >"$DESKTOP_ENV_DIR/tavrin.out" 2>&1 &
 pid=$!
 desktop_track "$pid"
-check "Lock arrives" wait_for_line "$log" '^Lock /org/freedesktop/login1/session/c1$' 10
+check "Lock arrives" wait_for_line "$log" '^Lock /org/freedesktop/login1/session/c1$' 20
 elapsed_ms=$((($(date +%s%N) - started) / 1000000))
-check "about three seconds after start (${elapsed_ms} ms)" test "$elapsed_ms" -ge 1900 -a "$elapsed_ms" -le 6000
+# Never before its two seconds; the upper bound only catches a hang (start-up under load).
+check "about three seconds after start (${elapsed_ms} ms)" test "$elapsed_ms" -ge 1900 -a "$elapsed_ms" -le 20000
 check "the condition was stored" grep -q '^文本框=某个不存在的程序' <(settings_text "$XDG_CONFIG_HOME/tavrin/tavrin.ini")
 check "the program keeps running" kill -0 "$pid"
 

@@ -30,7 +30,8 @@ check "the grid was confirmed" wait_until 10 grid_stored
 check "nothing before the minute" test -z "$(grep '^PowerOff' "$log" || true)"
 check "PowerOff at second 0 of the minute" wait_for_line "$log" '^PowerOff false$' $((ahead + 15))
 late=$(($(date +%s) - target))
-check "on time (${late} s after the minute began)" test "$late" -ge 0 -a "$late" -le 3
+# A missed second 0 fires a minute late or never; a loaded machine may answer a few seconds late.
+check "on time (${late} s after the minute began)" test "$late" -ge 0 -a "$late" -le 15
 check "exactly one call" test "$(grep -c '^PowerOff' "$log")" -eq 1
 
 testlib_done

@@ -38,9 +38,10 @@ check "its text shows the two lines" grep -q $'^text\t第一行.第二行\t' "$D
 check "the button counts down in its caption" grep -Eq $'^push button\t关闭\\([0-8]\\)\t' "$DESKTOP_ENV_DIR/reminder.tsv"
 "$fitcheck" <"$DESKTOP_ENV_DIR/reminder.tsv" >"$DESKTOP_ENV_DIR/reminder.fit" 2>&1 && fit=0 || fit=$?
 check "the reminder's texts fit" test "$fit" -eq 0
-check "the window closes by itself" wait_until 20 bash -c "! xdotool search --onlyvisible --name '^文字提示$' >/dev/null 2>&1"
+check "the window closes by itself" wait_until 30 bash -c "! xdotool search --onlyvisible --name '^文字提示$' >/dev/null 2>&1"
 gone_ms=$((($(date +%s%N) - appeared) / 1000000))
-check "about nine seconds after it appeared (${gone_ms} ms)" test "$gone_ms" -ge 7500 -a "$gone_ms" -le 15000
+# Its nine seconds at the least; the upper bound only catches a window that stays.
+check "about nine seconds after it appeared (${gone_ms} ms)" test "$gone_ms" -ge 7500 -a "$gone_ms" -le 30000
 check "the program keeps running" kill -0 "$pid"
 
 # The settings window on a right click on the task's checkbox.

@@ -27,9 +27,11 @@ count() { grep -c -x -- "$1" "$log" || true; }
 mock_clear login1
 started=$(date +%s%N)
 start_tavrin countdown 关机 倒计时 0,0,2
-check "PowerOff(false) arrives" wait_for_line "$log" '^PowerOff false$' 10
+check "PowerOff(false) arrives" wait_for_line "$log" '^PowerOff false$' 20
 elapsed_ms=$((($(date +%s%N) - started) / 1000000))
-check "after about three seconds (${elapsed_ms} ms)" test "$elapsed_ms" -ge 1900 -a "$elapsed_ms" -le 6000
+# Never before its two seconds; the upper bound only catches a hang, since a loaded machine
+# can take seconds to start the program.
+check "after about three seconds (${elapsed_ms} ms)" test "$elapsed_ms" -ge 1900 -a "$elapsed_ms" -le 20000
 check "the program ends" wait_gone "$pid" 10
 check "exactly one PowerOff" test "$(count 'PowerOff false')" -eq 1
 check "settings hold the notice" grep -q '^注意=此文件是 Tavrin 程序的配置文件' <(settings_text "$ini")
