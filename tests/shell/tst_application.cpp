@@ -256,9 +256,9 @@ private slots:
         QTest::newRow("last field empty") << "关机 倒计时 1,30,"
                                           << "100000000000"
                                           << "缺少第 3 项（秒）";
-        QTest::newRow("no fields") << "关机 倒计时"
-                                   << "100000000000"
-                                   << "缺少第 1 项（小时）";
+        QTest::newRow("grid without its hours and minutes") << "关机 定时多次(常规) 135"
+                                                            << "100000000000"
+                                                            << "命令行缺少参数：第 2 项";
         QTest::newRow("one field too many") << "关机 倒计时 1,30,0,5"
                                             << "100000000000"
                                             << "第 4 项“5”是多余的";
