@@ -24,6 +24,8 @@ write_ini() { # NAME TEXT: the settings file of that round, lines given in UTF-8
     printf '%s' "$2" | sed 's/$/\r/' | iconv -f UTF-8 -t GB18030 >"$(ini_of "$1")"
 }
 main_window() { xdotool search --onlyvisible --name '^Tavrin$' 2>/dev/null | head -n 1; }
+main_window_up() { [[ -n $(main_window) ]]; }
+no_question() { ! a11y_dump | grep -q '您没有选择'; }
 # "W H" of the window, frame excluded, and whether its frame lies wholly on the screen.
 window_size() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^WIDTH/ {w=$2} /^HEIGHT/ {h=$2} END {print w, h}'; }
 frame_on_screen() {
@@ -45,7 +47,7 @@ pid=$!
 desktop_track "$pid"
 # A run greys 开始 out; the status line tells the time left, unknown for a grid.
 check "the bare grid command starts a run" wait_until 15 a11y_has text "还剩时间：未知"
-check "no question about the grid" bash -c "! a11y_dump | grep -q '您没有选择'"
+check "no question about the grid" no_question
 check "the saved grid is kept" grep -q "^复选框=$grid" <(settings_text "$(ini_of grid)")
 stop "$pid"
 
@@ -57,7 +59,7 @@ for dpi in 96 120; do
     XDG_CONFIG_HOME=$DESKTOP_ENV_DIR/config-$dpi QT_FONT_DPI=$dpi "$tavrin" >"$DESKTOP_ENV_DIR/tavrin-$dpi.out" 2>&1 &
     pid=$!
     desktop_track "$pid"
-    check "$dpi dpi: the main window shows" wait_until 15 test -n "$(main_window)"
+    check "$dpi dpi: the main window shows" wait_until 15 main_window_up
     id=$(main_window)
     check "$dpi dpi: the restored window is on the screen" frame_on_screen "$id"
     first=$(window_size "$id")
@@ -72,6 +74,8 @@ for dpi in 96 120; do
     echo "$dpi dpi sizes: $sizes"
     check "$dpi dpi: one size for every method" test -z "$(echo "$sizes" | tr ';' '\n' | sed 's/^ //' | grep -vx "$first")"
     stop "$pid"
+    # The keys reached the method list: 定时一次 (2) was the last chosen, and saved at the end.
+    check "$dpi dpi: the methods were gone through" grep -q '^组合框=02' <(settings_text "$(ini_of "$dpi")")
 done
 
 testlib_done

@@ -6,8 +6,8 @@
 
 using namespace tavrin;
 
-// The main window keeps one size whatever method is chosen and whatever was chosen before;
-// run at 96 and at 120 dpi.
+// The main window keeps one size whatever method is chosen and whatever was chosen before
+// (the system test main_window.sh checks the same on X at 96 and 120 dpi).
 class TestMainWindowSize : public QObject {
     Q_OBJECT
 private slots:
