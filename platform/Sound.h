@@ -51,6 +51,10 @@ public:
     /// A sine tone of \a hz for \a ms through the normal audio output, without waiting for it.
     virtual void tone(int hz, int ms) = 0;
 
+    /// Gets the audio system ready in the background so that a first sound due at a given
+    /// moment starts on time; nothing waits for it.
+    virtual void prepare() {}
+
     /// Called (from the event loop, never inside play()) when a started sound failed.
     void setFailureHandler(std::function<void(const QString& alias, const SoundError&)> handler)
     {

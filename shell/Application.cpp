@@ -161,8 +161,8 @@ void Application::restorePosition()
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize screenPx = screen ? screen->size() : QSize(1024, 768);
     const QSize screenTwips(w.twips(screenPx.width()), w.twips(screenPx.height()));
-    const QPoint position =
-        restoredPosition(m_settings, m_ui, screenTwips, QSize(frmZhu::WidthTwips, frmZhu::HeightTwips));
+    // The size the fonts give, not the nominal one: at a higher dpi the window is taller.
+    const QPoint position = restoredPosition(m_settings, m_ui, screenTwips, w.outerSizeTwips());
     w.move(w.pixels(position.x()), w.pixels(position.y()));
 }
 

@@ -165,21 +165,41 @@ bool fits(const FieldRule& rule, const QString& field)
     return false;
 }
 
+// Line breaks are shown as typed escapes so that a message keeps its own lines.
+QString shown(QString text)
+{
+    return text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+}
+
+// The weekly grid's three fields each rewrite a whole group of boxes: one left out would
+// empty its group, so a grid command gives all three or none.
+QString checkRegularScheduleFields(const QStringList& fields)
+{
+    constexpr qsizetype Count = 3;
+    if (fields.size() < Count)
+        return LoadResText(1700).arg(fields.size() + 1);
+    if (fields.size() > Count)
+        return LoadResText(1453).arg(QString::number(Count + 1), shown(fields[Count]),
+                                     methodName(RegularSchedule), QString::number(Count));
+    return {};
+}
+
 } // namespace
 
 QString checkCommandFields(const Command& command, const QString& commandLine)
 {
-    if (command.kind != Command::Kind::StartMethod)
+    // A method named without parameters starts from the fields as they are.
+    if (command.kind != Command::Kind::StartMethod || command.fields.isEmpty())
         return {};
+    if (command.method == RegularSchedule) {
+        const QString problem = checkRegularScheduleFields(command.fields);
+        return problem.isEmpty() ? problem : LoadResText(1450).arg(shown(commandLine.trimmed()), problem);
+    }
     const std::vector<FieldRule> rules = fieldRules(command.method);
     if (rules.empty())
         return {};
     const QStringList labels = LoadResText(1457).split(u'|');
     const auto label = [&](const FieldRule& rule) { return labels.value(rule.label); };
-    // Line breaks are shown as typed escapes so that the message keeps its own lines.
-    const auto shown = [](QString text) {
-        return text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
-    };
     QString problem;
     for (size_t i = 0; i < rules.size() && problem.isEmpty(); ++i) {
         const FieldRule& rule = rules[i];

@@ -51,7 +51,8 @@ Command parseCommandLine(const QString& commandLine);
 
 /// Checks every parameter of a task + method command before anything is changed: empty when
 /// each field is present and converts, else one message naming the first field that does
-/// not, its text and the form expected. \a commandLine is quoted in the message.
+/// not, its text and the form expected. A command without any parameter is fine: the run
+/// starts from the saved fields. \a commandLine is quoted in the message.
 QString checkCommandFields(const Command& command, const QString& commandLine);
 
 } // namespace tavrin

@@ -168,7 +168,9 @@ void CommandRunner::startMethod(const Command& command, const QString& commandLi
         return;
     }
     m_model.setCombo(0, command.method);
-    fillMethodFields(command.method, command.fields);
+    // Without parameters the run starts from the fields and windows as they were saved.
+    if (!command.fields.isEmpty())
+        fillMethodFields(command.method, command.fields);
     m_model.pressStart();
 }
 

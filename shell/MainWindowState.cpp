@@ -9,6 +9,8 @@
 #include "core/Ui.h"
 #include "timing/MainWindowModel.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -48,15 +50,17 @@ QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSiz
     };
     int left = edge(1272, qRound((screenW - width) / 2.0));
     int top = edge(1270, qRound((screenH - height) / 2.0));
-    // Only a window wholly off the screen comes back; one partly off stays where it was.
+    // Off the left or top edge only a window wholly off comes back; one partly off there was
+    // put there. A window that sticks out right or below (saved at another dpi or on a larger
+    // screen) is pulled in, its caption kept on the screen when it is larger than the screen.
     if (left < -width)
         left = 0;
     if (top < -height)
         top = 0;
-    if (left > screenW)
-        left = screenW - width;
-    if (top > screenH)
-        top = screenH - height;
+    if (left + width > screenW)
+        left = std::max(0, screenW - width);
+    if (top + height > screenH)
+        top = std::max(0, screenH - height);
     return {left, top};
 }
 

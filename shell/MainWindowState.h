@@ -11,7 +11,8 @@ class Ui;
 
 /// Where the main window goes at start-up, in twips: the stored edges, or centred on the
 /// screen for an edge not stored or not a number (reported through \a ui); a window wholly
-/// off the screen comes back to its edge.
+/// off the left or top comes back to that edge, one that sticks out right or below is pulled
+/// in. \a window is the outer size, frame included.
 QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSize window);
 
 /// The main window's lists and checked tasks as stored; a field that does not fit is

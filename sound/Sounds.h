@@ -15,6 +15,7 @@ public:
 
     /// Puts the sound options into effect: the chime checks run exactly when their options
     /// are on; the background music starts when its option is on and it is not running yet.
+    /// With any of them on the audio output is readied at once.
     void apply();
     /// Shut-down: closes the six aliases in order and switches every sound timer off.
     void shutDown();
@@ -25,6 +26,7 @@ public:
 
 private:
     const Options& m_options;
+    SoundOutput& m_output;
 };
 
 } // namespace tavrin

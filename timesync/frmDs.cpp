@@ -21,10 +21,11 @@ namespace tavrin {
 frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_clsDuiShi(clock, setter, true), m_file(file), m_ui(ui), m_clock(clock)
+      m_file(file), m_ui(ui), m_clock(clock), m_setter(setter)
 {
     setObjectName(QStringLiteral("frmDs"));
     setWindowTitle(LoadResText(181));
+    replaceClient();
     createControls();
     layOutControls();
     connectControls();
@@ -104,10 +105,25 @@ void frmDs::connectControls()
     connect(cb[CbCancel], &QPushButton::clicked, this, &QDialog::reject);
     connect(cb[CbGetServerTime], &QPushButton::clicked, this, [this] { request(false); });
     connect(cb[CbSyncClock], &QPushButton::clicked, this, [this] { request(true); });
-    connect(&m_clsDuiShi, &ClassDuiShi::SocketRead, this,
+    connect(co, &QComboBox::currentIndexChanged, this, &frmDs::serverChanged);
+}
+
+void frmDs::replaceClient()
+{
+    m_clsDuiShi = std::make_unique<ClassDuiShi>(m_clock, m_setter, true);
+    connect(m_clsDuiShi.get(), &ClassDuiShi::SocketRead, this,
             [this](const QDateTime& local, bool) { te[TeServerTime]->setText(GeneralDateTimeText(local)); });
-    connect(&m_clsDuiShi, &ClassDuiShi::SocketError, this,
-            [this] { te[TeServerTime]->setText(m_clsDuiShi.Error()); });
+    connect(m_clsDuiShi.get(), &ClassDuiShi::SocketError, this,
+            [this] { te[TeServerTime]->setText(m_clsDuiShi->Error()); });
+    if (m_clientSetup)
+        m_clientSetup(*m_clsDuiShi);
+}
+
+void frmDs::setClientSetup(std::function<void(ClassDuiShi&)> setup)
+{
+    m_clientSetup = std::move(setup);
+    if (m_clientSetup)
+        m_clientSetup(*m_clsDuiShi);
 }
 
 void frmDs::showSavedServer()
@@ -137,7 +153,24 @@ void frmDs::showLocalTime()
 
 void frmDs::request(bool setClock)
 {
-    m_clsDuiShi.GetLocalDateTime(co->currentText(), setClock);
+    const QString server = co->currentText();
+    // The client drops a second request while one waits: say that one still waits.
+    if (!m_clsDuiShi->isWaiting()) {
+        m_askedServer = server;
+        m_askedSetClock = setClock;
+        m_clsDuiShi->GetLocalDateTime(server, setClock);
+    }
+    if (m_clsDuiShi->isWaiting())
+        te[TeServerTime]->setText(LoadResText(1960).arg(m_askedServer));
+}
+
+void frmDs::serverChanged()
+{
+    // Nobody waits for the answer of a server no longer chosen: the new one is asked instead.
+    if (!m_clsDuiShi->isWaiting() || co->currentText() == m_askedServer)
+        return;
+    replaceClient();
+    request(m_askedSetClock);
 }
 
 void frmDs::apply()

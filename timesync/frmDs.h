@@ -6,6 +6,8 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 class QComboBox;
 class QGroupBox;
@@ -47,7 +49,12 @@ public:
     std::array<QLineEdit*, 2> te{};
     std::array<QPushButton*, 5> cb{};
     SecondTimer* ti = nullptr;
-    ClassDuiShi m_clsDuiShi;
+
+    /// The time client of the request now asked (a new one for each server asked while an
+    /// earlier request still waits).
+    ClassDuiShi& client() { return *m_clsDuiShi; }
+    /// Runs \a setup on the client now and on every later one (tests point it at their server).
+    void setClientSetup(std::function<void(ClassDuiShi&)> setup);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,10 +69,18 @@ private:
     /// Starts ti, which keeps te(0) on the computer's time.
     void startLocalClock();
     void request(bool setClock);
+    /// A new client in place of one whose request still waits: the old request is dropped.
+    void replaceClient();
+    void serverChanged();
 
     SettingsFile& m_file;
     Ui& m_ui;
     const Clock& m_clock;
+    ClockSetter& m_setter;
+    std::unique_ptr<ClassDuiShi> m_clsDuiShi;
+    std::function<void(ClassDuiShi&)> m_clientSetup;
+    QString m_askedServer; // the server of the request that waits
+    bool m_askedSetClock = false;
     ToolTip m_toolTip;
 };
 

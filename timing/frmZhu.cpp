@@ -63,6 +63,19 @@ int frmZhu::pixels(int tw) const
     return qRound(tw * pixelsPerTwip());
 }
 
+QSize frmZhu::outerSizeTwips()
+{
+    // The frame the window rules measure the outer size with: borders and a caption bar.
+    constexpr int FrameWidthTwips = 90;
+    constexpr int FrameHeightTwips = 450;
+    // Asked before the first show: the style's fonts and margins must be in place.
+    ensurePolished();
+    layout()->activate();
+    const QSize inner = sizeHint();
+    return QSize(WidthTwips, HeightTwips)
+        .expandedTo(QSize(twips(inner.width()) + FrameWidthTwips, twips(inner.height()) + FrameHeightTwips));
+}
+
 void frmZhu::build()
 {
     m_toolTip.Create(this, true);
@@ -84,6 +97,14 @@ void frmZhu::build()
     buildLists();
     buildButtons();
     buildTasks();
+    // What a method hides still holds its place, so no page and no window changes size.
+    for (QWidget* page : m_pages) {
+        for (auto* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QSizePolicy policy = control->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            control->setSizePolicy(policy);
+        }
+    }
     QGridLayout* buttons = buildButtonRows();
     QFrame* panel = buildStatusPanel();
 

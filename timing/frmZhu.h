@@ -38,6 +38,9 @@ public:
     double pixelsPerTwip() const;
     int twips(int pixels) const;
     int pixels(int twips) const;
+    /// The window's outer size in twips, frame included, as its fonts make it: never below
+    /// WidthTwips × HeightTwips, the same whichever method is chosen.
+    QSize outerSizeTwips();
 
     /// Starts the uptime line's timer; \a msIntoSecond tells the phase of the uptime's second.
     void startTitleTimer(std::function<qint64()> msIntoSecond);

@@ -28,6 +28,7 @@ public:
     }
     State state(const QString& alias) const override { return m_states.value(alias, State::Closed); }
     void tone(int hz, int ms) override { calls << QStringLiteral("tone %1 %2").arg(hz).arg(ms); }
+    void prepare() override { ++prepared; }
 
     /// The sound under \a alias has played to its end.
     void finish(const QString& alias)
@@ -51,6 +52,8 @@ public:
     }
 
     QStringList calls;
+    /// How often the output was asked to get ready.
+    int prepared = 0;
 
 private:
     QHash<QString, State> m_states;

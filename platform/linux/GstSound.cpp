@@ -89,6 +89,20 @@ void changeStateLater(const ChannelPtr& channel, GstState target)
         new Job{channel, target}, [](gpointer data) { delete static_cast<Job*>(data); });
 }
 
+// Loading a plugin's library is the rest of the first sound's delay; every sound needs these.
+void loadPlaybackPlugins()
+{
+    for (const char* name : {"playbin", "uridecodebin", "decodebin", "audioconvert", "audioresample",
+                             "autoaudiosink", "pulsesink", "wavparse", "audiotestsrc"}) {
+        GstElementFactory* factory = gst_element_factory_find(name);
+        if (!factory)
+            continue;
+        if (GstPluginFeature* loaded = gst_plugin_feature_load(GST_PLUGIN_FEATURE(factory)))
+            gst_object_unref(loaded);
+        gst_object_unref(factory);
+    }
+}
+
 } // namespace
 
 struct GstSound::Start {
@@ -131,6 +145,8 @@ bool GstSound::beginInitialise()
             start->ok = gst_init_check(nullptr, nullptr, &failure);
             if (!start->ok)
                 start->error = QString::fromUtf8(failure ? failure->message : "gst_init failed");
+            else
+                loadPlaybackPlugins();
             g_clear_error(&failure);
             start->done = true;
         }).detach();
@@ -279,6 +295,11 @@ SoundOutput::State GstSound::state(const QString& alias) const
         return State::Playing;
     const ChannelPtr channel = m_channels.value(alias);
     return channel ? channel->state : State::Closed;
+}
+
+void GstSound::prepare()
+{
+    beginInitialise();
 }
 
 void GstSound::tone(int hz, int ms)

@@ -28,6 +28,10 @@ public:
     void close(const QString& alias) override;
     State state(const QString& alias) const override;
     void tone(int hz, int ms) override;
+    void prepare() override;
+
+    /// GStreamer has started (or failed to): sounds start at once from here on.
+    bool isReady() const { return m_initialised || !m_initError.isEmpty(); }
 
     /// Tones still sounding.
     int activeTones() const { return int(m_tones.size() + m_pendingTones.size()); }

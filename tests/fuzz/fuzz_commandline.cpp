@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString line = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const Command command = parseCommandLine(line);
     const QString problem = checkCommandFields(command, line);
-    if (command.kind != Command::Kind::StartMethod || command.method != ProgramMonitor || !problem.isEmpty())
+    // Without parameters the saved settings stay: nothing is stored.
+    if (command.kind != Command::Kind::StartMethod || command.method != ProgramMonitor ||
+        !problem.isEmpty() || command.fields.isEmpty())
         return 0;
     FUZZ_CHECK(command.fields.size() == 5);
 

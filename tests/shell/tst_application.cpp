@@ -67,7 +67,8 @@ private slots:
         QVERIFY(!app->model().isRunActive());
         QVERIFY(m_ui.shown.isEmpty());
         frmZhu& w = *app->mainWindow();
-        QVERIFY(qAbs(w.twips(w.x()) - qRound((screenWidthTwips(w) - frmZhu::WidthTwips) / 2.0)) <= 15);
+        QVERIFY(qAbs(w.twips(w.x()) - qRound((screenWidthTwips(w) - w.outerSizeTwips().width()) / 2.0)) <=
+                15);
         QCOMPARE(w.chk[Lock]->toolTip(), LoadResText(324));
         QCOMPARE(w.cb[frmZhu::CbStart]->toolTip(), QStringLiteral("开始进入计时状态"));
         QCOMPARE(w.cb[frmZhu::CbFloating]->toolTip(), QStringLiteral("显示或隐藏悬浮窗"));
@@ -128,14 +129,15 @@ private slots:
         QCOMPARE(app->model().packedTasks(), tasks);
         frmZhu& w = *app->mainWindow();
         if (key == "左边距") // the centred place, not a guessed 0
-            QVERIFY(qAbs(w.twips(w.x()) - qRound((screenWidthTwips(w) - frmZhu::WidthTwips) / 2.0)) <= 15);
+            QVERIFY(qAbs(w.twips(w.x()) - qRound((screenWidthTwips(w) - w.outerSizeTwips().width()) / 2.0)) <=
+                    15);
     }
 
     void positionComesBackOnlyWhenWhollyOffScreen_data()
     {
         QTest::addColumn<int>("stored");
         QTest::addColumn<int>("expected"); // INT_MIN: screen width − window width
-        QTest::newRow("-5000 comes back") << -5000 << 0;
+        QTest::newRow("wholly off the left comes back") << -100000 << 0;
         QTest::newRow("-3000 stays") << -3000 << -3000;
         QTest::newRow("beyond the right edge") << 1000000 << INT_MIN;
     }
@@ -149,7 +151,7 @@ private slots:
         app->startup(QString());
         frmZhu& w = *app->mainWindow();
         if (expected == INT_MIN)
-            expected = screenWidthTwips(w) - frmZhu::WidthTwips;
+            expected = screenWidthTwips(w) - w.outerSizeTwips().width();
         QVERIFY2(qAbs(w.twips(w.x()) - expected) <= 15, qPrintable(QString::number(w.twips(w.x()))));
     }
 
@@ -256,9 +258,9 @@ private slots:
         QTest::newRow("last field empty") << "关机 倒计时 1,30,"
                                           << "100000000000"
                                           << "缺少第 3 项（秒）";
-        QTest::newRow("no fields") << "关机 倒计时"
-                                   << "100000000000"
-                                   << "缺少第 1 项（小时）";
+        QTest::newRow("grid without its hours and minutes") << "关机 定时多次(常规) 135"
+                                                            << "100000000000"
+                                                            << "命令行缺少参数：第 2 项";
         QTest::newRow("one field too many") << "关机 倒计时 1,30,0,5"
                                             << "100000000000"
                                             << "第 4 项“5”是多余的";

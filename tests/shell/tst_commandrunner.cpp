@@ -4,6 +4,9 @@
 #include "shell/CommandRunner.h"
 #include "support/Rig.h"
 #include "timing/ConditionSettings.h"
+#include "timing/RegularSchedule.h"
+
+#include <QFile>
 
 #include <QTest>
 
@@ -151,6 +154,89 @@ private slots:
         QCOMPARE(s.program, program);
         QCOMPARE(r.rig.model.method(), method);
         QVERIFY(r.rig.model.isRunActive());
+    }
+
+    // Each method named without parameters starts from what was saved, whatever it is.
+    void bareMethodKeepsSavedFields_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("full"); // the command that saved the fields first
+        QTest::addColumn<bool>("running");
+        QTest::newRow("countdown") << "倒计时"
+                                   << "倒计时 0,2,5" << true;
+        QTest::newRow("idle") << "键鼠空闲"
+                              << "键鼠空闲 1,0,0" << true;
+        QTest::newRow("once") << "定时一次"
+                              << "定时一次 28,23,0,0" << true;
+        QTest::newRow("regular, full-width") << "定时多次（常规）"
+                                             << "定时多次(常规) 135,0812,0030" << true;
+        // The empty advanced schedule asks its own question at Start (answered No).
+        QTest::newRow("advanced") << "定时多次(高级)"
+                                  << "" << false;
+        QTest::newRow("memory") << "内存监测"
+                                << "内存监测 大于,1,0,0,30" << true;
+        QTest::newRow("cpu") << "CPU 监测"
+                             << "CPU 监测 大于,0,0,0,10" << true;
+        QTest::newRow("network") << "网络监测"
+                                 << "网络监测 下载时,大于,0,1,2,3" << true;
+        QTest::newRow("program") << "程序监测"
+                                 << "程序监测 关闭后,0,0,2,某程序" << true;
+    }
+
+    void bareMethodKeepsSavedFields()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, full);
+        QFETCH(bool, running);
+        Runner r;
+        r.rig.fake.clock.setNow(QDateTime(QDate(2024, 3, 10), QTime(10, 0)));
+        r.rig.ui.answers = {false};
+        if (!full.isEmpty()) {
+            r.run(QStringLiteral("关机 ") + full);
+            QVERIFY(r.rig.model.isRunActive());
+            r.rig.model.pressCancel();
+        }
+        const QString combos = r.rig.model.packedCombos();
+        QFile file(r.rig.settings.path());
+        QVERIFY(!file.exists() || file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.exists() ? file.readAll() : QByteArray();
+        file.close();
+        const int target = parseCommandLine(QStringLiteral("锁定 ") + method).method;
+        r.rig.model.setCombo(0, target == Idle ? Countdown : Idle);
+        r.rig.ui.shown.clear();
+
+        r.run(QStringLiteral("锁定 ") + method);
+        const QStringList questions = r.rig.ui.shown;
+        QCOMPARE(questions.size(), running ? 0 : 1);
+        QVERIFY(!file.exists() || file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.exists() ? file.readAll() : QByteArray(), saved);
+        QCOMPARE(r.rig.model.packedCombos().mid(2), combos.mid(2));
+        QCOMPARE(r.rig.model.method(), target);
+        QCOMPARE(r.rig.model.packedTasks(), QStringLiteral("000010000000"));
+        QCOMPARE(r.rig.model.isRunActive(), running);
+    }
+
+    // A grid command with some of its three fields would empty the groups left out.
+    void partialRegularScheduleChangesNothing_data()
+    {
+        QTest::addColumn<QString>("fields");
+        QTest::newRow("days only") << "135";
+        QTest::newRow("days and hours") << "135,0812";
+        QTest::newRow("one too many") << "135,0812,0030,1";
+    }
+
+    void partialRegularScheduleChangesNothing()
+    {
+        QFETCH(QString, fields);
+        Runner r;
+        r.run(QStringLiteral("关机 定时多次(常规) 2,09,15"));
+        r.rig.model.pressCancel();
+        const QString grid = RegularGrid::load(r.rig.settings).toKey();
+        r.rig.ui.shown.clear();
+        r.run(QStringLiteral("关机 定时多次(常规) ") + fields);
+        QCOMPARE(r.rig.ui.shown.size(), 1);
+        QCOMPARE(RegularGrid::load(r.rig.settings).toKey(), grid);
+        QVERIFY(!r.rig.model.isRunActive());
     }
 
     void regularScheduleReportsEachBadField()

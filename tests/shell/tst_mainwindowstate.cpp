@@ -42,8 +42,15 @@ private slots:
                                                             << "-4001" << QPoint(0, 0) << none;
         QTest::newRow("wholly off right and bottom comes back") << "15361"
                                                                 << "11521" << QPoint(9360, 7520) << none;
-        QTest::newRow("right at the edge stays") << "15360"
-                                                 << "11520" << QPoint(15360, 11520) << none;
+        QTest::newRow("right at the edge comes in") << "15360"
+                                                    << "11520" << QPoint(9360, 7520) << none;
+        QTest::newRow("sticking out right and below is pulled in") << "9361"
+                                                                   << "7600" << QPoint(9360, 7520) << none;
+        QTest::newRow("touching the right and bottom edges stays") << "9360"
+                                                                   << "7520" << QPoint(9360, 7520) << none;
+        QTest::newRow("partly off left and top, inside right and below, stays")
+            << "-100"
+            << "-100" << QPoint(-100, -100) << none;
     }
 
     void position()
@@ -59,6 +66,14 @@ private slots:
             rig.settings.WriteSetting(LoadResText(620), LoadResText(1270), top);
         QCOMPARE(restoredPosition(rig.settings, rig.ui, Screen, Window), expected);
         QCOMPARE(rig.ui.shown, messages);
+    }
+
+    void largerThanTheScreenKeepsItsCaptionOnIt()
+    {
+        Rig rig;
+        rig.settings.WriteSetting(LoadResText(620), LoadResText(1272), QStringLiteral("500"));
+        rig.settings.WriteSetting(LoadResText(620), LoadResText(1270), QStringLiteral("300"));
+        QCOMPARE(restoredPosition(rig.settings, rig.ui, QSize(5000, 3000), Window), QPoint(0, 0));
     }
 
     void controls_data()

@@ -43,6 +43,7 @@ public:
     void close(const QString& alias) override { m_real.close(alias); }
     State state(const QString& alias) const override { return m_real.state(alias); }
     void tone(int hz, int ms) override { m_real.tone(hz, ms); }
+    void prepare() override { m_real.prepare(); }
 
     QStringList played;
 
@@ -356,6 +357,21 @@ private slots:
         QCOMPARE(real.activeTones(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(real.activeTones(), 0, 10 * HangMs);
         QVERIFY2(t.elapsed() >= 2 * HangMs - 50, "the tone lasted its length");
+    }
+
+    void switchingAChimeOnStartsGStreamerBeforeAnySound()
+    {
+        GstRig rig;
+        rig.sounds.apply();
+        QVERIFY(!rig.real.isReady());
+        rig.options.OptionFlags[OptHalfHourChime] = 1;
+        QElapsedTimer call;
+        call.start();
+        rig.sounds.apply();
+        QVERIFY2(call.elapsed() < 100, qPrintable(QString::number(call.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.real.isReady(), 60000);
+        QVERIFY(rig.out.played.isEmpty());
+        QCOMPARE(rig.real.state(QStringLiteral("BaoShi1")), SoundOutput::State::Closed);
     }
 };
 

@@ -158,6 +158,31 @@ private slots:
         QCOMPARE(rig.ui.shown.size(), 1);
     }
 
+    // The first chime of a run sounds at its second: the output is readied when the
+    // settings are applied, not at the chime.
+    void chimesOrMusicReadyTheOutputAtOnce_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<int>("prepared");
+        QTest::newRow("hourly chime") << int(OptHourlyChime) << 1;
+        QTest::newRow("half-hour chime") << int(OptHalfHourChime) << 1;
+        QTest::newRow("background music") << int(OptBackgroundMusic) << 1;
+        QTest::newRow("speaker only") << int(OptPcSpeaker) << 0;
+    }
+
+    void chimesOrMusicReadyTheOutputAtOnce()
+    {
+        QFETCH(int, option);
+        QFETCH(int, prepared);
+        SoundRig rig;
+        rig.sounds.apply();
+        QCOMPARE(rig.out().prepared, 0);
+        rig.options.OptionFlags[option] = 1;
+        rig.sounds.apply();
+        QCOMPARE(rig.out().prepared, prepared);
+        QVERIFY(rig.out().callsOf(QStringLiteral("play")).isEmpty());
+    }
+
     void optionsSwitchTheChimesOffAgain()
     {
         SoundRig rig;

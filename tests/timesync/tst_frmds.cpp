@@ -44,8 +44,22 @@ class TestFrmDs : public QObject {
     {
         w.co->addItem(QStringLiteral("127.0.0.1"));
         w.co->setCurrentIndex(w.co->count() - 1);
-        w.m_clsDuiShi.setPort(server.serverPort());
-        w.m_clsDuiShi.setTimeZone(QTimeZone("Asia/Shanghai"));
+        const quint16 port = server.serverPort();
+        w.setClientSetup([port](ClassDuiShi& client) {
+            client.setPort(port);
+            client.setTimeZone(QTimeZone("Asia/Shanghai"));
+        });
+    }
+    static QString waitingFor(const QString& server) { return LoadResText(1960).arg(server); }
+    /// Waits until te(1) shows something other than the waiting text.
+    static bool waitForOutcome(frmDs& w)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QString text = w.te[frmDs::TeServerTime]->text();
+                return !text.isEmpty() && !text.startsWith(LoadResText(1960).section(u'%', 0, 0));
+            },
+            5000);
     }
 
 private slots:
@@ -150,14 +164,15 @@ private slots:
         LoopbackTimeServer server(QByteArray::fromHex("ED28E4C8"));
         useServer(*w, server);
         w->cb[frmDs::CbGetServerTime]->click();
-        QVERIFY(QTest::qWaitFor([&] { return !w->te[frmDs::TeServerTime]->text().isEmpty(); }, 5000));
+        QCOMPARE(w->te[frmDs::TeServerTime]->text(), waitingFor(QStringLiteral("127.0.0.1")));
+        QVERIFY(waitForOutcome(*w));
         QCOMPARE(w->te[frmDs::TeServerTime]->text(), QStringLiteral("2026/2/1 4:30:00"));
         QVERIFY(m_fake.clockSetter.requests.isEmpty());
 
         // Synchronising from the window may ask the user for authorisation.
         w->te[frmDs::TeServerTime]->clear();
         w->cb[frmDs::CbSyncClock]->click();
-        QVERIFY(QTest::qWaitFor([&] { return !w->te[frmDs::TeServerTime]->text().isEmpty(); }, 5000));
+        QVERIFY(waitForOutcome(*w));
         QCOMPARE(m_fake.clockSetter.requests.size(), 1);
         QVERIFY(m_fake.clockSetter.requests.first().interactive);
 
@@ -169,18 +184,42 @@ private slots:
         QCOMPARE(w->te[frmDs::TeServerTime]->text(), QStringLiteral("设置系统时间错误：拒绝"));
     }
 
-    void twoPressesWhileUnansweredSendOneRequest()
+    void aSecondPressWhileUnansweredSaysSoAndAnotherServerIsAskedAtOnce()
     {
         auto w = open();
         LoopbackTimeServer silent({}, true);
-        useServer(*w, silent);
+        LoopbackTimeServer answering(QByteArray::fromHex("ED28E4C8"));
+        answering.close();
+        QVERIFY(answering.listen(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+        quint16 port = silent.serverPort();
+        w->co->addItems({QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2")});
+        w->co->setCurrentIndex(w->co->count() - 2);
+        w->setClientSetup([&port](ClassDuiShi& client) {
+            client.setPort(port);
+            client.setTimeZone(QTimeZone("Asia/Shanghai"));
+        });
+        w->te[frmDs::TeServerTime]->setText(QStringLiteral("旧的结果"));
         w->cb[frmDs::CbGetServerTime]->click();
         QVERIFY(QTest::qWaitFor([&] { return silent.connections == 1; }, 5000));
         m_fake.clock.advanceSeconds(3);
+        w->te[frmDs::TeServerTime]->clear();
         w->cb[frmDs::CbGetServerTime]->click();
         QTest::qWait(200);
         QCOMPARE(silent.connections, 1);
-        QCOMPARE(w->te[frmDs::TeServerTime]->text(), QString());
+        QCOMPARE(w->te[frmDs::TeServerTime]->text(), waitingFor(QStringLiteral("127.0.0.1")));
+
+        // Choosing another server drops the waiting request and asks that server.
+        port = answering.serverPort();
+        w->co->setCurrentIndex(w->co->count() - 1);
+        QCOMPARE(w->te[frmDs::TeServerTime]->text(), waitingFor(QStringLiteral("127.0.0.2")));
+        QVERIFY(waitForOutcome(*w));
+        QCOMPARE(w->te[frmDs::TeServerTime]->text(), QStringLiteral("2026/2/1 4:30:00"));
+        QCOMPARE(answering.connections, 1);
+        QVERIFY(!w->client().isWaiting());
+        // With nothing waiting, a change of server asks nobody.
+        w->co->setCurrentIndex(w->co->count() - 2);
+        QTest::qWait(200);
+        QCOMPARE(silent.connections, 1);
     }
 
     void timeSyncTaskSetsTheClockQuietly()
