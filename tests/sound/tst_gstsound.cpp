@@ -368,7 +368,7 @@ private slots:
         QElapsedTimer call;
         call.start();
         rig.sounds.apply();
-        QVERIFY2(call.elapsed() < 100, qPrintable(QString::number(call.elapsed())));
+        QVERIFY2(call.elapsed() < HangMs, qPrintable(QString::number(call.elapsed())));
         QTRY_VERIFY_WITH_TIMEOUT(rig.real.isReady(), 60000);
         QVERIFY(rig.out.played.isEmpty());
         QCOMPARE(rig.real.state(QStringLiteral("BaoShi1")), SoundOutput::State::Closed);
