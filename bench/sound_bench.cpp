@@ -77,8 +77,8 @@ int main(int argc, char** argv)
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        const bool done = total.elapsed() > 200
-            && sound.state(QStringLiteral("TaskTip")) != SoundOutput::State::Playing;
+        const bool done =
+            total.elapsed() > 200 && sound.state(QStringLiteral("TaskTip")) != SoundOutput::State::Playing;
         if (done || total.elapsed() > 60000)
             app.quit();
     });
