@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QDateTime last = QDateTime(QDate(2104, 2, 26), QTime(9, 42, 23), QTimeZone::utc());
     for (const bool setClock : {false, true}) {
         const ClassDuiShi::AnswerReading reading = ClassDuiShi::readAnswer(bytes, setClock);
-        FUZZ_CHECK(reading.utc.has_value() == reading.failure.isEmpty());
+        FUZZ_CHECK(reading.utc.has_value() == reading.cause.isEmpty());
         if (bytes.size() < 4 || count == 0) {
             FUZZ_CHECK(!reading.utc);
             continue;
