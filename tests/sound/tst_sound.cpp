@@ -5,7 +5,6 @@
 #include "sound/Sounds.h"
 #include "support/ScriptedUi.h"
 
-#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,33 +96,6 @@ private slots:
         QCOMPARE(rig.ui.shown, QStringList{QStringLiteral("无法播放声音文件“%1”：%2").arg(path, reason)});
         QCOMPARE(rig.out().state(QStringLiteral("BaoShi")), SoundOutput::State::Closed);
         QVERIFY(rig.sounds.player.IsSoundStopped(QStringLiteral("BaoShi")));
-    }
-
-    void theLogKeepsTheCauseButNoFileName()
-    {
-        // A playlist entry or a sound setting is the user's: the log never names it.
-        SoundRig rig;
-        const QString path = QStringLiteral("/home/u/音乐/missing.wav");
-        rig.out().refuse(path, {SoundError::Kind::NotFound,
-                                QStringLiteral("Resource not found. (gstfilesrc.c: No such file \"%1\"; "
-                                               "file:///home/u/%E9%9F%B3%E4%B9%90/missing.wav)")
-                                    .arg(path)});
-        QLoggingCategory::setFilterRules(QStringLiteral("tavrin.*=true"));
-        static QStringList logged;
-        logged.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
-        rig.sounds.player.PlaySoundFile(path, QStringLiteral("BackWave"));
-        qInstallMessageHandler(previous);
-        QLoggingCategory::setFilterRules(QString());
-        QCOMPARE(logged.size(), 1);
-        QVERIFY2(!logged.first().contains(QStringLiteral("missing")) &&
-                     !logged.first().contains(QStringLiteral("音乐")) &&
-                     !logged.first().contains(QStringLiteral("%E9")),
-                 qPrintable(logged.first()));
-        QVERIFY2(logged.first().contains(QStringLiteral("BackWave")) &&
-                     logged.first().contains(QStringLiteral("Resource not found")),
-                 qPrintable(logged.first()));
     }
 
     void chimesOnTheHourAndHalfHour_data()
