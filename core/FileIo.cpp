@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -143,6 +144,12 @@ FileLock::~FileLock()
 {
     if (m_fd >= 0)
         ::close(m_fd); // closing the last descriptor releases the lock
+}
+
+bool exchangePaths(const QString& a, const QString& b)
+{
+    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                       RENAME_EXCHANGE) == 0;
 }
 
 QString fileErrorText(int error)

@@ -46,6 +46,11 @@ private:
     int m_fd = -1;
 };
 
+/// Swaps what \a a and \a b name in one step (RENAME_EXCHANGE), so that neither name is ever
+/// missing in between. False, with errno set, when either is missing or the file system
+/// cannot swap (EINVAL, ENOSYS).
+bool exchangePaths(const QString& a, const QString& b);
+
 /// Why a file operation failed, in the user's words, from an errno value.
 QString fileErrorText(int error);
 

@@ -5,15 +5,28 @@
 #include "core/Ui.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 namespace tavrin {
 
 namespace {
 
-// The backend's words name the whole path; the log keeps to the file's name.
-QString withFileNameOnly(QString detail, const QString& path)
+// The backend's words may name the file; the log keeps the cause and leaves out every name,
+// which comes from a list entry or a setting.
+QString withoutFileName(QString detail, const QString& path)
 {
-    return path.isEmpty() ? detail : detail.replace(path, QFileInfo(path).fileName());
+    if (path.isEmpty())
+        return detail;
+    const QFileInfo file(path);
+    const QString absolute = file.absoluteFilePath();
+    // Longest first: the URI, the whole path, the path as given, then the bare name.
+    for (const QString& form :
+         {QString::fromUtf8(QUrl::fromLocalFile(absolute).toEncoded()), absolute, path,
+          QString::fromUtf8(QUrl::toPercentEncoding(file.fileName())), file.fileName()}) {
+        if (!form.isEmpty())
+            detail.replace(form, QStringLiteral("<file>"));
+    }
+    return detail;
 }
 
 } // namespace
@@ -101,8 +114,8 @@ void SoundPlayer::report(const QString& alias, const SoundError& error)
 {
     m_failed.insert(alias);
     const QString path = m_paths.value(alias);
-    qCWarning(lcSound) << "Cannot play" << QFileInfo(path).fileName() << "as" << alias << ": kind"
-                       << int(error.kind) << withFileNameOnly(error.detail, path);
+    qCWarning(lcSound) << "Cannot play a file as" << alias << ": kind" << int(error.kind)
+                       << withoutFileName(error.detail, path);
     m_ui.information(failureText(m_paths.value(alias), error));
 }
 

@@ -7,6 +7,7 @@
 
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QMetaEnum>
 #include <QTcpSocket>
 #include <QtEndian>
 
@@ -25,6 +26,12 @@ QString BadAddress()
 QString ClockRefused()
 {
     return LoadResText(1870);
+}
+
+QString socketErrorName(QAbstractSocket::SocketError error)
+{
+    const char* name = QMetaEnum::fromType<QAbstractSocket::SocketError>().valueToKey(error);
+    return name ? QString::fromLatin1(name) : QString::number(int(error));
 }
 
 constexpr qint64 From1900To1970 = 2208988800LL;
@@ -70,7 +77,7 @@ void ClassDuiShi::GetLocalDateTime(const QString& host, bool setClock)
         return;
     }
     if (name.isEmpty()) {
-        fail(BadAddress());
+        fail(BadAddress(), QStringLiteral("no server address"));
         return;
     }
     // Looked up in the background, so the window stays alive while the resolver waits.
@@ -87,7 +94,7 @@ void ClassDuiShi::hostFound(const QHostInfo& info)
 {
     const QList<QHostAddress> addresses = info.addresses();
     if (info.error() != QHostInfo::NoError || addresses.isEmpty()) {
-        fail(BadAddress());
+        fail(BadAddress(), QStringLiteral("name lookup error %1").arg(int(info.error())));
         return;
     }
     // The first IPv4 address as the protocol has always been used; a host with IPv6 only still works.
@@ -133,11 +140,13 @@ void ClassDuiShi::socketFailed()
         return;
     }
     const bool connected = m_socket->state() == QAbstractSocket::ConnectedState;
+    // Read before the socket goes: the log keeps the cause.
+    const QString cause = socketErrorName(error);
     dropSocket();
     if (error == QAbstractSocket::ConnectionRefusedError)
-        fail(LoadResText(1490));
+        fail(LoadResText(1490), cause);
     else
-        fail(connected ? NoServerTime() : LoadResText(1491));
+        fail(connected ? NoServerTime() : LoadResText(1491), cause);
 }
 
 void ClassDuiShi::peerClosed()
@@ -146,20 +155,32 @@ void ClassDuiShi::peerClosed()
         return;
     const QByteArray bytes = m_socket->readAll();
     dropSocket();
+    answer(bytes.left(4));
+}
+
+ClassDuiShi::AnswerReading ClassDuiShi::readAnswer(const QByteArray& bytes, bool setClock)
+{
     // A cut-off answer would read as a wrong time; it counts as no answer.
     if (bytes.size() < 4)
-        fail(NoServerTime());
-    else
-        answer(bytes.left(4));
+        return {std::nullopt, NoServerTime(), QStringLiteral("answer of %1 bytes").arg(bytes.size())};
+    const std::optional<QDateTime> utc = countToUtc(qFromBigEndian<quint32>(bytes.constData()));
+    if (!utc)
+        return {std::nullopt, NoServerTime(), QStringLiteral("zero count")};
+    // Plain TCP without authentication: a time before this program existed is a wrong or
+    // forged answer, and the task sets the clock with nobody watching.
+    if (setClock && *utc < earliestClock())
+        return {std::nullopt, LoadResText(1910), QStringLiteral("answer before the build date")};
+    return {utc, QString(), QString()};
 }
 
 void ClassDuiShi::answer(const QByteArray& bytes)
 {
-    const std::optional<QDateTime> utc = countToUtc(qFromBigEndian<quint32>(bytes.constData()));
-    if (!utc) {
-        fail(NoServerTime());
+    const AnswerReading reading = readAnswer(bytes, m_setClock);
+    if (!reading.utc) {
+        fail(reading.failure, reading.cause);
         return;
     }
+    const std::optional<QDateTime>& utc = reading.utc;
     m_answered = true;
     m_guard.stop();
     const QDateTime local = UtcToLocal(*utc, m_zone);
@@ -176,7 +197,8 @@ void ClassDuiShi::answer(const QByteArray& bytes)
             return;
         if (!result.ok) {
             self->m_setClock = false;
-            self->fail(result.error.isEmpty() ? ClockRefused() : ClockRefused() + u'：' + result.error);
+            self->fail(result.error.isEmpty() ? ClockRefused() : ClockRefused() + u'：' + result.error,
+                       QStringLiteral("clock change refused"));
             return;
         }
         self->finish();
@@ -190,15 +212,14 @@ void ClassDuiShi::checkAnswerDeadline()
         return;
     const qint64 elapsed = m_clock.uptimeMs() - m_waitingSince;
     if (elapsed >= GuardMs)
-        fail(LoadResText(1492));
+        fail(LoadResText(1492), QStringLiteral("no answer in time"));
     else
         m_guard.start(int(GuardMs - elapsed));
 }
 
-void ClassDuiShi::fail(const QString& text)
+void ClassDuiShi::fail(const QString& text, const QString& cause)
 {
-    qCWarning(lcTimeSync) << "Time sync failed:" << text << "socket error"
-                          << (m_socket ? int(m_socket->error()) : -1);
+    qCWarning(lcTimeSync) << "Time sync failed:" << text << "(" << cause << ")";
     m_Error = text;
     finish();
     emit SocketError();
@@ -224,6 +245,11 @@ void ClassDuiShi::dropSocket()
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
+}
+
+QDateTime ClassDuiShi::earliestClock()
+{
+    return QDateTime::fromSecsSinceEpoch(qint64(TAVRIN_BUILD_EPOCH), QTimeZone::utc());
 }
 
 std::optional<QDateTime> ClassDuiShi::countToUtc(quint32 count)

@@ -56,6 +56,19 @@ public:
     /// The server's 32-bit count as UTC: a count with the top bit clear belongs to the era
     /// that starts 2036-02-07 06:28:16 UTC. Nothing for 0.
     static std::optional<QDateTime> countToUtc(quint32 count);
+    /// What the server's answer means: its time as UTC, or why it is not taken (the failure
+    /// text, and the cause for the log).
+    struct AnswerReading {
+        std::optional<QDateTime> utc;
+        QString failure;
+        QString cause;
+    };
+    /// Reads the first four bytes of \a bytes; \a setClock refuses a time before the build.
+    static AnswerReading readAnswer(const QByteArray& bytes, bool setClock);
+
+    /// The earliest time the clock is set to: the day the program was built. An answer before
+    /// it is refused, as the system's own time service refuses one.
+    static QDateTime earliestClock();
     /// \a utc as the local time of \a zone at that instant, with the zone's full offset.
     static QDateTime UtcToLocal(const QDateTime& utc, const QTimeZone& zone);
 
@@ -71,7 +84,8 @@ private:
     void socketFailed();
     void peerClosed();
     void answer(const QByteArray& bytes);
-    void fail(const QString& text);
+    /// \a cause is for the log: the kind of failure, never the server's name.
+    void fail(const QString& text, const QString& cause);
     void finish();
     void dropSocket();
 

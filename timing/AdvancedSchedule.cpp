@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -136,6 +138,28 @@ bool AllEntriesPast(const QStringList& codes, const QDateTime& now)
     return true;
 }
 
+namespace {
+bool asciiDigits(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+} // namespace
+
+bool IsTaskCodeForm(const QString& code)
+{
+    return code.size() == 16 &&
+           (code.startsWith(QStringLiteral("----")) || asciiDigits(QStringView(code).left(4))) &&
+           asciiDigits(QStringView(code).mid(4));
+}
+
+bool IsEntryFileName(const QString& name)
+{
+    if (name.size() == 16)
+        return IsTaskCodeForm(name);
+    return name.size() == 22 && IsTaskCodeForm(name.left(16)) && name[16] == u'-' &&
+           asciiDigits(QStringView(name).mid(17));
+}
+
 bool HasEntryList(int kind)
 {
     return kind == Lock || kind == ClosePrograms || kind == OpenFiles || kind == TextReminder;
@@ -200,6 +224,8 @@ void LoadEntryList(QStringList& list, const QString& name, const ScheduleFolders
         list = {QStringLiteral("0")};
     else
         list = {QString()};
+    if (!IsEntryFileName(name))
+        return;
     for (const QString& folder : {folders.workingFolder(), folders.scheduleFolder()}) {
         const QString path = folder + name + QStringLiteral(".txt");
         if (!QFileInfo(path).isFile())

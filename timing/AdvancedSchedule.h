@@ -53,6 +53,12 @@ struct ScheduleEntry {
     friend bool operator==(const ScheduleEntry&, const ScheduleEntry&) = default;
 };
 
+/// Whether \a code has a TaskCode's form: 16 ASCII digits, or "----" and 12 digits. Only such a
+/// code may name a per-entry file; the schedule file may hold anything.
+bool IsTaskCodeForm(const QString& code);
+/// Whether \a name is a code of that form, alone or with "-" and a 5-digit number.
+bool IsEntryFileName(const QString& name);
+
 /// Task kinds that carry a list of their own: 锁定, 关闭程序, 打开文件, 文字提示.
 bool HasEntryList(int kind);
 /// "CODE-NNNNN".

@@ -1,6 +1,7 @@
 #include "timing/ScheduleEditor.h"
 
 #include "core/AtomicFile.h"
+#include "core/FileIo.h"
 #include "core/Gbk.h"
 #include "core/Log.h"
 #include "core/SettingsFile.h"
@@ -15,8 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-
-#include <unistd.h>
 
 namespace tavrin {
 
@@ -41,15 +40,6 @@ bool isAllDigits(const QString& text)
             return false;
     }
     return true;
-}
-
-// The working folder and the schedule folder share one file system, so a copy can be a second
-// name for the same file: nothing here writes into a file in place (every write replaces the
-// file whole), so the two names never see each other's changes.
-bool linkOrCopy(const QString& from, const QString& to)
-{
-    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ||
-           QFile::copy(from, to);
 }
 
 // Copies the per-entry files (never folders named like one) from \a from into \a to.
@@ -87,7 +77,6 @@ ScheduleEditor::ScheduleEditor(SettingsFile& settings, ListContext& lists, Ui& u
     : m_settings(settings), m_lists(lists), m_ui(ui), m_folders{lists.programFolder}
 {
     random = [] { return int(QRandomGenerator::global()->bounded(65536)); };
-    prepareWorkingFolder();
 
     const QString fallback = QStringLiteral("----00") + two(now.date().day()) + two(now.time().hour() + 1) +
                              two(now.time().minute() + 1) + two(now.time().second() + 1) +
@@ -101,12 +90,19 @@ ScheduleEditor::ScheduleEditor(SettingsFile& settings, ListContext& lists, Ui& u
     m_setUpEnabled = HasEntryList(c.task);
     m_TaskCode = code;
 
+    // A store cut short elsewhere is finished or undone before anything is read.
+    const FileLock lock(ScheduleLockPath(m_folders));
+    RecoverScheduleStore(m_folders);
+    prepareWorkingFolder();
     entries = LoadScheduleFile(m_folders.scheduleFile());
     copyLists(m_folders.scheduleFolder(), m_folders.workingFolder());
+    QDir().mkpath(m_folders.workingFolder());
 }
 
 ScheduleEditor::~ScheduleEditor()
 {
+    // A store of another instance moves the working folders for a moment.
+    const FileLock lock(ScheduleLockPath(m_folders));
     QDir(m_folders.workingFolder()).removeRecursively();
     if (m_lock)
         m_lock->unlock();
@@ -202,6 +198,7 @@ void ScheduleEditor::updateTaskCode()
     m_TaskCode = code;
     // Each task kind's working list follows the combo boxes.
     if (old != code) {
+        const FileLock lock(ScheduleLockPath(m_folders));
         if (!old.isEmpty() && QFileInfo(workingList(old)).isFile()) {
             QFile::remove(workingList(code));
             QFile::rename(workingList(old), workingList(code));
@@ -251,6 +248,7 @@ QString ScheduleEditor::entryText() const
 void ScheduleEditor::add()
 {
     ScheduleEntry entry{entryText(), true, 0};
+    const FileLock lock(ScheduleLockPath(m_folders));
     if (HasEntryList(m_cbo[CboTask]) && QFileInfo(workingList(m_TaskCode)).isFile()) {
         int number = random();
         // Bounded: a full range of 65 536 taken numbers falls back to a free one by search.
@@ -269,6 +267,7 @@ void ScheduleEditor::replace()
     if (currentEntry < 0 || currentEntry >= entries.size())
         return;
     ScheduleEntry& entry = entries[currentEntry];
+    const FileLock lock(ScheduleLockPath(m_folders));
     if (HasEntryList(m_cbo[CboTask]) && QFileInfo(workingList(m_TaskCode)).isFile()) {
         const QString target = entryFile(m_TaskCode, entry.number);
         QFile::remove(target);
@@ -279,13 +278,18 @@ void ScheduleEditor::replace()
 
 void ScheduleEditor::setUp()
 {
-    LoadEntryList(m_lists.EntryList, m_TaskCode, m_folders);
+    // The lock is never held across the modal list window.
+    {
+        const FileLock lock(ScheduleLockPath(m_folders));
+        LoadEntryList(m_lists.EntryList, m_TaskCode, m_folders);
+    }
     m_lists.EntryListMode = true;
     if (openListWindow)
         openListWindow(m_cbo[CboTask]);
     m_lists.EntryListMode = false;
     if (m_lists.EntryListSaved) {
         m_lists.EntryListSaved = false;
+        const FileLock lock(ScheduleLockPath(m_folders));
         QDir().mkpath(m_folders.workingFolder());
         writeLines(workingList(m_TaskCode), m_lists.EntryList);
     }
@@ -318,65 +322,65 @@ void ScheduleEditor::loadEntry(int index)
     updateTaskCode();
 }
 
+std::optional<QByteArray> ScheduleEditor::scheduleFileToWrite()
+{
+    const QFileInfo info(m_folders.scheduleFile());
+    const bool readOnly = info.isFile() && !(info.permissions() & QFileDevice::WriteOwner);
+    if (readOnly && !m_ui.askYesNo(LoadResText(113) + QDir::toNativeSeparators(info.absoluteFilePath())))
+        return std::nullopt;
+    return FormatScheduleFile(entries);
+}
+
+bool ScheduleEditor::checkWorkingFolder()
+{
+    if (QFileInfo(m_folders.workingFolder()).isDir())
+        return true;
+    qCWarning(lcTiming) << "The working folder" << m_folders.workingFolder()
+                        << "was removed; lists read again";
+    copyLists(m_folders.scheduleFolder(), m_folders.workingFolder());
+    QDir().mkpath(m_folders.workingFolder());
+    return false;
+}
+
 void ScheduleEditor::store()
 {
     m_settings.WriteSetting(ScheduleFolders::name(), LoadResText(125), m_TaskCode);
+    if (storeStep)
+        storeStep(StoreStep::Settings);
+    const std::optional<QByteArray> file = scheduleFileToWrite();
+    // Shown once the lock is released: a message box must not hold up another instance.
+    for (const QString& message : storeLocked(file))
+        m_ui.information(message);
+}
 
-    const QString file = m_folders.scheduleFile();
-    const QFileInfo info(file);
-    bool write = true;
-    // Only the owner, group and other bits: the "user" bits describe the caller, not the file.
-    const QFileDevice::Permissions permissions =
-        info.exists() ? info.permissions() & QFileDevice::Permissions(0x7077) : QFileDevice::Permissions();
-    const bool readOnly = info.isFile() && !(permissions & QFileDevice::WriteOwner);
-    if (readOnly) {
-        write = m_ui.askYesNo(LoadResText(113) + QDir::toNativeSeparators(info.absoluteFilePath()));
-        if (write)
-            QFile::setPermissions(file, permissions | QFileDevice::WriteOwner);
-    }
-    if (write) {
-        if (!writeFileAtomically(file, FormatScheduleFile(entries))) {
-            qCWarning(lcTiming) << "Cannot write the schedule file" << file << "with" << entries.size()
-                                << "entries";
-            m_ui.information(LoadResText(1550).arg(QDir::toNativeSeparators(file)));
-        }
-        if (readOnly)
-            QFile::setPermissions(file, permissions);
-    }
-
-    // The new folder is built whole beside the old one and then takes its place, so that a
-    // store of another instance never mixes with this one.
+QStringList ScheduleEditor::storeLocked(const std::optional<QByteArray>& file)
+{
+    // Files and folder under one lock: another instance stores before or after, never between.
+    const FileLock lock(ScheduleLockPath(m_folders));
+    if (storeStep)
+        storeStep(StoreStep::Locked);
+    RecoverScheduleStore(m_folders);
+    QStringList messages;
     const QString folder = m_folders.scheduleFolder().chopped(1);
     if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir()) {
         qCWarning(lcTiming) << "The schedule folder" << folder << "is a file";
-        m_ui.information(LoadResText(1550).arg(QDir::toNativeSeparators(folder)));
-        return;
+        if (file && !writeFileAtomically(m_folders.scheduleFile(), *file))
+            messages << LoadResText(1550).arg(QDir::toNativeSeparators(m_folders.scheduleFile()));
+        return messages << LoadResText(1550).arg(QDir::toNativeSeparators(folder));
     }
-    const QString pid = QString::number(QCoreApplication::applicationPid());
-    const QString staging = folder + QStringLiteral(".new-") + pid + u'/';
-    QDir(staging).removeRecursively();
-    QDir().mkpath(staging);
+    if (!checkWorkingFolder())
+        messages << LoadResText(1911);
+    QStringList names;
     for (const ScheduleEntry& e : std::as_const(entries)) {
-        const QString name = EntryFileName(e.code(), e.number) + QStringLiteral(".txt");
-        if (QFileInfo(m_folders.workingFolder() + name).isFile())
-            linkOrCopy(m_folders.workingFolder() + name, staging + name);
+        // A code of another form is kept as text but never names a file.
+        if (IsTaskCodeForm(e.code()))
+            names << EntryFileName(e.code(), e.number) + QStringLiteral(".txt");
     }
-    // Everything but the per-entry files (working folders and their locks) moves across.
-    QDir old(m_folders.scheduleFolder());
-    for (const QFileInfo& f : old.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (!(f.isFile() && f.suffix() == QStringLiteral("txt")))
-            QFile::rename(f.absoluteFilePath(), staging + f.fileName());
+    if (const std::optional<QString> failed = CommitScheduleStore(m_folders, file, names, storeStep)) {
+        qCWarning(lcTiming) << "Store of" << entries.size() << "entries failed at" << *failed;
+        messages << LoadResText(1550).arg(QDir::toNativeSeparators(*failed));
     }
-    const QString retired = folder + QStringLiteral(".old-") + pid;
-    QDir(retired).removeRecursively();
-    QFile::rename(folder, retired);
-    if (!QFile::rename(staging.chopped(1), folder)) {
-        qCWarning(lcTiming) << "Cannot put the new schedule folder in place of" << folder;
-        QFile::rename(retired, folder);
-        m_ui.information(LoadResText(1550).arg(QDir::toNativeSeparators(folder)));
-        return;
-    }
-    QDir(retired).removeRecursively();
+    return messages;
 }
 
 void ScheduleEditor::exportTo(const QString& path)
@@ -387,12 +391,15 @@ void ScheduleEditor::exportTo(const QString& path)
     }
     QFile::remove(path);
     const QString side = QFileInfo(path).absolutePath() + u'/' + ScheduleFolders::name() + u'/';
-    for (const ScheduleEntry& e : std::as_const(entries)) {
-        const QString name = EntryFileName(e.code(), e.number) + QStringLiteral(".txt");
-        if (QFileInfo(m_folders.workingFolder() + name).isFile()) {
-            QDir().mkpath(side);
-            QFile::remove(side + name);
-            QFile::copy(m_folders.workingFolder() + name, side + name);
+    {
+        const FileLock lock(ScheduleLockPath(m_folders));
+        for (const ScheduleEntry& e : std::as_const(entries)) {
+            const QString name = EntryFileName(e.code(), e.number) + QStringLiteral(".txt");
+            if (IsTaskCodeForm(e.code()) && QFileInfo(m_folders.workingFolder() + name).isFile()) {
+                QDir().mkpath(side);
+                QFile::remove(side + name);
+                QFile::copy(m_folders.workingFolder() + name, side + name);
+            }
         }
     }
     if (!writeFileAtomically(path, FormatScheduleFile(entries))) {
@@ -407,10 +414,12 @@ void ScheduleEditor::importFrom(const QString& path)
         return;
     const QList<ScheduleEntry> read = LoadScheduleFile(path);
     const QString side = QFileInfo(path).absolutePath() + u'/' + ScheduleFolders::name() + u'/';
+    // Another instance's store moves the working folders for a moment.
+    const FileLock lock(ScheduleLockPath(m_folders));
     for (const ScheduleEntry& e : read) {
         entries << e;
         const QString name = EntryFileName(e.code(), e.number) + QStringLiteral(".txt");
-        if (QFileInfo(side + name).isFile()) {
+        if (IsTaskCodeForm(e.code()) && QFileInfo(side + name).isFile()) {
             QDir().mkpath(m_folders.workingFolder());
             QFile::remove(m_folders.workingFolder() + name);
             QFile::copy(side + name, m_folders.workingFolder() + name);

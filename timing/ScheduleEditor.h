@@ -1,6 +1,7 @@
 #pragma once
 
 #include "timing/AdvancedSchedule.h"
+#include "timing/ScheduleStore.h"
 
 #include <QLockFile>
 #include <QString>
@@ -72,10 +73,19 @@ public:
     std::function<void(int kind)> openListWindow;
     /// Where random numbers come from (tests fix them).
     std::function<int()> random;
+    /// Called after each step of a store (tests stop the program there).
+    StoreStepHook storeStep;
 
 private:
     void updateTaskCode();
     void prepareWorkingFolder();
+    /// The schedule file to write at a store; nothing when the user keeps a read-only one.
+    std::optional<QByteArray> scheduleFileToWrite();
+    /// A working folder that someone removed meanwhile is filled again from the stored lists
+    /// (false then).
+    bool checkWorkingFolder();
+    /// The store's work under the schedule's lock; the messages it has for the user.
+    QStringList storeLocked(const std::optional<QByteArray>& file);
     QString workingList(const QString& code) const;
     QString entryFile(const QString& code, int number) const;
 

@@ -3,6 +3,7 @@
 
 #include "timing/TimingRun.h"
 
+#include "core/FileIo.h"
 #include "core/Options.h"
 #include "core/ProgramControl.h"
 #include "core/SecondTimer.h"
@@ -11,6 +12,7 @@
 #include "lists/ListContext.h"
 #include "platform/Clock.h"
 #include "tasks/TaskExecutor.h"
+#include "timing/ScheduleStore.h"
 #include "timing/StatusTexts.h"
 
 namespace tavrin {
@@ -22,7 +24,13 @@ constexpr std::array<int, 5> SystemPrecedence = {ShutDown, Restart, LogOff, Stan
 bool TimingRun::captureAdvanced()
 {
     const ScheduleFolders folders{m_lists.programFolder};
-    const QList<ScheduleEntry> entries = LoadScheduleFile(folders.scheduleFile());
+    QList<ScheduleEntry> entries;
+    {
+        // A store cut short is finished or undone before the run takes the entries.
+        const FileLock lock(ScheduleLockPath(folders));
+        RecoverScheduleStore(folders);
+        entries = LoadScheduleFile(folders.scheduleFile());
+    }
     QStringList codes;
     std::vector<int> numbers;
     for (const ScheduleEntry& e : entries) {

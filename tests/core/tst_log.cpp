@@ -158,20 +158,27 @@ private slots:
         verifyNoSecret();
     }
 
-    // The backend's words name the sound's whole path; the log keeps its file name only.
-    void soundFailureKeepsToTheFileName()
+    // A background-music entry or a sound setting is the user's: the log keeps the cause and
+    // no form of the file's name, though the backend's words hold its path and its URI.
+    void soundFailureKeepsTheCauseWithoutTheName()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("tavrin.*=true"));
-        const QString path = QStringLiteral("/home/s3cret/music/bell.ogg");
+        const QString path = QStringLiteral("/home/s3cret/音乐/missing.wav");
         FakeSound output;
-        output.refuse(path,
-                      SoundError{SoundError::Kind::NotFound, QStringLiteral("not found: %1").arg(path)});
+        output.refuse(path, SoundError{SoundError::Kind::NotFound,
+                                       QStringLiteral("Resource not found. (No such file \"%1\"; "
+                                                      "file:///home/s3cret/%E9%9F%B3%E4%B9%90/missing.wav)")
+                                           .arg(path)});
         test::ScriptedUi ui;
         SoundPlayer player(output, ui);
-        player.PlaySoundFile(path, QStringLiteral("BaoShi"));
+        player.PlaySoundFile(path, QStringLiteral("BackWave"));
         const QStringList sound = texts(QStringLiteral("tavrin.sound"));
         QCOMPARE(sound.size(), 1);
-        QVERIFY2(sound.front().contains(QStringLiteral("bell.ogg")), qPrintable(sound.front()));
+        for (const QString& name : {QStringLiteral("missing"), QStringLiteral("音乐"), QStringLiteral("%E9")})
+            QVERIFY2(!sound.front().contains(name), qPrintable(sound.front()));
+        QVERIFY2(sound.front().contains(QStringLiteral("BackWave")) &&
+                     sound.front().contains(QStringLiteral("Resource not found")),
+                 qPrintable(sound.front()));
         verifyNoSecret();
     }
 };

@@ -3,7 +3,7 @@
 # runs each on its seed corpus for a while; any crash, sanitizer report or oracle failure
 # fails the run and leaves the input in BUILD_DIR/artifacts/NAME/. The seed is fixed (FUZZ_SEED
 # changes it) so that a short run in the test command repeats itself.
-# Usage: run.sh BUILD_DIR SECONDS [settings|listfile|commandline|proc ...]
+# Usage: run.sh BUILD_DIR SECONDS [settings|listfile|commandline|proc|schedule|timeanswer ...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -11,7 +11,7 @@ build=$1
 seconds=$2
 shift 2
 fuzzers=("$@")
-((${#fuzzers[@]})) || fuzzers=(settings listfile commandline proc)
+((${#fuzzers[@]})) || fuzzers=(settings listfile commandline proc schedule timeanswer)
 
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi

@@ -35,8 +35,9 @@ log=$(mock_log timedate1)
 dir=$DESKTOP_ENV_DIR
 
 ip link set lo up
-# 127.0.0.2 answers ED 28 E4 C8, 2026-01-31 20:30:00 UTC: far from the local clock, so a
-# clock change to it is plainly the server's time.
+# 127.0.0.2 answers FE 16 57 48, 2035-01-31 20:30:00 UTC: far from the local clock, so a
+# clock change to it is plainly the server's time, and after the program's build date, before
+# which no clock change is made.
 cat >"$dir/hosts" <<'HOSTS'
 127.0.0.1 localhost
 127.0.0.2 time.nist.gov
@@ -46,7 +47,7 @@ cat >"$dir/hosts" <<'HOSTS'
 127.0.0.5 time-d-g.nist.gov
 HOSTS
 mount --bind "$dir/hosts" /etc/hosts
-server_time=1769891400
+server_time=2053888200
 
 cat >"$dir/xinetd.conf" <<CONF
 defaults
@@ -72,7 +73,7 @@ start_server() {
     desktop_track $!
     wait_for_line "$dir/server-$1.log" '^ready$' 10
 }
-start_server 127.0.0.2 ED28E4C8
+start_server 127.0.0.2 FE165748
 start_server 127.0.0.3 ""
 start_server 127.0.0.4 00000000
 xinetd_up() { (exec 3<>/dev/tcp/127.0.0.1/37) 2>/dev/null; }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "timesync/ClassDuiShi.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QtEndian>
 
 namespace tavrin::test {
 
@@ -33,5 +37,19 @@ private:
     QByteArray m_answer;
     bool m_silent;
 };
+
+/// The Time Protocol answer for \a utc.
+inline QByteArray answerAt(const QDateTime& utc)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(quint32(utc.toSecsSinceEpoch() + 2208988800LL), bytes.data());
+    return bytes;
+}
+
+/// A time the clock may be set to: a month after the program was built, to the second.
+inline QDateTime plausibleTime()
+{
+    return ClassDuiShi::earliestClock().addDays(30).addSecs(45296);
+}
 
 } // namespace tavrin::test

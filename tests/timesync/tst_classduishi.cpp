@@ -3,20 +3,18 @@
 #include "platform/fake/FakePlatform.h"
 #include "timesync/ClassDuiShi.h"
 
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace tavrin;
+using tavrin::test::answerAt;
 using tavrin::test::LoopbackTimeServer;
+using tavrin::test::plausibleTime;
 
 namespace {
 
 const QString NoServerTime = QStringLiteral("无法获取服务器时间");
-
-QDateTime at(int y, int mo, int d, int h, int mi, int s)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc());
-}
 
 } // namespace
 
@@ -127,10 +125,21 @@ private slots:
             closedPort = gone.serverPort();
         }
         rig.client.setPort(closedPort);
+        QLoggingCategory::setFilterRules(QStringLiteral("tavrin.*=true"));
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
         rig.client.GetLocalDateTime(QStringLiteral("127.0.0.1"), true);
         QVERIFY(rig.outcome());
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
         QCOMPARE(rig.client.Error(), LoadResText(1490));
         QVERIFY(!rig.client.isWaiting());
+        // The log says what went wrong with the socket, read before the socket went.
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged.first().contains(QStringLiteral("ConnectionRefusedError")),
+                 qPrintable(logged.first()));
     }
 
     void guardKeepsSecondRequestOutFor30Seconds()
@@ -175,14 +184,46 @@ private slots:
         QCOMPARE(server.connections, 2);
     }
 
+    void implausibleAnswersSetNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("1968, far back") << QByteArray::fromHex("80000001");
+        QTest::newRow("a second before the build") << answerAt(ClassDuiShi::earliestClock().addSecs(-1));
+    }
+    void implausibleAnswersSetNothing()
+    {
+        // Over plain TCP anyone on the way can answer: a time before this program existed
+        // is refused, by the window and the unattended task alike.
+        QFETCH(QByteArray, bytes);
+        for (const bool interactive : {true, false}) {
+            FakePlatform fake;
+            ClassDuiShi client(fake.clock, fake.clockSetter, interactive);
+            QSignalSpy read(&client, &ClassDuiShi::SocketRead);
+            QSignalSpy error(&client, &ClassDuiShi::SocketError);
+            LoopbackTimeServer server(bytes);
+            client.setPort(server.serverPort());
+            client.GetLocalDateTime(QStringLiteral("127.0.0.1"), true);
+            QVERIFY(error.wait(5000));
+            QCOMPARE(read.size(), 0);
+            QCOMPARE(client.Error(), LoadResText(1910));
+            QVERIFY(fake.clockSetter.requests.isEmpty());
+        }
+        // Only looking at the server's time sets nothing, so it is shown as it is.
+        Rig rig;
+        LoopbackTimeServer server(bytes);
+        rig.ask(server, false);
+        QVERIFY(rig.outcome());
+        QCOMPARE(rig.read.size(), 1);
+    }
+
     void setsTheClock()
     {
         Rig rig{QTimeZone("Asia/Kolkata")};
-        LoopbackTimeServer server(QByteArray::fromHex("ED28E4C8"));
+        LoopbackTimeServer server(answerAt(plausibleTime()));
         rig.ask(server, true);
         QVERIFY(rig.outcome());
         QCOMPARE(rig.fake.clockSetter.requests.size(), 1);
-        QCOMPARE(rig.fake.clockSetter.requests.first().utc, at(2026, 1, 31, 20, 30, 0));
+        QCOMPARE(rig.fake.clockSetter.requests.first().utc, plausibleTime());
         QVERIFY(rig.fake.clockSetter.requests.first().interactive);
         QCOMPARE(rig.read.size(), 1);
         QCOMPARE(rig.read.first().at(1).toBool(), true);
@@ -193,7 +234,7 @@ private slots:
         // A password prompt may stand open: the request ends only when the system answered.
         Rig rig;
         rig.fake.clockSetter.answerLater = true;
-        LoopbackTimeServer server(QByteArray::fromHex("ED28E4C8"));
+        LoopbackTimeServer server(answerAt(plausibleTime()));
         rig.ask(server, true);
         QVERIFY(QTest::qWaitFor([&] { return rig.fake.clockSetter.requests.size() == 1; }, 5000));
         QVERIFY(rig.client.isWaiting());
@@ -209,7 +250,7 @@ private slots:
     {
         Rig rig;
         rig.fake.clockSetter.refusal = QStringLiteral("没有设置系统时间的权限");
-        LoopbackTimeServer server(QByteArray::fromHex("ED28E4C8"));
+        LoopbackTimeServer server(answerAt(plausibleTime()));
         rig.ask(server, true);
         QVERIFY(rig.outcome());
         QCOMPARE(rig.read.size(), 0);
@@ -221,7 +262,7 @@ private slots:
     {
         FakePlatform fake;
         fake.clockSetter.answerLater = true;
-        LoopbackTimeServer server(QByteArray::fromHex("ED28E4C8"));
+        LoopbackTimeServer server(answerAt(plausibleTime()));
         {
             ClassDuiShi client(fake.clock, fake.clockSetter, true);
             client.setPort(server.serverPort());

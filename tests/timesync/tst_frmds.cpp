@@ -169,7 +169,16 @@ private slots:
         QCOMPARE(w->te[frmDs::TeServerTime]->text(), QStringLiteral("2026/2/1 4:30:00"));
         QVERIFY(m_fake.clockSetter.requests.isEmpty());
 
+        // Setting the clock to a time before the program was built is refused.
+        w->te[frmDs::TeServerTime]->clear();
+        w->cb[frmDs::CbSyncClock]->click();
+        QVERIFY(QTest::qWaitFor([&] { return !w->te[frmDs::TeServerTime]->text().isEmpty(); }, 5000));
+        QCOMPARE(w->te[frmDs::TeServerTime]->text(), LoadResText(1910));
+        QVERIFY(m_fake.clockSetter.requests.isEmpty());
+
         // Synchronising from the window may ask the user for authorisation.
+        LoopbackTimeServer plausible(test::answerAt(test::plausibleTime()));
+        useServer(*w, plausible);
         w->te[frmDs::TeServerTime]->clear();
         w->cb[frmDs::CbSyncClock]->click();
         QVERIFY(waitForOutcome(*w));
@@ -226,15 +235,14 @@ private slots:
     {
         // The task reads the saved address; nothing is shown, nothing asks the user.
         TimeSyncSettings::save(*m_file, QStringLiteral("127.0.0.1"), 0);
-        LoopbackTimeServer server(QByteArray::fromHex("ED28E4C8"));
+        LoopbackTimeServer server(test::answerAt(test::plausibleTime()));
         TimeSyncTask task(m_fake.clock, m_fake.clockSetter, *m_file);
         task.client().setPort(server.serverPort());
         QSignalSpy read(&task.client(), &ClassDuiShi::SocketRead);
         task.FrmZhu_DuiShi();
         QVERIFY(read.wait(5000));
         QCOMPARE(m_fake.clockSetter.requests.size(), 1);
-        QCOMPARE(m_fake.clockSetter.requests.first().utc,
-                 QDateTime(QDate(2026, 1, 31), QTime(20, 30, 0), QTimeZone::utc()));
+        QCOMPARE(m_fake.clockSetter.requests.first().utc, test::plausibleTime());
         QVERIFY(!m_fake.clockSetter.requests.first().interactive);
         QVERIFY(m_ui.shown.isEmpty());
     }
