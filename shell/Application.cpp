@@ -121,7 +121,8 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     waylandSession = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
                      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     m_model->confirmStart = [this] { return confirmTitleMatching(); };
-    m_window->setWindowIcon(Tray::programIcon());
+    // Every window of the program, message boxes and file dialogs too, carries its icon.
+    QApplication::setWindowIcon(Tray::programIcon());
     m_proc = std::make_unique<MainWindowProc>(*this, platform, ui);
     m_commands = std::make_unique<CommandRunner>(*m_model, *m_executor, m_settings, m_ui, m_driveNames);
     m_commands->moveDoors = [this](const QStringList& drives, bool open) { moveDoors(drives, open); };

@@ -1,0 +1,73 @@
+#include "widgets/WindowKinds.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace tavrin {
+
+Qt::WindowFlags WindowKindFlags(WindowKind kind, bool onTop)
+{
+    // CustomizeWindowHint: only the hints named here reach the window manager, never the
+    // defaults Qt would add for the window's type.
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+    switch (kind) {
+    case WindowKind::Main:
+        flags |=
+            Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+        break;
+    case WindowKind::Dialog:
+        flags |= Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        break;
+    case WindowKind::ToolDialog:
+        flags |= Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        break;
+    case WindowKind::NoControlBox:
+        flags |= Qt::Tool;
+        break;
+    }
+    if (onTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
+
+void SetWindowKind(QWidget* window, WindowKind kind, bool onTop)
+{
+    window->setWindowFlags(WindowKindFlags(kind, onTop));
+}
+
+namespace {
+
+void belongToTopModal(const QPointer<QWidget>& window)
+{
+    if (!window || !window->isVisible())
+        return;
+    QWindow* handle = window->windowHandle();
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* owner = modal && modal != window ? modal->window()->windowHandle() : nullptr;
+    if (!handle || handle->transientParent() == owner)
+        return;
+    handle->setTransientParent(owner);
+    if (!owner)
+        return;
+    // The modal stack changes once the hide is through; look again after it.
+    QObject::connect(
+        owner, &QWindow::visibleChanged, window,
+        [window](bool visible) {
+            if (!visible)
+                QTimer::singleShot(0, window, [window] { belongToTopModal(window); });
+        },
+        Qt::SingleShotConnection);
+}
+
+} // namespace
+
+void KeepAnswerable(QWidget* window)
+{
+    if (window)
+        belongToTopModal(QPointer<QWidget>(window));
+}
+
+} // namespace tavrin
