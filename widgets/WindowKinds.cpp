@@ -1,6 +1,7 @@
 #include "widgets/WindowKinds.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -36,9 +37,41 @@ Qt::WindowFlags WindowKindFlags(WindowKind kind, bool onTop)
 void SetWindowKind(QWidget* window, WindowKind kind, bool onTop)
 {
     window->setWindowFlags(WindowKindFlags(kind, onTop));
+    HoldFrame(window);
 }
 
 namespace {
+
+class FrameHold final : public QObject {
+public:
+    explicit FrameHold(QWidget* window) : QObject(window)
+    {
+        setObjectName(QStringLiteral("FrameHold"));
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        const Qt::WindowFlags flags = window->windowFlags();
+        const Qt::WindowStates state = window->windowState();
+        const bool minimised =
+            state.testFlag(Qt::WindowMinimized) && !flags.testFlag(Qt::WindowMinimizeButtonHint);
+        const bool maximised = state.testAnyFlags(Qt::WindowMaximized | Qt::WindowFullScreen) &&
+                               !flags.testFlag(Qt::WindowMaximizeButtonHint);
+        if (minimised || maximised) {
+            // After the change is through: the window manager is still busy with it now.
+            QPointer<QWidget> guarded(window);
+            QTimer::singleShot(0, window, [guarded] {
+                if (guarded && guarded->isVisible())
+                    guarded->setWindowState(Qt::WindowNoState);
+            });
+        }
+        return false;
+    }
+};
 
 void belongToTopModal(const QPointer<QWidget>& window)
 {
@@ -63,6 +96,12 @@ void belongToTopModal(const QPointer<QWidget>& window)
 }
 
 } // namespace
+
+void HoldFrame(QWidget* window)
+{
+    if (window && !window->findChild<QObject*>(QStringLiteral("FrameHold"), Qt::FindDirectChildrenOnly))
+        new FrameHold(window);
+}
 
 void KeepAnswerable(QWidget* window)
 {

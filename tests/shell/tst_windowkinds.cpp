@@ -123,6 +123,28 @@ private slots:
         }
     }
 
+    void whatTheFrameLacksCannotBeDone()
+    {
+        // A window manager may draw the buttons anyway; what they do is undone.
+        Windows w;
+        frmZhu main(w.rig.model);
+        frmDsdc1 dialog(w.rig.settings);
+        frmTx prompt(w.prompt, false);
+        for (QWidget* window :
+             {static_cast<QWidget*>(&main), static_cast<QWidget*>(&dialog), static_cast<QWidget*>(&prompt)}) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            window->setWindowState(Qt::WindowMaximized);
+            QTRY_COMPARE(window->windowState(), Qt::WindowNoState);
+        }
+        dialog.setWindowState(Qt::WindowMinimized);
+        QTRY_COMPARE(dialog.windowState(), Qt::WindowNoState);
+        main.setWindowState(Qt::WindowMinimized);
+        QTest::qWait(50);
+        QCOMPARE(main.windowState(), Qt::WindowMinimized);
+        w.prompt.press(PromptCancel);
+    }
+
     void labelsAreReadByTheirText()
     {
         Windows w;
