@@ -81,8 +81,8 @@ void QtUi::notice(const QString& text)
     // Shown once the caller is through: a window about to open modally (the prompt that
     // plays the sound) is then open, and the box belongs to it.
     QTimer::singleShot(0, box, [box] {
-        box->show();
         KeepAnswerable(box);
+        box->show();
     });
 }
 

@@ -95,10 +95,10 @@ FrmWzts2* ShowFrmWzts2(const TextReminderSettings& settings, const Options& opti
     }
     auto* window = new FrmWzts2(shown, options, sound);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
     // A list window or any other modal window of the program may be open: the reminder
     // still answers at once.
     KeepAnswerable(window);
+    window->show();
     return window;
 }
 

@@ -75,12 +75,12 @@ public:
 
 void belongToTopModal(const QPointer<QWidget>& window)
 {
-    if (!window || !window->isVisible())
+    QWindow* handle = window ? window->windowHandle() : nullptr;
+    if (!handle)
         return;
-    QWindow* handle = window->windowHandle();
     QWidget* modal = QApplication::activeModalWidget();
     QWindow* owner = modal && modal != window ? modal->window()->windowHandle() : nullptr;
-    if (!handle || handle->transientParent() == owner)
+    if (handle->transientParent() == owner)
         return;
     handle->setTransientParent(owner);
     if (!owner)
@@ -90,7 +90,10 @@ void belongToTopModal(const QPointer<QWidget>& window)
         owner, &QWindow::visibleChanged, window,
         [window](bool visible) {
             if (!visible)
-                QTimer::singleShot(0, window, [window] { belongToTopModal(window); });
+                QTimer::singleShot(0, window, [window] {
+                    if (window && window->isVisible())
+                        belongToTopModal(window);
+                });
         },
         Qt::SingleShotConnection);
 }
@@ -105,8 +108,11 @@ void HoldFrame(QWidget* window)
 
 void KeepAnswerable(QWidget* window)
 {
-    if (window)
-        belongToTopModal(QPointer<QWidget>(window));
+    if (!window)
+        return;
+    // The window manager reads the owner when the window maps, so the handle is made now.
+    window->winId();
+    belongToTopModal(QPointer<QWidget>(window));
 }
 
 } // namespace tavrin

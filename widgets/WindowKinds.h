@@ -34,7 +34,7 @@ void HoldFrame(QWidget* window);
 /// A window that is not modal and opens while a modal window of the program is open would
 /// not answer until that one closes. Makes \a window belong to the topmost modal window, so
 /// its mouse and keys work and it stays above it; when that modal window closes it belongs
-/// to the next one, if any. Call after the window was shown.
+/// to the next one, if any. Call before the window shows.
 void KeepAnswerable(QWidget* window);
 
 } // namespace tavrin

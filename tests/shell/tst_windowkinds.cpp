@@ -147,19 +147,32 @@ private slots:
 
     void labelsAreReadByTheirText()
     {
+        // Walks each window's accessibility tree as a screen reader would: every label it
+        // meets is read by the text it shows (a name of its own would replace the text).
         Windows w;
         for (const auto& [name, make] : w.all()) {
             const std::unique_ptr<QWidget> window = make();
             window->show();
-            for (QLabel* label : window->findChildren<QLabel*>()) {
-                if (!label->isVisibleTo(window.get()) || label->text().isEmpty())
-                    continue;
-                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
-                QString shown = label->text();
-                shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-                QVERIFY2(a->text(QAccessible::Name) == shown,
-                         qPrintable(name + u": " + a->text(QAccessible::Name) + u" hides " + shown));
-            }
+            int labels = 0;
+            QStringList hidden;
+            std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+                if (!node || node->state().invisible)
+                    return;
+                if (auto* label = qobject_cast<QLabel*>(node->object()); label && !label->text().isEmpty()) {
+                    ++labels;
+                    QString shown = label->text();
+                    shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+                    if (node->text(QAccessible::Name) != shown)
+                        hidden << node->text(QAccessible::Name) + QStringLiteral(" hides ") + shown;
+                }
+                for (int i = 0; i < node->childCount(); ++i)
+                    walk(node->child(i));
+            };
+            walk(QAccessible::queryAccessibleInterface(window.get()));
+            QVERIFY2(hidden.isEmpty(),
+                     qPrintable(name + QStringLiteral(": ") + hidden.join(QStringLiteral("; "))));
+            if (name == QStringLiteral("frmTx"))
+                QCOMPARE(labels, 3);
             window->close();
         }
     }
@@ -169,19 +182,25 @@ private slots:
         Windows w;
         FrmDkwj list(w.lists, w.rig.options, w.rig.ui);
         QPointer<FrmWzts2> reminder;
+        bool closed = false;
         bool listStillOpen = false;
         whenModal([&](QWidget*) {
             TextReminderSettings s;
             s.text = QStringLiteral("到点了");
             reminder = ShowFrmWzts2(s, w.rig.options, w.player);
-            QVERIFY(QTest::qWaitForWindowExposed(reminder));
-            QTest::mouseClick(reminder->cb, Qt::LeftButton);
-            QTRY_VERIFY(!reminder);
+            if (QTest::qWaitForWindowExposed(reminder)) {
+                // Through the window, as the window system delivers it: a blocked window
+                // drops it.
+                QTest::mouseClick(reminder->windowHandle(), Qt::LeftButton, {},
+                                  reminder->cb->mapTo(reminder.data(), reminder->cb->rect().center()));
+                closed = QTest::qWaitFor([&] { return !reminder; }, 2000);
+            }
             listStillOpen = list.isVisible();
             list.reject();
         });
         list.exec();
-        QVERIFY(!reminder);
+        delete reminder;
+        QVERIFY(closed);
         QVERIFY(listStillOpen);
     }
 

@@ -26,8 +26,15 @@ at_least() { (($(count_named "$1") >= $2)); }
 # _MOTIF_WM_HINTS functions: 1 all, 2 resize, 4 move, 8 minimise, 16 maximise, 32 close.
 mwm_functions() { xprop -id "$1" _MOTIF_WM_HINTS | awk -F'[=,] *' '{ print $3 }'; }
 has_function() { (($(mwm_functions "$1") & $2)); }
-has_icon() { xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; }
-allowed() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q "$2"; }
+# Read whole before matching: grep -q would end xprop early, a failure under pipefail.
+has_icon() {
+    local out
+    out=$(xprop -id "$1" _NET_WM_ICON 2>/dev/null) && [[ $out == *'Icon ('* ]]
+}
+allowed() {
+    local out
+    out=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null) && [[ $out == *"$2"* ]]
+}
 # What a window's frame offers: the functions it asks for and the icon it carries.
 frame_is() {
     local id=$1 min=$2 close=$3
