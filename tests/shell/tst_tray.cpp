@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -175,17 +176,21 @@ private slots:
             QTRY_COMPARE(QApplication::activeWindow(), &other);
             QString caption;
             bool bold = false;
-            QWidget* active = nullptr;
+            QList<QWindow*> fronts; // every window that came to the front, in order
+            const QMetaObject::Connection watch =
+                connect(qApp, &QGuiApplication::focusWindowChanged, this, [&](QWindow* w) { fronts << w; });
             QTimer::singleShot(50, this, [&] {
                 caption = proc.menu().mn2[TrayMenu::ToggleMain]->text();
                 bold = proc.menu().mn1->defaultAction() == proc.menu().mn2[TrayMenu::ToggleMain];
-                active = QApplication::activeWindow();
                 proc.menu().mn1->close();
             });
             proc.trayActivated(QSystemTrayIcon::Context);
             QCOMPARE(caption, LoadResText(visible ? 700 : 650));
             QVERIFY(bold);
-            QCOMPARE(active, visible ? static_cast<QWidget*>(app->mainWindow()) : &other);
+            disconnect(watch);
+            const QWindow* mainHandle = app->mainWindow()->windowHandle();
+            const qsizetype menuAt = fronts.indexOf(proc.menu().mn1->windowHandle());
+            QCOMPARE(fronts.indexOf(mainHandle) >= 0 && fronts.indexOf(mainHandle) < menuAt, visible);
             QCOMPARE(app->mainWindow()->isVisible(), visible);
         }
     }
