@@ -77,7 +77,7 @@ struct Windows {
 };
 
 /// Runs \a body once a modal window is open, from inside its loop.
-void whenModal(std::function<void(QWidget*)> body)
+void whenModal(const std::function<void(QWidget*)>& body)
 {
     auto* poll = new QTimer;
     poll->setInterval(20);
