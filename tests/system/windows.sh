@@ -72,6 +72,10 @@ check "the sound's failure is told beside it" wait_until 10 at_least Tavrin 2
 prompt=$(window_of 提示)
 check "the prompt's frame has no buttons and the program's icon" frame_is "$prompt" 0 0
 check "  the box belongs to the prompt, above it" owned_by "$prompt" Tavrin
+# openbox draws a minimise button on every frame; on the prompt it does nothing.
+xdotool windowminimize "$prompt" 2>/dev/null || true
+sleep 1
+check "  minimising the prompt leaves it on the screen" wait_until 5 shown 提示
 a11y_dump >"$DESKTOP_ENV_DIR/prompt.tsv" 2>/dev/null || true
 check "a screen reader reads its countdown" grep -Eq $'^label\t[0-9]{2}分[0-9]{2}秒\t' "$DESKTOP_ENV_DIR/prompt.tsv"
 check "  and its task" grep -Eq $'^label\t *锁定\t' "$DESKTOP_ENV_DIR/prompt.tsv"
@@ -116,6 +120,7 @@ xdotool windowactivate --sync "$main_id" >/dev/null 2>&1 || true
 xdotool key Return
 xdotool mousemove "$gx" "$gy" click 3
 check "the close-programs list opens during the run" wait_until 10 shown 关闭程序
+check "  with close alone and the icon" frame_is "$(window_of 关闭程序)" 0 1
 check "the reminder fires over it" wait_until 30 shown 文字提示
 check "  and belongs to it" owned_by "$(window_of 关闭程序)" 文字提示
 read -r cx cy < <(a11y_centre "关闭(A)")
