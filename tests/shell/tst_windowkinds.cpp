@@ -4,6 +4,8 @@
 #include "lists/FrmGbcx.h"
 #include "lists/ListWindow.h"
 #include "lists/frmProc.h"
+#include "platform/fake/FakePlatform.h"
+#include "shell/Application.h"
 #include "shell/QtUi.h"
 #include "sound/SoundPlayer.h"
 #include "support/Rig.h"
@@ -25,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -219,6 +222,29 @@ private slots:
         QCOMPARE(settings.result(), int(QDialog::Rejected));
         QVERIFY(w.rig.settings.ReadSettingText(LoadResText(180), QStringLiteral("文本框1"), {}).isEmpty());
         reminder->close();
+    }
+
+    void aWindowOpenedFromAModalWindowBelongsToIt()
+    {
+        // The reminder's settings opened from inside another modal window (the schedule
+        // editing an entry) stay above that one instead of bringing the main window over it.
+        QTemporaryDir dir;
+        FakePlatform fake;
+        Platform platform = fake.platform();
+        test::ScriptedUi ui;
+        Application app(platform, ui, dir.path() + u'/', QStringLiteral("tavrin.ini"));
+        QDialog outer(app.mainWindow());
+        QWidget* owner = nullptr;
+        whenModal([&](QWidget*) {
+            whenModal([&](QWidget* inner) {
+                owner = inner->parentWidget();
+                inner->close();
+            });
+            app.openWindow(Ui::Window::TextReminder);
+            outer.reject();
+        });
+        outer.exec();
+        QCOMPARE(owner, static_cast<QWidget*>(&outer));
     }
 
     void boxesBelongToTheModalWindow()
