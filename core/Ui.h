@@ -27,6 +27,9 @@ public:
 
     /// A notice with OK and the information icon.
     virtual void information(const QString& text) = 0;
+    /// The same notice without waiting for OK: for failures met on the way to something
+    /// that must go on by itself (a countdown, a reminder), which the box must not hold.
+    virtual void notice(const QString& text) { information(text); }
     /// A question with Yes and No; true for Yes.
     virtual bool askYesNo(const QString& text, Icon icon = Icon::Information) = 0;
     /// A question with OK and Cancel and the question icon; true for OK.

@@ -3,6 +3,7 @@
 #include "core/StringTable.h"
 #include "lists/ListContext.h"
 #include "widgets/WindowRules.h"
+#include "widgets/WindowKinds.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -77,9 +78,8 @@ QString GetItemAtPoint(const QListView* list, const QPoint& point)
 }
 
 ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options, Ui& ui, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      m_picker(this, options, lists.programFolder), m_model(kind, lists, options, ui, m_picker)
+    : QDialog(parent, WindowKindFlags(WindowKind::Dialog)), m_picker(this, options, lists.programFolder),
+      m_model(kind, lists, options, ui, m_picker)
 {
     const ListKindInfo& info = listKindInfo(kind);
     setObjectName(QString::fromLatin1(info.windowName));

@@ -3,6 +3,7 @@
 #include "core/StringTable.h"
 #include "probes/ProcessList.h"
 #include "widgets/WindowRules.h"
+#include "widgets/WindowKinds.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,9 +14,8 @@
 namespace tavrin {
 
 frmProc::frmProc(int ProcPickMode, QWidget* parent, QString processRoot)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      m_mode(ProcPickMode == 1 ? 1 : 2), m_processRoot(std::move(processRoot))
+    : QDialog(parent, WindowKindFlags(WindowKind::Dialog)), m_mode(ProcPickMode == 1 ? 1 : 2),
+      m_processRoot(std::move(processRoot))
 {
     setObjectName(QStringLiteral("frmProc"));
     setWindowTitle(LoadResText(1839));

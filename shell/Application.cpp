@@ -121,7 +121,8 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     waylandSession = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
                      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     m_model->confirmStart = [this] { return confirmTitleMatching(); };
-    m_window->setWindowIcon(Tray::programIcon());
+    // Every window of the program, message boxes and file dialogs too, carries its icon.
+    QApplication::setWindowIcon(Tray::programIcon());
     m_proc = std::make_unique<MainWindowProc>(*this, platform, ui);
     m_commands = std::make_unique<CommandRunner>(*m_model, *m_executor, m_settings, m_ui, m_driveNames);
     m_commands->moveDoors = [this](const QStringList& drives, bool open) { moveDoors(drives, open); };
@@ -363,31 +364,39 @@ void Application::openWindow(Ui::Window window)
     ModalOpen = false;
 }
 
+QWidget* Application::modalOwner() const
+{
+    // A window opened from inside a modal window (an entry's reminder from the schedule)
+    // belongs to that one: owned by the main window it would bring that one over it.
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : m_window.get();
+}
+
 std::unique_ptr<QDialog> Application::makeWindow(Ui::Window window)
 {
     switch (window) {
     case Ui::Window::ClosePrograms:
-        return std::make_unique<FrmGbcx>(m_lists, m_options, m_ui, m_platform.windows, m_window.get());
+        return std::make_unique<FrmGbcx>(m_lists, m_options, m_ui, m_platform.windows, modalOwner());
     case Ui::Window::OpenFiles:
-        return std::make_unique<FrmDkwj>(m_lists, m_options, m_ui, m_window.get());
+        return std::make_unique<FrmDkwj>(m_lists, m_options, m_ui, modalOwner());
     case Ui::Window::MemoryMonitor:
-        return std::make_unique<FrmNcjc>(m_settings, m_ui, m_window.get());
+        return std::make_unique<FrmNcjc>(m_settings, m_ui, modalOwner());
     case Ui::Window::CpuMonitor:
-        return std::make_unique<FrmCPUjc>(m_settings, m_ui, m_window.get());
+        return std::make_unique<FrmCPUjc>(m_settings, m_ui, modalOwner());
     case Ui::Window::NetworkMonitor:
-        return std::make_unique<FrmWljc>(m_settings, m_ui, m_window.get());
+        return std::make_unique<FrmWljc>(m_settings, m_ui, modalOwner());
     case Ui::Window::ProgramMonitor:
         return makeProgramMonitor();
     case Ui::Window::TextReminder:
         return std::make_unique<FrmWzts>(m_settings, m_lists, m_options, m_ui, m_sounds->player,
-                                         m_window.get());
+                                         modalOwner());
     case Ui::Window::RegularSchedule:
-        return std::make_unique<frmDsdc1>(m_settings, m_window.get());
+        return std::make_unique<frmDsdc1>(m_settings, modalOwner());
     case Ui::Window::AdvancedSchedule:
         return makeAdvancedSchedule();
     case Ui::Window::TimeSync:
         return std::make_unique<frmDs>(m_settings, m_ui, m_platform.clock, m_platform.clockSetter,
-                                       m_window.get());
+                                       modalOwner());
     default:
         return nullptr;
     }
@@ -395,7 +404,7 @@ std::unique_ptr<QDialog> Application::makeWindow(Ui::Window window)
 
 std::unique_ptr<QDialog> Application::makeProgramMonitor()
 {
-    auto program = std::make_unique<FrmCxjc>(m_settings, m_ui, &m_platform.windows, m_window.get());
+    auto program = std::make_unique<FrmCxjc>(m_settings, m_ui, &m_platform.windows, modalOwner());
     program->pickProcess = [](ConditionWindow& owner) {
         frmProc picker(1, &owner);
         QObject::connect(&picker, &frmProc::namePicked, owner.te, &QLineEdit::setText);
@@ -407,7 +416,7 @@ std::unique_ptr<QDialog> Application::makeProgramMonitor()
 std::unique_ptr<QDialog> Application::makeAdvancedSchedule()
 {
     auto schedule = std::make_unique<FrmDsdc2>(m_settings, m_lists, m_options, m_ui, m_platform.clock.now(),
-                                               m_window.get());
+                                               modalOwner());
     // An entry's list is edited in the task's own list window, in entry mode.
     schedule->editor().openListWindow = [this, owner = schedule.get()](int kind) {
         openEntryList(kind, owner);

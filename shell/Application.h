@@ -104,6 +104,8 @@ private:
     void showDoorMenu(bool open);
     bool confirmTitleMatching();
     void endOnceNoReminderIsOpen();
+    /// The window a new modal window belongs to: the modal window open now, else the main one.
+    QWidget* modalOwner() const;
     std::unique_ptr<QDialog> makeWindow(Ui::Window window);
     std::unique_ptr<QDialog> makeProgramMonitor();
     std::unique_ptr<QDialog> makeAdvancedSchedule();

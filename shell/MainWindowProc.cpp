@@ -196,16 +196,22 @@ void MainWindowProc::trayActivated(QSystemTrayIcon::ActivationReason reason)
         return;
     if (reason != QSystemTrayIcon::DoubleClick && reason != QSystemTrayIcon::Context)
         return;
-    if (m_app.ModalOpen) {
-        refuse();
+    // Hotkeys are refused with a word while a modal window is open; tray clicks just do
+    // nothing.
+    if (m_app.ModalOpen)
         return;
-    }
     if (reason == QSystemTrayIcon::DoubleClick) {
         toggleMainWindow();
         return;
     }
     frmZhu* w = m_app.mainWindow();
-    m_menu.setMainVisible(w->isVisible() && !w->isMinimized());
+    const bool shown = w->isVisible() && !w->isMinimized();
+    m_menu.setMainVisible(shown);
+    // The window the menu acts on comes to the front first; a hidden one stays hidden.
+    if (shown) {
+        w->raise();
+        w->activateWindow();
+    }
     m_menu.mn1->exec(QCursor::pos());
 }
 

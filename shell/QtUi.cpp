@@ -1,12 +1,15 @@
 #include "shell/QtUi.h"
 
 #include "core/StringTable.h"
+#include "widgets/WindowKinds.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTranslator>
 
 namespace tavrin {
@@ -14,10 +17,9 @@ namespace tavrin {
 namespace {
 const QString Title = QStringLiteral("Tavrin");
 
-/// A message box whose buttons read as on a Chinese desktop, whatever translation Qt found.
-int showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
+/// Buttons that read as on a Chinese desktop, whatever translation Qt found.
+void setCaptions(QMessageBox& box)
 {
-    QMessageBox box(icon, Title, text, buttons, owner);
     const std::pair<QMessageBox::StandardButton, int> captions[] = {{QMessageBox::Ok, 1728},
                                                                     {QMessageBox::Cancel, 1729},
                                                                     {QMessageBox::Yes, 1730},
@@ -26,6 +28,20 @@ int showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, QMessag
         if (QAbstractButton* b = box.button(button))
             b->setText(LoadResText(caption));
     }
+}
+
+/// A box belongs to the modal window the user is in, if any: owned by any other window it
+/// would bring that one up over the modal window.
+QWidget* boxOwner(QWidget* owner)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : owner;
+}
+
+int showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, Title, text, buttons, boxOwner(owner));
+    setCaptions(box);
     return box.exec();
 }
 } // namespace
@@ -53,6 +69,21 @@ bool LoadQtTranslations()
 void QtUi::information(const QString& text)
 {
     showBox(m_owner, QMessageBox::Information, text, QMessageBox::Ok);
+}
+
+void QtUi::notice(const QString& text)
+{
+    // No owner: the window that raised it may close before the user reads it.
+    auto* box = new QMessageBox(QMessageBox::Information, Title, text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    setCaptions(*box);
+    // Shown once the caller is through: a window about to open modally (the prompt that
+    // plays the sound) is then open, and the box belongs to it.
+    QTimer::singleShot(0, box, [box] {
+        KeepAnswerable(box);
+        box->show();
+    });
 }
 
 bool QtUi::askYesNo(const QString& text, Icon icon)

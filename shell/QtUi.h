@@ -17,6 +17,7 @@ bool LoadQtTranslations();
 class QtUi final : public Ui {
 public:
     void information(const QString& text) override;
+    void notice(const QString& text) override;
     bool askYesNo(const QString& text, Icon icon) override;
     bool askOkCancel(const QString& text) override;
     void openWindow(Window window) override;

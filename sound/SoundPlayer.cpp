@@ -116,7 +116,8 @@ void SoundPlayer::report(const QString& alias, const SoundError& error)
     const QString path = m_paths.value(alias);
     qCWarning(lcSound) << "Cannot play a file as" << alias << ": kind" << int(error.kind)
                        << withoutFileName(error.detail, path);
-    m_ui.information(failureText(m_paths.value(alias), error));
+    // Whatever plays the sound goes on: a prompt counts down, a reminder shows its text.
+    m_ui.notice(failureText(m_paths.value(alias), error));
 }
 
 } // namespace tavrin

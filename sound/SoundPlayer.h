@@ -36,7 +36,7 @@ public:
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
     /// Stops what plays under \a alias and plays \a path under it. A file that cannot be
-    /// played is reported in one information box and leaves the alias closed.
+    /// played is reported in one notice that nothing waits for, and leaves the alias closed.
     void PlaySoundFile(const QString& path, const QString& alias);
     /// Stops and closes \a alias.
     void CloseSound(const QString& alias);

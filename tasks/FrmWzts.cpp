@@ -2,6 +2,7 @@
 
 #include "core/StringTable.h"
 #include "widgets/WindowRules.h"
+#include "widgets/WindowKinds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,9 +25,8 @@ constexpr int HeightTwips = 5565;
 
 FrmWzts::FrmWzts(SettingsFile& file, ListContext& lists, const Options& options, Ui& ui, SoundPlayer& sound,
                  QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      m_picker(this, options), m_model(file, lists, options, ui, sound, m_picker)
+    : QDialog(parent, WindowKindFlags(WindowKind::Dialog)), m_picker(this, options),
+      m_model(file, lists, options, ui, sound, m_picker)
 {
     setObjectName(QStringLiteral("FrmWzts"));
     setWindowTitle(LoadResText(180));
@@ -153,15 +153,21 @@ void FrmWzts::showValues()
     enableSoundControls();
 }
 
-void FrmWzts::takeValues()
+TextReminderSettings FrmWzts::shownValues() const
 {
-    TextReminderSettings& v = m_model.values;
+    TextReminderSettings v;
     v.text = txt0[0]->toPlainText();
     v.autoClose = qMax(0, co->currentIndex());
     v.onTop = chk[ChkOnTop]->isChecked();
     v.playSound = chk[ChkPlaySound]->isChecked();
     v.loop = chk[ChkLoop]->isChecked();
     v.soundPath = txt1->text();
+    return v;
+}
+
+void FrmWzts::takeValues()
+{
+    m_model.values = shownValues();
 }
 
 void FrmWzts::enableSoundControls()

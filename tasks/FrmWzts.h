@@ -39,6 +39,8 @@ public:
     void confirm();
     /// cb(1) 应用.
     void apply();
+    /// What the controls show now, saved or not.
+    TextReminderSettings shownValues() const;
 
     std::array<QPlainTextEdit*, 1> txt0{};
     QLineEdit* txt1 = nullptr;

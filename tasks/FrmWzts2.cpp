@@ -1,9 +1,12 @@
 #include "tasks/FrmWzts2.h"
 
 #include "core/StringTable.h"
+#include "tasks/FrmWzts.h"
 #include "widgets/Topmost.h"
+#include "widgets/WindowKinds.h"
 #include "widgets/WindowRules.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,9 +27,7 @@ QString firstLine(const QString& text)
 
 FrmWzts2::FrmWzts2(TextReminderSettings settings, const Options& options, SoundPlayer& sound, QWidget* parent)
     // A tool window has no taskbar entry and shows even while the main window is hidden.
-    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          (settings.onTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())),
+    : QDialog(parent, WindowKindFlags(WindowKind::ToolDialog, settings.onTop)),
       m_model(std::move(settings), options, sound)
 {
     setObjectName(QStringLiteral("FrmWzts2"));
@@ -83,8 +84,20 @@ void FrmWzts2::done(int result)
 
 FrmWzts2* ShowFrmWzts2(const TextReminderSettings& settings, const Options& options, SoundPlayer& sound)
 {
-    auto* window = new FrmWzts2(settings, options, sound);
+    TextReminderSettings shown = settings;
+    // A settings window open at this moment is where the reminder's values are read: the
+    // reminder shows what the user sees there, and the window closes without saving.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* open = qobject_cast<FrmWzts*>(widget); open && open->isVisible()) {
+            shown = open->shownValues();
+            open->reject();
+        }
+    }
+    auto* window = new FrmWzts2(shown, options, sound);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // A list window or any other modal window of the program may be open: the reminder
+    // still answers at once.
+    KeepAnswerable(window);
     window->show();
     return window;
 }

@@ -6,6 +6,7 @@
 #include "core/Ui.h"
 #include "platform/Clock.h"
 #include "timesync/TimeSyncSettings.h"
+#include "widgets/WindowKinds.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,9 +20,8 @@
 namespace tavrin {
 
 frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      m_file(file), m_ui(ui), m_clock(clock), m_setter(setter)
+    : QDialog(parent, WindowKindFlags(WindowKind::Dialog)), m_file(file), m_ui(ui), m_clock(clock),
+      m_setter(setter)
 {
     setObjectName(QStringLiteral("frmDs"));
     setWindowTitle(LoadResText(181));

@@ -6,6 +6,7 @@
 #include "platform/Windows.h"
 #include "widgets/WindowRules.h"
 #include "widgets/TitleCapture.h"
+#include "widgets/WindowKinds.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,9 +51,8 @@ QComboBox* numberEntry(QWidget* parent)
 
 ConditionWindow::ConditionWindow(int method, SettingsFile& file, Ui& ui, WindowSystem* windows,
                                  QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      m_method(method), m_kind(*monitorKind(method)), m_file(file), m_ui(ui), m_windows(windows)
+    : QDialog(parent, WindowKindFlags(WindowKind::Dialog)), m_method(method), m_kind(*monitorKind(method)),
+      m_file(file), m_ui(ui), m_windows(windows)
 {
     setWindowTitle(methodName(method));
     setObjectName(QStringLiteral("ConditionWindow%1").arg(method));

@@ -5,6 +5,7 @@
 #include "core/Types.h"
 #include "lists/FileDialogs.h"
 #include "widgets/WindowRules.h"
+#include "widgets/WindowKinds.h"
 
 #include <QStringList>
 #include <QComboBox>
@@ -25,9 +26,8 @@ namespace {
 
 FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& options, Ui& ui,
                    const QDateTime& now, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      m_options(options), m_editor(settings, lists, ui, now)
+    : QDialog(parent, WindowKindFlags(WindowKind::Dialog)), m_options(options),
+      m_editor(settings, lists, ui, now)
 {
     setWindowTitle(methodName(AdvancedSchedule));
     setObjectName(QStringLiteral("FrmDsdc2"));
@@ -42,7 +42,6 @@ FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& op
     connectList();
 
     showCombos();
-    Btn[BtnSetUp]->setEnabled(false);
     showEntries();
     applyRules();
 }
@@ -131,7 +130,7 @@ void FrmDsdc2::connectCombos()
     for (int k = CboMonth; k < ScheduleEditor::ComboCount; ++k) {
         connect(Cbo[k], &QComboBox::activated, this, [this, k](int index) {
             m_editor.setCombo(k, index);
-            Btn[BtnSetUp]->setEnabled(m_editor.isSetUpEnabled());
+            showSetUp();
         });
     }
     connect(Cbo[CboYear], &QComboBox::activated, this,
@@ -189,6 +188,13 @@ void FrmDsdc2::showCombos()
     Cbo[CboYear]->setCurrentText(m_editor.yearText());
     for (int k = CboMonth; k < ScheduleEditor::ComboCount; ++k)
         Cbo[k]->setCurrentIndex(m_editor.combo(k));
+    showSetUp();
+}
+
+void FrmDsdc2::showSetUp()
+{
+    // 设置 follows the task wherever the task box was set from: load, a double click, a click.
+    Btn[BtnSetUp]->setEnabled(m_editor.isSetUpEnabled());
 }
 
 void FrmDsdc2::takeChecks()

@@ -72,6 +72,7 @@ private:
 
     void showEntries();
     void showCombos();
+    void showSetUp();
     void takeChecks();
     void clickButton(int k);
     void confirm();

@@ -4,6 +4,7 @@
 #include "core/StringTable.h"
 #include "core/Types.h"
 #include "widgets/WindowRules.h"
+#include "widgets/WindowKinds.h"
 
 #include <QStringList>
 #include <QCheckBox>
@@ -20,9 +21,7 @@ static_assert(frmDsdc1::ChkFirstHour + 24 == frmDsdc1::ChkEveryHour);
 static_assert(frmDsdc1::ChkFirstMinute + 60 == frmDsdc1::ChkEveryMinute);
 
 frmDsdc1::frmDsdc1(SettingsFile& settings, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      m_settings(settings)
+    : QDialog(parent, WindowKindFlags(WindowKind::Dialog)), m_settings(settings)
 {
     setWindowTitle(methodName(RegularSchedule));
     setObjectName(QStringLiteral("frmDsdc1"));

@@ -4,6 +4,7 @@
 
 #include "core/Options.h"
 #include "widgets/Topmost.h"
+#include "widgets/WindowKinds.h"
 
 #include <QStringList>
 #include <QCloseEvent>
@@ -31,10 +32,7 @@ frmTx::frmTx(PromptModel& model, bool topmost, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmTx"));
     setWindowTitle(LoadResText(1664));
-    // A fixed dialog frame with a title and nothing else: no close box, no system menu, no
-    // taskbar entry.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   (topmost ? Qt::WindowStaysOnTopHint : Qt::WindowFlags()));
+    SetWindowKind(this, WindowKind::NoControlBox, topmost);
     setModal(true);
 
     buildLabels();
@@ -58,9 +56,10 @@ void frmTx::buildLabels()
     big.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun")});
     big.setPointSizeF(26.25);
     L[LCountdown]->setFont(big);
-    L[LCountdown]->setAccessibleName(LoadResText(1665));
+    // A label is read by its text; what it stands for is its description.
+    L[LCountdown]->setAccessibleDescription(LoadResText(1665));
     L[LTasks]->setWordWrap(true);
-    L[LTasks]->setAccessibleName(LoadResText(1666));
+    L[LTasks]->setAccessibleDescription(LoadResText(1666));
 }
 
 void frmTx::buildButtons()

@@ -3,6 +3,7 @@
 #include "core/SecondTimer.h"
 #include "core/StringTable.h"
 #include "widgets/StatusBox.h"
+#include "widgets/WindowKinds.h"
 #include "widgets/WindowRules.h"
 #include "timing/MainWindowModel.h"
 
@@ -31,10 +32,7 @@ constexpr int RowButtons[2][5] = {{0, 1, 2, 3, 12}, {4, 5, 6, 7, 11}};
 } // namespace
 
 frmZhu::frmZhu(MainWindowModel& model, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
-      m_model(model)
+    : QWidget(parent, WindowKindFlags(WindowKind::Main)), m_model(model)
 {
     setObjectName(QStringLiteral("frmZhu"));
     setWindowTitle(QStringLiteral("Tavrin"));

@@ -1,5 +1,7 @@
 #include "widgets/WindowRules.h"
 
+#include "widgets/WindowKinds.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -178,6 +180,7 @@ void ApplyWindowRules(QWidget* window, const WindowRules& rules)
         if (rules.tabOrder[i - 1] && rules.tabOrder[i])
             QWidget::setTabOrder(rules.tabOrder[i - 1], rules.tabOrder[i]);
     }
+    HoldFrame(window);
     if (QObject* existing =
             window->findChild<QObject*>(QStringLiteral("WindowRulesFilter"), Qt::FindDirectChildrenOnly))
         static_cast<RulesFilter*>(existing)->setRules(rules);

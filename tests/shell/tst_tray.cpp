@@ -10,12 +10,14 @@
 #include "timing/frmZhu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -165,10 +167,18 @@ private slots:
     {
         auto app = start();
         MainWindowProc& proc = app->windowProc();
+        QWidget other;
         for (bool visible : {true, false}) {
             app->mainWindow()->setVisible(visible);
+            // Another window in front: a right click brings the main window over it first.
+            other.show();
+            other.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), &other);
             QString caption;
             bool bold = false;
+            QList<QWindow*> fronts; // every window that came to the front, in order
+            const QMetaObject::Connection watch =
+                connect(qApp, &QGuiApplication::focusWindowChanged, this, [&](QWindow* w) { fronts << w; });
             QTimer::singleShot(50, this, [&] {
                 caption = proc.menu().mn2[TrayMenu::ToggleMain]->text();
                 bold = proc.menu().mn1->defaultAction() == proc.menu().mn2[TrayMenu::ToggleMain];
@@ -177,6 +187,11 @@ private slots:
             proc.trayActivated(QSystemTrayIcon::Context);
             QCOMPARE(caption, LoadResText(visible ? 700 : 650));
             QVERIFY(bold);
+            disconnect(watch);
+            const QWindow* mainHandle = app->mainWindow()->windowHandle();
+            const qsizetype menuAt = fronts.indexOf(proc.menu().mn1->windowHandle());
+            QCOMPARE(fronts.indexOf(mainHandle) >= 0 && fronts.indexOf(mainHandle) < menuAt, visible);
+            QCOMPARE(app->mainWindow()->isVisible(), visible);
         }
     }
 
@@ -218,9 +233,19 @@ private slots:
         app->ModalOpen = true;
         m_fake->hotkeys.press(5);
         QTRY_COMPARE(m_ui.shown, QStringList{LoadResText(168)});
+        // Tray clicks do nothing at all: no word about hotkeys, no toggle, no menu.
+        const bool visible = app->mainWindow()->isVisible();
+        bool menuOpened = false;
+        QTimer::singleShot(50, this, [&] {
+            menuOpened = app->windowProc().menu().mn1->isVisible();
+            app->windowProc().menu().mn1->close();
+        });
         app->windowProc().trayActivated(QSystemTrayIcon::DoubleClick);
-        QCOMPARE(m_ui.shown.count(LoadResText(168)), 2);
-        QVERIFY(!app->mainWindow()->isMinimized());
+        app->windowProc().trayActivated(QSystemTrayIcon::Context);
+        QTest::qWait(100);
+        QVERIFY(!menuOpened);
+        QCOMPARE(m_ui.shown.count(LoadResText(168)), 1);
+        QCOMPARE(app->mainWindow()->isVisible(), visible);
         QCOMPARE(lockCalls(), 0);
         app->ModalOpen = false;
         m_fake->hotkeys.press(5);

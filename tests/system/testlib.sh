@@ -36,3 +36,14 @@ wait_gone() {
 
 # The settings file of the program under test, as UTF-8 text.
 settings_text() { iconv -f GB18030 -t UTF-8 "$1" 2>/dev/null; }
+
+# Succeeds when a shown window titled NAME belongs to (is transient for) window OWNER, the
+# decimal id xdotool gives.
+owned_by() {
+    local owner id
+    owner=$(printf '0x%x' "$1")
+    for id in $(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null); do
+        [[ $(xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null) == *"# $owner" ]] && return 0
+    done
+    return 1
+}

@@ -102,6 +102,8 @@ check "the list window is open" wait_until 10 modal_open
 xdotool key ctrl+alt+l
 refused() { [[ $(xdotool search --onlyvisible --name '^Tavrin$' 2>/dev/null | wc -l) -ge 2 ]]; }
 check "the hotkey is refused with a message" wait_until 10 refused
+list_id=$(xdotool search --onlyvisible --name '^关闭程序$' 2>/dev/null | head -1)
+check "  that stays above the list window, not under the main window" owned_by "$list_id" Tavrin
 sleep 1
 check "  and nothing was locked" test "$(count 'Lock /org/freedesktop/login1/session/c1')" -eq 0
 xdotool key Return

@@ -3,6 +3,7 @@
 #include "timing/PromptModel.h"
 #include "timing/frmTx.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -179,6 +180,33 @@ private slots:
         QCOMPARE(m.PromptResult(), int(PromptCancel));
     }
 
+    void aMissingSoundFileNeverHoldsTheCountdown()
+    {
+        // A box that waits for OK would hold the prompt (and an unattended machine's tasks)
+        // until someone came by: the failure is told without waiting.
+        struct NoticeUi final : Ui {
+            void information(const QString& text) override { held << text; }
+            void notice(const QString& text) override { told << text; }
+            bool askYesNo(const QString& text, Icon) override { return !(held << text).isEmpty(); }
+            bool askOkCancel(const QString& text) override { return !(held << text).isEmpty(); }
+            void openWindow(Window) override {}
+            QStringList held, told;
+        } ui;
+        PromptRig rig;
+        SoundPlayer player{rig.fake.sound, ui};
+        bool modalOpen = false;
+        PromptWindowHost host{rig.options, player, modalOpen};
+        rig.options.OptionFlags[OptPromptSound] = 1;
+        rig.options.OptionFlags[OptPcSpeaker] = 0;
+        rig.options.OptionChoices[ChoicePromptWait] = 0; // one second
+        rig.options.SoundPaths[0] = QStringLiteral("/gone/tip.wav");
+        rig.fake.sound.refuse(rig.options.SoundPaths[0], SoundError{SoundError::Kind::NotFound, {}});
+        QCOMPARE(host.promptForRun(rig.select({Lock})), int(PromptRun));
+        QCOMPARE(ui.held, QStringList{});
+        QCOMPARE(ui.told.size(), 1);
+        QVERIFY(ui.told[0].contains(QStringLiteral("/gone/tip.wav")));
+    }
+
     void singleTaskHoldsARunningCountdownAndGivesItBack()
     {
         PromptRig rig;
@@ -218,6 +246,9 @@ private slots:
             QCOMPARE(w.L[frmTx::LHeading]->text(), QStringLiteral("本程序将要执行以下任务"));
             QCOMPARE(w.L[frmTx::LCountdown]->text(), QStringLiteral("00分59秒"));
             QCOMPARE(w.L[frmTx::LCountdown]->font().pointSizeF(), 26.25);
+            // A screen reader reads the countdown and the tasks themselves.
+            for (QLabel* l : w.L)
+                QCOMPARE(QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name), l->text());
             QCOMPARE(w.C[frmTx::CRun]->text(), QStringLiteral("确定(&A)"));
             QCOMPARE(w.C[frmTx::CCancel]->text(), QStringLiteral("取消(&B)"));
             QCOMPARE(w.C[frmTx::CRestartTiming]->text(), QStringLiteral("重新开始计时(&C)"));

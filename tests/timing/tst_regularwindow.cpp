@@ -104,7 +104,20 @@ private slots:
             w.Btn[FrmDsdc2::BtnAdd]->click(); // 添加
             QCOMPARE(w.ls->count(), 1);
             QVERIFY(w.ls->item(0)->text().endsWith(QStringLiteral("----000509303105")));
+            // Back to a task without a list, then a double click on the entry: 设置 follows
+            // the entry's task, so its list can be edited.
+            w.Cbo[FrmDsdc2::CboTask]->setCurrentIndex(ShutDown);
+            emit w.Cbo[FrmDsdc2::CboTask]->activated(ShutDown);
+            QVERIFY(!w.Btn[FrmDsdc2::BtnSetUp]->isEnabled());
+            emit w.ls->itemDoubleClicked(w.ls->item(0));
+            QCOMPARE(w.Cbo[FrmDsdc2::CboTask]->currentIndex(), int(ClosePrograms));
+            QVERIFY(w.Btn[FrmDsdc2::BtnSetUp]->isEnabled());
             w.Btn[FrmDsdc2::BtnOk]->click(); // 确定
+        }
+        {
+            // Opened again on the stored code, whose task has a list.
+            FrmDsdc2 w(ini, lists, options, ui, QDateTime(QDate(2026, 1, 5), QTime(8, 29, 30)));
+            QVERIFY(w.Btn[FrmDsdc2::BtnSetUp]->isEnabled());
         }
         QVERIFY(!QFileInfo::exists(folders.workingFolder()));
         QCOMPARE(LoadScheduleFile(folders.scheduleFile()).size(), 1);
