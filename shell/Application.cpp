@@ -253,7 +253,10 @@ void Application::processEvents()
 void Application::saveMainWindow()
 {
     frmZhu& w = *m_window;
-    saveMainWindowState(m_settings, QPoint(w.twips(w.x()), w.twips(w.y())), *m_model);
+    // The client area's corner, where move() puts a window that is not on the screen yet: the
+    // frame's corner would bring the window back one caption higher at every start.
+    const QPoint corner = w.geometry().topLeft();
+    saveMainWindowState(m_settings, QPoint(w.twips(corner.x()), w.twips(corner.y())), *m_model);
 }
 
 bool Application::unloadMainWindow()

@@ -78,4 +78,18 @@ for dpi in 96 120; do
     check "$dpi dpi: the methods were gone through" grep -q '^组合框=02' <(settings_text "$(ini_of "$dpi")")
 done
 
+# A place comes back where it was left: two starts in a row keep the window and the saved
+# edges where they were (the frame is known only once the window shows).
+write_ini place "$(printf '[主窗口]\n左边距=3000\n上边距=3000\n')"
+for round in 1 2; do
+    XDG_CONFIG_HOME=$DESKTOP_ENV_DIR/config-place "$tavrin" >"$DESKTOP_ENV_DIR/tavrin-place.out" 2>&1 &
+    pid=$!
+    desktop_track "$pid"
+    check "start $round: the main window shows" wait_until 15 main_window_up
+    at=$(xwininfo -id "$(main_window)" | awk '/Absolute upper-left/ {printf "%s ", $NF}')
+    check "start $round: at the saved place ($at)" test "$at" = "200 200 "
+    stop "$pid"
+    check "start $round: the same edges saved" test "$(settings_text "$(ini_of place)" | grep -c '^[左上]边距=3000')" -eq 2
+done
+
 testlib_done
