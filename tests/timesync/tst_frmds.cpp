@@ -172,7 +172,7 @@ private slots:
         // Setting the clock to a time before the program was built is refused.
         w->te[frmDs::TeServerTime]->clear();
         w->cb[frmDs::CbSyncClock]->click();
-        QVERIFY(QTest::qWaitFor([&] { return !w->te[frmDs::TeServerTime]->text().isEmpty(); }, 5000));
+        QVERIFY(waitForOutcome(*w));
         QCOMPARE(w->te[frmDs::TeServerTime]->text(), LoadResText(1910));
         QVERIFY(m_fake.clockSetter.requests.isEmpty());
 
