@@ -25,7 +25,7 @@ write_ini() { # NAME TEXT: the settings file of that round, lines given in UTF-8
 }
 main_window() { xdotool search --onlyvisible --name '^Tavrin$' 2>/dev/null | head -n 1; }
 main_window_up() { [[ -n $(main_window) ]]; }
-no_question() { ! a11y_dump | grep -q '您没有选择'; }
+no_question() { [[ $(a11y_dump) != *您没有选择* ]]; }
 # "W H" of the window, frame excluded, and whether its frame lies wholly on the screen.
 window_size() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^WIDTH/ {w=$2} /^HEIGHT/ {h=$2} END {print w, h}'; }
 frame_on_screen() {

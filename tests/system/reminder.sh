@@ -22,7 +22,6 @@ printf '[文字提示]\r\n文本框1=第一行||第二行\r\n复选框=100\r\n�
     iconv -f UTF-8 -t GBK >"$XDG_CONFIG_HOME/tavrin/tavrin.ini"
 
 reminder_shown() { xdotool search --onlyvisible --name '^文字提示$' >/dev/null 2>&1; }
-dump_has() { a11y_dump 2>/dev/null | grep -q -- "$1"; }
 
 "${A11Y_ENV[@]}" "$tavrin" 文字提示 >"$DESKTOP_ENV_DIR/tavrin.out" 2>&1 &
 pid=$!

@@ -62,13 +62,15 @@ kill "$pid" && wait "$pid" 2>/dev/null || true
 
 # 3. Day 31 on 30 November targets 1 December 00:00 and fires then. The clock is faked with
 # libfaketime, which a sanitizer build's own interceptors keep from working: skipped there.
-if ldd "$tavrin" | grep -q libasan; then
+# Read whole before matching: grep -q ending ldd early fails the pipe under pipefail.
+if [[ $(ldd "$tavrin") == *libasan* ]]; then
     echo "skip - the once method under faketime (sanitizer build)"
 else
     mock_clear login1
+    # Ten seconds ahead: a loaded machine may take seconds to start the program.
     start_tavrin once env TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 \
-        faketime -f '@2026-11-30 23:59:56' "$tavrin" 锁定 定时一次 31,0,0,0
-    check "Lock at 1 December 00:00" wait_for_line "$log" '^Lock /org/freedesktop/login1/session/c1$' 15
+        faketime -f '@2026-11-30 23:59:50' "$tavrin" 锁定 定时一次 31,0,0,0
+    check "Lock at 1 December 00:00" wait_for_line "$log" '^Lock /org/freedesktop/login1/session/c1$' 25
     kill "$pid" && wait "$pid" 2>/dev/null || true
 fi
 
