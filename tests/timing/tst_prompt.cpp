@@ -65,7 +65,9 @@ void whenPromptOpens(std::function<void(frmTx&)> act)
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
         auto* w = qobject_cast<frmTx*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible())
+        // Keys reach the window in front, as a user's would: on a loaded machine the window
+        // shows before it is activated, and a mnemonic needs it active.
+        if (!w || !w->isVisible() || !w->isActiveWindow())
             return;
         poll->stop();
         poll->deleteLater();
