@@ -35,12 +35,12 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
 {
     const QFileInfo info(path);
     if (info.exists() && info.isDir())
-        return fail(reason, LoadResText(1444));
+        return fail(reason, LoadResText(Text::FolderOfSameName));
     // A rename would replace a read-only file, which the user means to protect.
     if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
-        return fail(reason, LoadResText(1440));
+        return fail(reason, LoadResText(Text::FileReadOnly));
     if (!QDir().mkpath(info.absolutePath()))
-        return fail(reason, LoadResText(1441));
+        return fail(reason, LoadResText(Text::CannotCreateFolder));
     struct stat before {};
     const bool existed = ::stat(QFile::encodeName(path).constData(), &before) == 0 && S_ISREG(before.st_mode);
     QSaveFile file(path);

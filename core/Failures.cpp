@@ -6,12 +6,12 @@ namespace tavrin {
 
 QString typeMismatchText(const QString& value)
 {
-    return LoadResText(1882).arg(value);
+    return LoadResText(Text::TypeMismatch).arg(value);
 }
 
 QString invalidValueText(const QString& value)
 {
-    return LoadResText(1883).arg(value);
+    return LoadResText(Text::InvalidPropertyValue).arg(value);
 }
 
 } // namespace tavrin

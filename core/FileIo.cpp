@@ -157,17 +157,17 @@ QString fileErrorText(int error)
     switch (error) {
     case EACCES:
     case EPERM:
-        return LoadResText(1437);
+        return LoadResText(Text::NoWriteRight);
     case ENOSPC:
     case EDQUOT:
-        return LoadResText(1438);
+        return LoadResText(Text::DiskFull);
     case EROFS:
-        return LoadResText(1439);
+        return LoadResText(Text::FileSystemReadOnly);
     case ENOENT:
     case ENOTDIR:
-        return LoadResText(1441);
+        return LoadResText(Text::CannotCreateFolder);
     default:
-        return LoadResText(1442).arg(error);
+        return LoadResText(Text::FileError).arg(error);
     }
 }
 

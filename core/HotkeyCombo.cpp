@@ -45,7 +45,7 @@ QString HotkeyCombo::text() const
     else if (vk >= 96 && vk <= 105)
         key = QStringLiteral("Num %1").arg(vk - 96);
     else
-        key = LoadResText(1897).arg(vk);
+        key = LoadResText(Text::KeyCode).arg(vk);
     parts << key;
     return parts.join(u'+');
 }

@@ -3,75 +3,36 @@
 #include "core/Log.h"
 #include "core/PackedValue.h"
 #include "core/SettingsFile.h"
-#include "core/StringTable.h"
 #include "core/Ui.h"
 
 namespace tavrin {
 
-namespace {
-
-const QString& settingsSection()
-{
-    static const QString name = LoadResText(297);
-    return name;
-}
-
-} // namespace
-
-const QString& Options::defaultFlags()
-{
-    static const QString value = QStringLiteral("00000000011000000000000");
-    return value;
-}
-
-const QString& Options::defaultChoices()
-{
-    static const QString value = QStringLiteral("058000000000");
-    return value;
-}
-
-const QString& Options::defaultOpacity()
-{
-    static const QString value = QStringLiteral("255255");
-    return value;
-}
-
-const QString& Options::defaultHotkeys()
-{
-    static const QString value = [] {
-        QString all;
-        for (int k = 0; k < 13; ++k)
-            all += QStringLiteral("000") + QString::number(65 + k).rightJustified(3, u'0');
-        return all;
-    }();
-    return value;
-}
-
 Options Options::defaults()
 {
+    const auto fields = [](const SettingKey& key) { return splitFixedWidth(key.defaultValue(), key.width); };
     Options o;
+    const QStringList flags = fields(Setting::OptionFlags);
     for (int i = 0; i < OptionFlagCount; ++i)
-        o.OptionFlags[i] = defaultFlags()[i] == u'1' ? 1 : 0;
-    o.OptionChoices = {58, 0, 0, 0};
-    o.Opacity = {255, 255};
-    const QStringList keys = splitFixedWidth(defaultHotkeys(), 6);
-    for (int k = 0; k < 13; ++k)
-        o.Hotkeys[k] = keys[k];
+        o.OptionFlags[i] = flags[i] == u'1' ? 1 : 0;
+    const QStringList choices = fields(Setting::OptionChoices);
+    for (size_t i = 0; i < o.OptionChoices.size(); ++i)
+        o.OptionChoices[i] = choices[qsizetype(i)].toInt();
+    const QStringList opacity = fields(Setting::Opacity);
+    for (size_t i = 0; i < o.Opacity.size(); ++i)
+        o.Opacity[i] = opacity[qsizetype(i)].toInt();
+    const QStringList keys = fields(Setting::Hotkeys);
+    for (size_t k = 0; k < o.Hotkeys.size(); ++k)
+        o.Hotkeys[k] = keys[qsizetype(k)];
     return o;
 }
 
 void Options::load(const SettingsFile& file, Ui& ui)
 {
-    const QString& section = settingsSection();
-    const QString combo = LoadResText(125);
-    const QString text = LoadResText(126);
-
     *this = defaults();
-    AutoLogonUser = file.ReadSettingText(section, LoadResText(744), QString());
-    AutoLogonPassword = file.ReadSettingText(section, LoadResText(745), QString());
+    AutoLogonUser = file.read(Setting::AutoLogonUser);
+    AutoLogonPassword = file.read(Setting::AutoLogonPassword);
 
-    const QStringList flags =
-        splitFixedWidth(readFixedLength(file, section, LoadResText(124), defaultFlags()), 1);
+    const QStringList flags = splitFixedWidth(readFixedLength(file, Setting::OptionFlags), Setting::OptionFlags.width);
     for (int i = 0; i < OptionFlagCount; ++i) {
         QString failure;
         if (const auto v = fieldPosition(flags[i], 256, &failure))
@@ -84,11 +45,13 @@ void Options::load(const SettingsFile& file, Ui& ui)
     }
     AutoLogonApplied = OptionFlags[OptAutoLogon];
 
+    const std::array<const SettingKey*, 3> sounds = {&Setting::PromptSound, &Setting::HourlyChime,
+                                                     &Setting::HalfHourChime};
     for (int i = 0; i < 3; ++i)
-        SoundPaths[i] = file.ReadSettingText(section, text + QString::number(i), QString());
+        SoundPaths[i] = file.read(*sounds[i]);
 
     static constexpr std::array<int, 4> choiceCounts = {158, 4, 13, 100};
-    const QStringList choices = splitFixedWidth(readFixedLength(file, section, combo, defaultChoices()), 3);
+    const QStringList choices = splitFixedWidth(readFixedLength(file, Setting::OptionChoices), Setting::OptionChoices.width);
     for (int i = 0; i < 4; ++i) {
         QString failure;
         if (const auto v = fieldPosition(choices[i], choiceCounts[i], &failure))
@@ -101,7 +64,7 @@ void Options::load(const SettingsFile& file, Ui& ui)
     }
 
     const QStringList opacity =
-        splitFixedWidth(readFixedLength(file, section, LoadResText(127), defaultOpacity()), 3);
+        splitFixedWidth(readFixedLength(file, Setting::Opacity), Setting::Opacity.width);
     for (int i = 0; i < 2; ++i) {
         QString failure;
         if (const auto v = fieldPosition(opacity[i], 256, &failure))
@@ -114,7 +77,7 @@ void Options::load(const SettingsFile& file, Ui& ui)
     }
 
     const QStringList hotkeys =
-        splitFixedWidth(readFixedLength(file, section, LoadResText(988), defaultHotkeys()), 6);
+        splitFixedWidth(readFixedLength(file, Setting::Hotkeys), Setting::Hotkeys.width);
     for (int k = 0; k < 13; ++k)
         Hotkeys[k] = hotkeys[k];
 }

@@ -64,11 +64,6 @@ struct Options {
     /// Reads section "设置". Values of the wrong length take their whole default; a field that
     /// does not convert or fit is reported through \a ui and keeps its default.
     void load(const SettingsFile& file, Ui& ui);
-
-    static const QString& defaultFlags();
-    static const QString& defaultChoices();
-    static const QString& defaultOpacity();
-    static const QString& defaultHotkeys();
 };
 
 } // namespace tavrin

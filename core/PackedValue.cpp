@@ -5,10 +5,10 @@
 
 namespace tavrin {
 
-QString readFixedLength(const SettingsFile& file, const QString& section, const QString& key,
-                        const QString& defaultValue)
+QString readFixedLength(const SettingsFile& file, const SettingKey& key)
 {
-    const QString stored = file.ReadSettingText(section, key, defaultValue);
+    const QString defaultValue = key.defaultValue();
+    const QString stored = file.read(key, defaultValue);
     return stored.size() == defaultValue.size() ? stored : defaultValue;
 }
 

@@ -8,11 +8,11 @@
 namespace tavrin {
 
 class SettingsFile;
+struct SettingKey;
 
-/// Reads a fixed-length value: the stored text when its length is \a defaultValue's length,
-/// else the whole default. A value is never repaired in part.
-QString readFixedLength(const SettingsFile& file, const QString& section, const QString& key,
-                        const QString& defaultValue);
+/// Reads a fixed-length value: the stored text when its length is the default's length, else
+/// the whole default. A value is never repaired in part.
+QString readFixedLength(const SettingsFile& file, const SettingKey& key);
 
 /// Cuts \a packed into fields of \a width characters from the left.
 QStringList splitFixedWidth(const QString& packed, int width);

@@ -132,7 +132,7 @@ bool HasLineBreak(const QString& text)
 
 QString LineBreakRefusedText(const QString& what)
 {
-    return LoadResText(1430).arg(what);
+    return LoadResText(Text::LineBreakRefused).arg(what);
 }
 
 bool gbkNamesEqual(const QByteArray& a, const QByteArray& b)
@@ -164,11 +164,11 @@ std::optional<QList<QByteArray>> SettingsFile::readLines(QString* failure) const
         return QList<QByteArray>{};
     case FileReadStatus::NotRegular:
         if (failure)
-            *failure = LoadResText(1445);
+            *failure = LoadResText(Text::SettingsNotRegularFile);
         return std::nullopt;
     case FileReadStatus::TooLarge:
         if (failure)
-            *failure = LoadResText(1446);
+            *failure = LoadResText(Text::SettingsFileTooLarge);
         return std::nullopt;
     case FileReadStatus::Failed:
         if (failure)
@@ -268,7 +268,7 @@ bool SettingsFile::WriteSetting(const QString& section, const std::optional<QStr
 
 void SettingsFile::reportWriteFailure(const QString& reason)
 {
-    const QString text = LoadResText(1431).arg(QDir::toNativeSeparators(m_path), reason);
+    const QString text = LoadResText(Text::SettingsNotSaved).arg(QDir::toNativeSeparators(m_path), reason);
     qCWarning(lcSettings) << "Cannot write the settings file" << m_path << ":" << reason;
     // Every window writes its section; one box a run says it all.
     if (m_failureReported || !m_ui)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SettingsKeys.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -50,6 +52,21 @@ public:
     /// The value without surrounding blanks and one pair of enclosing quotes, cut at 1023
     /// bytes and at its first NUL; the default when the key is missing.
     QString ReadSettingText(const QString& section, const QString& key, const QString& defaultValue) const;
+
+    /// The same three for a key of the table; a read without a default takes the table's.
+    bool write(const SettingKey& key, const std::optional<QString>& value)
+    {
+        return WriteSetting(key.sectionName(), key.keyName(), value);
+    }
+    int readInt(const SettingKey& key, int defaultValue) const
+    {
+        return ReadSettingInt(key.sectionName(), key.keyName(), defaultValue);
+    }
+    QString read(const SettingKey& key) const { return read(key, key.defaultValue()); }
+    QString read(const SettingKey& key, const QString& defaultValue) const
+    {
+        return ReadSettingText(key.sectionName(), key.keyName(), defaultValue);
+    }
 
     /// Whether the last write reached the disk (for diagnostics and tests only).
     bool lastWriteOk() const { return m_lastWriteOk; }

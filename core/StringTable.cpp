@@ -37,11 +37,13 @@ QHash<int, QString> parseTable()
     for (QStringView line : QStringView(content).split(u'\n')) {
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
+        // id<TAB>name<TAB>text: the name serves the build only.
         const qsizetype tab = line.indexOf(u'\t');
+        const qsizetype textTab = line.indexOf(u'\t', tab + 1);
         bool ok = false;
         const int id = line.left(tab).toInt(&ok);
-        if (tab > 0 && ok)
-            table.insert(id, unescape(line.mid(tab + 1)));
+        if (tab > 0 && textTab > tab && ok)
+            table.insert(id, unescape(line.mid(textTab + 1)));
     }
     return table;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/TextIds.h"
+
 #include <QString>
 
 namespace tavrin {
 
-/// The string-table text with that id; an id the table lacks gives an empty text.
+/// The string-table text with that id (a Text:: constant); an id the table lacks gives an
+/// empty text.
 /// The table is constant data compiled into the program.
 QString LoadResText(int id);
 

@@ -20,7 +20,7 @@ namespace {
 /// accelerator is F; here F is taken by 替换.
 QString captureCaption(bool running)
 {
-    return LoadResText(running ? 416 : 432).replace(QStringLiteral("(&F)"), QStringLiteral("(&C)"));
+    return LoadResText(running ? Text::StopGrabbing : Text::StartGrabbing).replace(QStringLiteral("(&F)"), QStringLiteral("(&C)"));
 }
 
 } // namespace
@@ -28,18 +28,18 @@ QString captureCaption(bool running)
 FrmGbcx::FrmGbcx(ListContext& lists, const Options& options, Ui& ui, WindowSystem& windows, QWidget* parent)
     : ListWindow(ListKind::ClosePrograms, lists, options, ui, parent), m_ui(ui), m_windows(windows)
 {
-    m_toolTip.SetText(Btn[BtnAdd], LoadResText(417));
+    m_toolTip.SetText(Btn[BtnAdd], LoadResText(Text::HintAddProgramName));
 
-    La[LaProgramName] = new QLabel(LoadResText(1835), this);
+    La[LaProgramName] = new QLabel(LoadResText(Text::ProgramNameLabel), this);
     La[LaProgramName]->setObjectName(QStringLiteral("La2"));
     Te = new QLineEdit(this);
     Te->setObjectName(QStringLiteral("Te"));
-    Te->setAccessibleName(LoadResText(1836));
+    Te->setAccessibleName(LoadResText(Text::ProgramNameField));
     La[LaProgramName]->setBuddy(Te);
     Btn[BtnCapture] = new QPushButton(captureCaption(false), this);
     Btn[BtnHelp] = new QPushButton(QStringLiteral("&?"), this);
-    Btn[BtnHelp]->setAccessibleName(LoadResText(1837));
-    Btn[BtnAddProcess] = new QPushButton(LoadResText(1838), this);
+    Btn[BtnHelp]->setAccessibleName(LoadResText(Text::HelpCaption));
+    Btn[BtnAddProcess] = new QPushButton(LoadResText(Text::AddProcessEllipsisD), this);
     for (int k = BtnCapture; k <= BtnAddProcess; ++k) {
         Btn[k]->setObjectName(QStringLiteral("Btn%1").arg(k));
     }
@@ -59,7 +59,7 @@ FrmGbcx::FrmGbcx(ListContext& lists, const Options& options, Ui& ui, WindowSyste
     connect(Btn[BtnAdd], &QPushButton::clicked, this, [this] { moveTextToList(false); });
     connect(Btn[BtnReplace], &QPushButton::clicked, this, [this] { moveTextToList(true); });
     connect(Btn[BtnCapture], &QPushButton::clicked, this, &FrmGbcx::toggleCapture);
-    connect(Btn[BtnHelp], &QPushButton::clicked, this, [this] { m_ui.information(LoadResText(101)); });
+    connect(Btn[BtnHelp], &QPushButton::clicked, this, [this] { m_ui.information(LoadResText(Text::GrabProgramHelp)); });
     connect(Btn[BtnAddProcess], &QPushButton::clicked, this, &FrmGbcx::pickProcesses);
     connect(ti, &QTimer::timeout, this, &FrmGbcx::captureTick);
 }

@@ -76,12 +76,12 @@ QList<ListEntry> LoadListEntries(ListKind kind, const ListContext& lists, ListFi
 
 bool CheckClosePrograms(const ListContext& lists, Ui& ui)
 {
-    return checkList(ListKind::ClosePrograms, lists, ui, 104, 105, Ui::Window::ClosePrograms);
+    return checkList(ListKind::ClosePrograms, lists, ui, Text::AskAddProgramsToClose, Text::AskSelectProgramsToClose, Ui::Window::ClosePrograms);
 }
 
 bool CheckOpenFiles(const ListContext& lists, Ui& ui)
 {
-    return checkList(ListKind::OpenFiles, lists, ui, 110, 111, Ui::Window::OpenFiles);
+    return checkList(ListKind::OpenFiles, lists, ui, Text::AskAddFilesToOpen, Text::AskSelectFilesToOpen, Ui::Window::OpenFiles);
 }
 
 } // namespace tavrin

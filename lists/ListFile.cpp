@@ -160,23 +160,23 @@ QString listReadText(const QString& path, ListFileRead read)
     case ListFileRead::Missing:
         return {};
     case ListFileRead::Failed:
-        return LoadResText(1432).arg(name, LoadResText(1402));
+        return LoadResText(Text::ListFileNotRead).arg(name, LoadResText(Text::CannotRead));
     case ListFileRead::NotRegular:
-        return LoadResText(1432).arg(name, LoadResText(1433));
+        return LoadResText(Text::ListFileNotRead).arg(name, LoadResText(Text::NotRegularFile));
     case ListFileRead::TooLarge:
-        return LoadResText(1432).arg(
-            name, LoadResText(1434).arg(MaxTextFileBytes / (qint64(1024) * 1024)).arg(MaxListFileLines));
+        return LoadResText(Text::ListFileNotRead).arg(
+            name, LoadResText(Text::FileTooLarge).arg(MaxTextFileBytes / (qint64(1024) * 1024)).arg(MaxListFileLines));
     case ListFileRead::NotText:
-        return LoadResText(1432).arg(name, LoadResText(1435));
+        return LoadResText(Text::ListFileNotRead).arg(name, LoadResText(Text::NotTextFile));
     case ListFileRead::Undecodable:
-        return LoadResText(1436).arg(name);
+        return LoadResText(Text::ListFileMixedEncoding).arg(name);
     }
     return {};
 }
 
 QString listWriteFailedText(const QString& path, const QString& reason)
 {
-    return LoadResText(1845).arg(QDir::toNativeSeparators(path), reason);
+    return LoadResText(Text::FileNotWritten).arg(QDir::toNativeSeparators(path), reason);
 }
 
 namespace {
@@ -221,7 +221,7 @@ ListFileStore StoreListFile(const QString& path, const QList<ListEntry>& entries
     // The owner's write bit is the read-only attribute here: root may write anything, so
     // asking the system whether writing is allowed would never find the file read-only.
     if (existed && !(permissions & QFileDevice::WriteOwner)) {
-        if (!ui.askYesNo(LoadResText(113) + QDir::toNativeSeparators(info.absoluteFilePath())))
+        if (!ui.askYesNo(LoadResText(Text::ListFileReadOnlyQuestion) + QDir::toNativeSeparators(info.absoluteFilePath())))
             return ListFileStore::Declined;
         if (!QFile::setPermissions(path, permissions | QFileDevice::WriteOwner))
             qCWarning(lcLists) << "Cannot make" << path << "writable";

@@ -12,41 +12,41 @@ const ListKindInfo Kinds[] = {
     // The three file lists share their buttons' captions from 添加 on; only FrmSdtp's 确定,
     // 应用 and 取消 take other keys.
     {"FrmGbcx",
-     1800,
-     1804,
-     193,
+     Text::ListClosePrograms,
+     Text::CloseProgramsListLabel,
+     Text::CloseProgramsListFile,
      0,
      0,
      false,
      true,
-     {1808, 1809, 1810, 1811, 1812, 1813, 1814, 1815, 1816, 1817, 1818, 1819}},
+     {Text::ListOkN, Text::ListApplyP, Text::ListCancelO, Text::ListAddE, Text::ListReplaceF, Text::ListDeleteUncheckedG, Text::ListDeleteCheckedH, Text::ListClearI, Text::ListExportJ, Text::ListImportK, Text::ListCheckAllL, Text::ListUncheckAllM}},
     {"FrmDkwj",
-     1801,
-     1805,
-     191,
-     115,
+     Text::ListOpenFiles,
+     Text::OpenFilesListLabel,
+     Text::OpenFilesListFile,
+     Text::AllFilesFilter,
      0,
      true,
      true,
-     {1820, 1821, 1822, 1823, 1824, 1825, 1826, 1827, 1828, 1829, 1830, 1831}},
+     {Text::FileListOkK, Text::FileListApplyM, Text::FileListCancelL, Text::FileListAddB, Text::FileListReplaceC, Text::FileListDeleteUncheckedD, Text::FileListDeleteCheckedE, Text::FileListClearF, Text::FileListExportG, Text::FileListImportH, Text::FileListCheckAllI, Text::FileListUncheckAllJ}},
     {"FrmSdtp",
-     1802,
-     1806,
-     192,
-     116,
-     148,
+     Text::ListLockPictures,
+     Text::PicturesListLabel,
+     Text::LockPicturesListFile,
+     Text::PictureFileFilter,
+     Text::DroppedFileNotPicture,
      true,
      true,
-     {1832, 1833, 1834, 1823, 1824, 1825, 1826, 1827, 1828, 1829, 1830, 1831}},
+     {Text::ProcOkL, Text::ProcApplyN, Text::ProcCancelM, Text::FileListAddB, Text::FileListReplaceC, Text::FileListDeleteUncheckedD, Text::FileListDeleteCheckedE, Text::FileListClearF, Text::FileListExportG, Text::FileListImportH, Text::FileListCheckAllI, Text::FileListUncheckAllJ}},
     {"FrmBjyy",
-     1803,
-     1807,
-     190,
-     114,
-     120,
+     Text::ListBackgroundMusic,
+     Text::SoundsListLabel,
+     Text::MusicListFile,
+     Text::SoundFileFilter,
+     Text::DroppedFileNotSound,
      true,
      false,
-     {1820, 1821, 1822, 1823, 1824, 1825, 1826, 1827, 1828, 1829, 1830, 1831}},
+     {Text::FileListOkK, Text::FileListApplyM, Text::FileListCancelL, Text::FileListAddB, Text::FileListReplaceC, Text::FileListDeleteUncheckedD, Text::FileListDeleteCheckedE, Text::FileListClearF, Text::FileListExportG, Text::FileListImportH, Text::FileListCheckAllI, Text::FileListUncheckAllJ}},
 };
 
 bool endsWithText(const QString& lowerPath, int id)
@@ -76,7 +76,7 @@ bool AcceptsDroppedPath(ListKind kind, const QString& path)
         if (QFileInfo(path).isDir())
             return false;
         // .midi, .mid, .mp3, .wav
-        for (int id = 1171; id <= 1174; ++id) {
+        for (int id = Text::MidiExtensionLong; id <= Text::WavExtension; ++id) {
             if (endsWithText(lower, id))
                 return true;
         }
@@ -85,7 +85,7 @@ bool AcceptsDroppedPath(ListKind kind, const QString& path)
         if (QFileInfo(path).isDir())
             return false;
         // .bmp, .cur, .dib, .emf, .gif, .jpg, .ico, .wmf
-        for (int id = 1175; id <= 1182; ++id) {
+        for (int id = Text::BmpExtension; id <= Text::WmfExtension; ++id) {
             if (endsWithText(lower, id))
                 return true;
         }

@@ -137,7 +137,7 @@ void ListWindow::connectControls(ListKind kind)
 {
     m_toolTip.Create(this, true);
     for (int k = 0; k < SharedButtonCount; ++k)
-        m_toolTip.Add(Btn[k], LoadResText(440 + k), false);
+        m_toolTip.Add(Btn[k], LoadResText(Text::HintOk + k), false);
 
     connect(Btn[BtnOk], &QPushButton::clicked, this, &ListWindow::confirm);
     connect(Btn[BtnApply], &QPushButton::clicked, this, &ListWindow::apply);
@@ -253,15 +253,15 @@ FrmBjyy::FrmBjyy(ListContext& lists, const Options& options, Ui& ui, QWidget* pa
 FrmSdtp::FrmSdtp(ListContext& lists, const Options& options, Ui& ui, QWidget* parent)
     : ListWindow(ListKind::LockPictures, lists, options, ui, parent)
 {
-    La[LaEvery] = new QLabel(LoadResText(1847), this);
-    La[LaSeconds] = new QLabel(LoadResText(1848), this);
-    La[LaChangePicture] = new QLabel(LoadResText(1849), this);
+    La[LaEvery] = new QLabel(LoadResText(Text::IntervalLead), this);
+    La[LaSeconds] = new QLabel(LoadResText(Text::IntervalSecondsUnit), this);
+    La[LaChangePicture] = new QLabel(LoadResText(Text::IntervalTail), this);
     Cbo = new QComboBox(this);
     Cbo->setObjectName(QStringLiteral("Cbo"));
     for (int i = 1; i <= 60; ++i)
         Cbo->addItem(QString::number(i));
     Cbo->setCurrentIndex(model().interval());
-    Cbo->setAccessibleName(LoadResText(1850));
+    Cbo->setAccessibleName(LoadResText(Text::IntervalSeconds));
     La[LaSeconds]->setBuddy(Cbo);
     for (int k = LaEvery; k <= LaChangePicture; ++k)
         La[k]->setObjectName(QStringLiteral("La%1").arg(k));

@@ -17,7 +17,7 @@ namespace tavrin {
 
 namespace {
 
-constexpr int AnyFileFilter = 115;
+constexpr int AnyFileFilter = Text::AllFilesFilter;
 
 } // namespace
 
@@ -87,13 +87,13 @@ bool ListWindowModel::storeToFile()
     // What could not be read was never shown, so writing the list would throw it away.
     if (ListFileRefused(m_fileRead) && (info.exists() || info.isSymLink())) {
         qCWarning(lcLists) << "Not storing the list in" << path << ": the file could not be read before";
-        m_ui.information(m_fileRead == ListFileRead::Failed ? listWriteFailedText(path, LoadResText(1846))
+        m_ui.information(m_fileRead == ListFileRead::Failed ? listWriteFailedText(path, LoadResText(Text::ListNotSavedUnreadable))
                                                             : listReadText(path, m_fileRead));
         return false;
     }
     // The characters shown as U+FFFD are lost for good once the file is replaced.
     if (m_fileRead == ListFileRead::Undecodable && info.exists() &&
-        !m_ui.askYesNo(LoadResText(1443).arg(QDir::toNativeSeparators(path))))
+        !m_ui.askYesNo(LoadResText(Text::ListFileUnknownCharacters).arg(QDir::toNativeSeparators(path))))
         return false;
     QString error;
     switch (StoreListFile(path, m_list.entries(), m_ui, &error)) {
@@ -178,7 +178,7 @@ void ListWindowModel::clearList()
 void ListWindowModel::exportList()
 {
     if (m_list.rowCount() == 0) {
-        m_ui.information(LoadResText(121));
+        m_ui.information(LoadResText(Text::NothingToExport));
         return;
     }
     QStringList paths;

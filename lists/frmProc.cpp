@@ -18,14 +18,14 @@ frmProc::frmProc(int ProcPickMode, QWidget* parent, QString processRoot)
       m_processRoot(std::move(processRoot))
 {
     setObjectName(QStringLiteral("frmProc"));
-    setWindowTitle(LoadResText(1839));
+    setWindowTitle(LoadResText(Text::AddProcess));
 
-    la[LaList] = new QLabel(LoadResText(720 - m_mode), this);
+    la[LaList] = new QLabel(LoadResText(m_mode == 2 ? Text::ProcessListMulti : Text::ProcessListSingle), this);
     ls = new QListWidget(this);
     ls->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ls->setAccessibleName(LoadResText(1840));
+    ls->setAccessibleName(LoadResText(Text::ProcessList));
     la[LaList]->setBuddy(ls);
-    la[LaWarning] = new QLabel(LoadResText(1841), this);
+    la[LaWarning] = new QLabel(LoadResText(Text::HintProcessList), this);
     la[LaWarning]->setWordWrap(true);
     la[LaWarning]->setStyleSheet(QStringLiteral("color: red;"));
     // Only the close-programs window ends what it is given by force; the monitor only watches.
@@ -34,7 +34,7 @@ frmProc::frmProc(int ProcPickMode, QWidget* parent, QString processRoot)
 
     auto* buttons = new QVBoxLayout;
     for (int k = CbRefresh; k <= CbClose; ++k) {
-        cb[k] = new QPushButton(LoadResText(1842 + k), this); // 刷新, 添加, 关闭
+        cb[k] = new QPushButton(LoadResText(Text::ProcRefreshB + k), this); // 刷新, 添加, 关闭
         cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
         buttons->addWidget(cb[k]);
     }

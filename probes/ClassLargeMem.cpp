@@ -86,7 +86,7 @@ void ClassLargeMem::Refresh()
                            ? int(divideRoundHalfEven(used * 100, *total))
                            : int(roundHalfEven(double(100.0L * used / *total)));
     } else {
-        noteFailure(LoadResText(1879));
+        noteFailure(LoadResText(Text::MemorySizeUnreadable));
     }
 
     // The size of the address space is fixed for the process's life; the maps that reveal it
@@ -104,7 +104,7 @@ void ClassLargeMem::Refresh()
         m_totalVirtual = limit ? std::clamp(*limit, qint64(0), *space) : *space;
         m_availVirtual = std::max(qint64(0), saturatingSub(m_totalVirtual, saturatingMul(*mapped, KB)));
     } else {
-        noteFailure(LoadResText(1880));
+        noteFailure(LoadResText(Text::AddressSpaceUnreadable));
     }
 }
 

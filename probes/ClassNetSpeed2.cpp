@@ -73,7 +73,7 @@ double ClassNetSpeed2::GetSpeed(double& upload)
     const auto dev = m_listed ? m_dev.read() : std::nullopt;
     if (!dev) {
         qCWarning(lcProbes) << "No network counters from" << m_dev.path();
-        m_lastError = LoadResText(1881);
+        m_lastError = LoadResText(Text::NetworkCountersUnreadable);
         return 0;
     }
     QHash<QString, DevLine> now;

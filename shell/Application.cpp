@@ -152,8 +152,7 @@ Application::~Application()
 
 void Application::writeNotice()
 {
-    const QString notice = LoadResText(138);
-    m_settings.WriteSetting(notice, notice, LoadResText(136));
+    m_settings.write(Setting::Notice, LoadResText(Text::SettingsNoticeText));
 }
 
 void Application::restorePosition()
@@ -215,7 +214,7 @@ bool Application::confirmTitleMatching()
     const QStringList byTitle = entriesNotRunning(entries, names);
     if (byTitle.isEmpty())
         return true;
-    return m_ui.askYesNo(LoadResText(1462).arg(byTitle.join(u'\n')), Ui::Icon::Question);
+    return m_ui.askYesNo(LoadResText(Text::WaylandTitlesHidden).arg(byTitle.join(u'\n')), Ui::Icon::Question);
 }
 
 void Application::listDrives()
@@ -264,7 +263,7 @@ bool Application::unloadMainWindow()
     if (m_unloaded)
         return true;
     if (m_askBeforeExit && !m_options.flag(OptNoExitQuestion) && m_model->isRunActive()) {
-        if (!m_ui.askOkCancel(LoadResText(103)))
+        if (!m_ui.askOkCancel(LoadResText(Text::ConfirmExitWhileTiming)))
             return false;
     }
     m_unloaded = true;
@@ -458,7 +457,7 @@ void Application::showHelp()
             qCWarning(lcShell) << "Cannot open the help page" << path << ": status" << result.status
                                << "exit code" << result.exitCode;
         if (self && result.status != OpenResult::Opened)
-            self->m_ui.information(LoadResText(1463).arg(path, TaskExecutor::openFailureText(result)));
+            self->m_ui.information(LoadResText(Text::HelpNotOpened).arg(path, TaskExecutor::openFailureText(result)));
     });
 }
 

@@ -133,11 +133,11 @@ QString expectedForm(const FieldRule& rule)
 {
     switch (rule.kind) {
     case FieldRule::Number:
-        return LoadResText(1454).arg(rule.low).arg(rule.high);
+        return LoadResText(Text::CommandWholeNumberRange).arg(rule.low).arg(rule.high);
     case FieldRule::Choice:
-        return LoadResText(1455).arg(rule.first, rule.second);
+        return LoadResText(Text::CommandOneOfTwo).arg(rule.first, rule.second);
     case FieldRule::Program:
-        return LoadResText(1456);
+        return LoadResText(Text::CommandProgramName);
     }
     return {};
 }
@@ -177,9 +177,9 @@ QString checkRegularScheduleFields(const QStringList& fields)
 {
     constexpr qsizetype Count = 3;
     if (fields.size() < Count)
-        return LoadResText(1700).arg(fields.size() + 1);
+        return LoadResText(Text::CommandMissingArgument).arg(fields.size() + 1);
     if (fields.size() > Count)
-        return LoadResText(1453).arg(QString::number(Count + 1), shown(fields[Count]),
+        return LoadResText(Text::CommandExtraItem).arg(QString::number(Count + 1), shown(fields[Count]),
                                      methodName(RegularSchedule), QString::number(Count));
     return {};
 }
@@ -193,12 +193,12 @@ QString checkCommandFields(const Command& command, const QString& commandLine)
         return {};
     if (command.method == RegularSchedule) {
         const QString problem = checkRegularScheduleFields(command.fields);
-        return problem.isEmpty() ? problem : LoadResText(1450).arg(shown(commandLine.trimmed()), problem);
+        return problem.isEmpty() ? problem : LoadResText(Text::CommandLineWrong).arg(shown(commandLine.trimmed()), problem);
     }
     const std::vector<FieldRule> rules = fieldRules(command.method);
     if (rules.empty())
         return {};
-    const QStringList labels = LoadResText(1457).split(u'|');
+    const QStringList labels = LoadResText(Text::CommandItemNames).split(u'|');
     const auto label = [&](const FieldRule& rule) { return labels.value(rule.label); };
     QString problem;
     for (size_t i = 0; i < rules.size() && problem.isEmpty(); ++i) {
@@ -207,18 +207,18 @@ QString checkCommandFields(const Command& command, const QString& commandLine)
         const QString field =
             i < size_t(command.fields.size()) ? command.fields[qsizetype(i)].trimmed() : QString();
         if (field.isEmpty())
-            problem = LoadResText(1451).arg(number, label(rule), expectedForm(rule));
+            problem = LoadResText(Text::CommandMissingItem).arg(number, label(rule), expectedForm(rule));
         else if (!fits(rule, field))
-            problem = LoadResText(1452).arg(number, label(rule), shown(field), expectedForm(rule));
+            problem = LoadResText(Text::CommandBadItem).arg(number, label(rule), shown(field), expectedForm(rule));
     }
     if (problem.isEmpty() && command.fields.size() > qsizetype(rules.size())) {
         const qsizetype extra = qsizetype(rules.size());
-        problem = LoadResText(1453).arg(QString::number(extra + 1), shown(command.fields[extra]),
+        problem = LoadResText(Text::CommandExtraItem).arg(QString::number(extra + 1), shown(command.fields[extra]),
                                         methodName(command.method), QString::number(extra));
     }
     if (problem.isEmpty())
         return {};
-    return LoadResText(1450).arg(shown(commandLine.trimmed()), problem);
+    return LoadResText(Text::CommandLineWrong).arg(shown(commandLine.trimmed()), problem);
 }
 
 Command parseCommandLine(const QString& commandLine)

@@ -85,7 +85,7 @@ private:
     void position(int i, int list)
     {
         if (i >= m_fields.size()) {
-            m_ui.information(LoadResText(1700).arg(i + 1));
+            m_ui.information(LoadResText(Text::CommandMissingArgument).arg(i + 1));
             return;
         }
         QString failure;
@@ -184,7 +184,7 @@ void CommandRunner::fillMethodFields(int method, const QStringList& fields)
     }
     for (int i = 0; i < lists->count; ++i) {
         if (i >= fields.size())
-            m_ui.information(LoadResText(1700).arg(i + 1));
+            m_ui.information(LoadResText(Text::CommandMissingArgument).arg(i + 1));
         else
             fillMainWindowList(lists->first + i, fields[i]);
     }

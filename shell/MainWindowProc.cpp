@@ -124,14 +124,14 @@ void MainWindowProc::applyHotkeys()
     }
     // Said once, in a box and in the log, so that the user knows which keys do nothing.
     if (!taken.isEmpty()) {
-        const QString text = LoadResText(1530) + taken.join(LoadResText(1732));
+        const QString text = LoadResText(Text::HotkeysTaken) + taken.join(LoadResText(Text::EnumerationComma));
         qWarning("%s", qUtf8Printable(text));
         m_ui.information(text);
     }
     if (unsupported && !m_toldUnavailable) {
         m_toldUnavailable = true;
         const QString reason = m_platform.hotkeys.unavailableReason();
-        const QString text = reason.isEmpty() ? LoadResText(1531) : reason;
+        const QString text = reason.isEmpty() ? LoadResText(Text::HotkeysUnsupported) : reason;
         qWarning("%s", qUtf8Printable(text));
         m_ui.information(text);
     }
@@ -149,7 +149,7 @@ void MainWindowProc::refuse()
     if (m_refusing)
         return;
     m_refusing = true;
-    m_ui.information(LoadResText(168));
+    m_ui.information(LoadResText(Text::CloseWindowFirst));
     m_refusing = false;
 }
 
@@ -236,7 +236,7 @@ void MainWindowProc::hideMainWindow()
         if (!m_toldNoTray) {
             qCWarning(lcShell) << "No system tray: the main window is minimised instead of hidden";
             m_toldNoTray = true;
-            m_ui.information(LoadResText(1532));
+            m_ui.information(LoadResText(Text::NoSystemTray));
         }
         return;
     }

@@ -13,16 +13,6 @@
 
 namespace tavrin {
 
-namespace {
-
-const QString& mainSection()
-{
-    static const QString name = LoadResText(620);
-    return name;
-}
-
-} // namespace
-
 QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSize window)
 {
     const int screenW = screen.width();
@@ -32,8 +22,8 @@ QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSiz
 
     // A stored edge that is not a number is reported as the other keys' values are, and the
     // window takes its centred place instead of a guessed 0.
-    const auto edge = [&](int resource, int centred) {
-        const QString text = settings.ReadSettingText(mainSection(), LoadResText(resource), QString());
+    const auto edge = [&](const SettingKey& key, int centred) {
+        const QString text = settings.read(key);
         if (text.isEmpty())
             return centred;
         bool ok = false;
@@ -48,8 +38,8 @@ QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSiz
         }
         return qRound(value);
     };
-    int left = edge(1272, qRound((screenW - width) / 2.0));
-    int top = edge(1270, qRound((screenH - height) / 2.0));
+    int left = edge(Setting::MainLeft, qRound((screenW - width) / 2.0));
+    int top = edge(Setting::MainTop, qRound((screenH - height) / 2.0));
     // Off the left or top edge only a window wholly off comes back; one partly off there was
     // put there. A window that sticks out right or below (saved at another dpi or on a larger
     // screen) is pulled in, its caption kept on the screen when it is larger than the screen.
@@ -66,9 +56,8 @@ QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSiz
 
 void restoreControls(const SettingsFile& settings, MainWindowModel& model, Ui& ui)
 {
-    const QString combos =
-        readFixedLength(settings, mainSection(), LoadResText(125), MainWindowModel::defaultPackedCombos());
-    const QStringList fields = splitFixedWidth(combos, 2);
+    const QStringList fields =
+        splitFixedWidth(readFixedLength(settings, Setting::MainCombos), Setting::MainCombos.width);
     for (int k = 0; k < MainWindowModel::ComboCount; ++k) {
         QString failure;
         if (const auto pos = fieldPosition(fields[k], MainWindowModel::comboCount(k), &failure))
@@ -79,8 +68,7 @@ void restoreControls(const SettingsFile& settings, MainWindowModel& model, Ui& u
             ui.information(failure);
         }
     }
-    const QString tasks =
-        readFixedLength(settings, mainSection(), LoadResText(124), ZeroDigits(TaskKindCount));
+    const QString tasks = readFixedLength(settings, Setting::MainTasks);
     for (int k = 0; k < TaskKindCount; ++k) {
         // A checkbox holds 0, 1 or 2 (greyed); only a "1" checks it, and the click rules keep
         // the system tasks exclusive. Anything else is reported like the other keys' values.
@@ -98,10 +86,10 @@ void restoreControls(const SettingsFile& settings, MainWindowModel& model, Ui& u
 
 void saveMainWindowState(SettingsFile& settings, QPoint position, const MainWindowModel& model)
 {
-    settings.WriteSetting(mainSection(), LoadResText(1272), QString::number(position.x()));
-    settings.WriteSetting(mainSection(), LoadResText(1270), QString::number(position.y()));
-    settings.WriteSetting(mainSection(), LoadResText(125), model.packedCombos());
-    settings.WriteSetting(mainSection(), LoadResText(124), model.packedTasks());
+    settings.write(Setting::MainLeft, QString::number(position.x()));
+    settings.write(Setting::MainTop, QString::number(position.y()));
+    settings.write(Setting::MainCombos, model.packedCombos());
+    settings.write(Setting::MainTasks, model.packedTasks());
 }
 
 } // namespace tavrin

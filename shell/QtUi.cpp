@@ -20,10 +20,10 @@ const QString Title = QStringLiteral("Tavrin");
 /// Buttons that read as on a Chinese desktop, whatever translation Qt found.
 void setCaptions(QMessageBox& box)
 {
-    const std::pair<QMessageBox::StandardButton, int> captions[] = {{QMessageBox::Ok, 1728},
-                                                                    {QMessageBox::Cancel, 1729},
-                                                                    {QMessageBox::Yes, 1730},
-                                                                    {QMessageBox::No, 1731}};
+    const std::pair<QMessageBox::StandardButton, int> captions[] = {{QMessageBox::Ok, Text::OkCaption},
+                                                                    {QMessageBox::Cancel, Text::CancelCaption},
+                                                                    {QMessageBox::Yes, Text::YesCaption},
+                                                                    {QMessageBox::No, Text::NoCaption}};
     for (const auto& [button, caption] : captions) {
         if (QAbstractButton* b = box.button(button))
             b->setText(LoadResText(caption));

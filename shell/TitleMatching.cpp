@@ -14,7 +14,7 @@ QStringList programEntries(const MainWindowModel& model, const SettingsFile& set
     QStringList entries;
     if (model.method() == ProgramMonitor) {
         const QString program =
-            settings.ReadSettingText(methodName(ProgramMonitor), LoadResText(126), QString()).trimmed();
+            settings.read(Setting::ProgramToMonitor).trimmed();
         if (!program.isEmpty())
             entries << program;
     }

@@ -13,8 +13,8 @@ namespace {
 
 // Item 12's submenu by index, as string ids; 0 is a separator.
 constexpr int FloatingItems[21] = {
-    1713, 0,    1714, 1715, 1716, 0,    1717, 0,    1718, 0,    1719,
-    1720, 1721, 0,    1722, 1723, 1724, 1725, 1726, 0,    1727,
+    Text::MenuOnTop, 0,    Text::MenuAutoHide, Text::MenuFlashWhenHidden, Text::MenuHidePosition, 0,    Text::MenuHideOnPointer, 0,    Text::MenuNoFrame, 0,    Text::MenuFrameColour,
+    Text::MenuBackgroundColour, Text::MenuTextColour, 0,    Text::MenuTrafficLight, Text::MenuTime, Text::MenuTimeTransparent, Text::MenuPicture, Text::MenuTimeAndPicture, 0,    Text::MenuSetPicture,
 };
 
 // The string id of plain item k's caption; 0 for submenus and separators.
@@ -22,19 +22,19 @@ int itemCaption(int k)
 {
     switch (k) {
     case TrayMenu::ToggleMain:
-        return 700;
+        return Text::HideMainWindow;
     case TrayMenu::Start:
-        return 1706;
+        return Text::MenuStart;
     case TrayMenu::Cancel:
-        return 1707;
+        return Text::MenuCancel;
     case TrayMenu::Settings:
-        return 1708;
+        return Text::MenuSettings;
     case TrayMenu::ShowFloating:
-        return 1709;
+        return Text::MenuShowFloatingWindow;
     case TrayMenu::About:
-        return 1710;
+        return Text::MenuAbout;
     case TrayMenu::Exit:
-        return 1711;
+        return Text::MenuExit;
     default:
         return 0;
     }
@@ -46,11 +46,11 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent)
 {
     mn1 = new QMenu;
     mn1->setObjectName(QStringLiteral("mn1"));
-    mn31 = new QMenu(LoadResText(1701), mn1);
-    mn32 = new QMenu(LoadResText(1702), mn1);
-    mn33 = new QMenu(LoadResText(1703), mn1);
-    mn34 = new QMenu(LoadResText(1704), mn1);
-    mn35 = new QMenu(LoadResText(1705), mn1);
+    mn31 = new QMenu(LoadResText(Text::MenuNow), mn1);
+    mn32 = new QMenu(LoadResText(Text::MenuChecked), mn1);
+    mn33 = new QMenu(LoadResText(Text::MenuFloatingWindow), mn1);
+    mn34 = new QMenu(LoadResText(Text::MenuOpenDoor), mn1);
+    mn35 = new QMenu(LoadResText(Text::MenuCloseDoor), mn1);
     addItems();
     fillSubmenus();
 
@@ -100,7 +100,7 @@ void TrayMenu::addItems()
 void TrayMenu::fillSubmenus()
 {
     for (int kind = 0; kind < TaskKindCount; ++kind)
-        mn31->addAction(LoadResText(170 + kind), this, [this, kind] { emit runNowRequested(kind); });
+        mn31->addAction(LoadResText(Text::TaskShutDown + kind), this, [this, kind] { emit runNowRequested(kind); });
     for (int method = 0; method < TimingMethodCount; ++method)
         mn32->addAction(MainWindowModel::comboText(0, method), this,
                         [this, method] { emit methodChosen(method); });
@@ -120,7 +120,7 @@ TrayMenu::~TrayMenu()
 void TrayMenu::fillDoorMenu(QMenu* menu, bool open)
 {
     menu->clear();
-    menu->addAction(LoadResText(1712), this, [this, open] { emit doorsRequested(m_drives, open); });
+    menu->addAction(LoadResText(Text::MenuAll), this, [this, open] { emit doorsRequested(m_drives, open); });
     menu->addSeparator();
     for (const QString& drive : m_drives)
         menu->addAction(drive, this, [this, drive, open] { emit doorsRequested({drive}, open); });
@@ -157,7 +157,7 @@ void TrayMenu::showRunState()
 
 void TrayMenu::setMainVisible(bool visible)
 {
-    mn2[ToggleMain]->setText(LoadResText(visible ? 700 : 650));
+    mn2[ToggleMain]->setText(LoadResText(visible ? Text::HideMainWindow : Text::ShowMainWindow));
 }
 
 void TrayMenu::setWindowsAvailable(bool settings, bool about)

@@ -9,9 +9,9 @@ std::optional<QString> InfoText(const QStringList& arguments, const QString& ver
     if (arguments.size() != 1)
         return std::nullopt;
     if (arguments.front() == QLatin1String("--help"))
-        return LoadResText(1410) + u'\n';
+        return LoadResText(Text::CommandUsage) + u'\n';
     if (arguments.front() == QLatin1String("--version"))
-        return LoadResText(1411).arg(version) + u'\n';
+        return LoadResText(Text::VersionLine).arg(version) + u'\n';
     return std::nullopt;
 }
 

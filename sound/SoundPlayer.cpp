@@ -84,30 +84,30 @@ void SoundPlayer::CloseAll()
 
 QString SoundPlayer::failureText(const QString& path, const SoundError& error)
 {
-    int reason = 1477;
+    int reason = Text::SoundUnknownError;
     switch (error.kind) {
     case SoundError::Kind::NotFound:
-        reason = 1471;
+        reason = Text::SoundFileMissing;
         break;
     case SoundError::Kind::NotAFile:
-        reason = 1472;
+        reason = Text::SoundNotAFile;
         break;
     case SoundError::Kind::Unreadable:
-        reason = 1473;
+        reason = Text::SoundFileUnreadable;
         break;
     case SoundError::Kind::Unsupported:
-        reason = 1474;
+        reason = Text::SoundFormatUnknown;
         break;
     case SoundError::Kind::Damaged:
-        reason = 1475;
+        reason = Text::SoundFileDamaged;
         break;
     case SoundError::Kind::Device:
-        reason = 1476;
+        reason = Text::AudioDeviceUnavailable;
         break;
     case SoundError::Kind::Other:
         break;
     }
-    return LoadResText(1470).arg(path.trimmed().isEmpty() ? LoadResText(1478) : path, LoadResText(reason));
+    return LoadResText(Text::SoundNotPlayed).arg(path.trimmed().isEmpty() ? LoadResText(Text::NoFileGiven) : path, LoadResText(reason));
 }
 
 void SoundPlayer::report(const QString& alias, const SoundError& error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextIds.h"
 #include "platform/Sound.h"
 
 #include <QHash>
@@ -14,12 +15,12 @@ class Ui;
 
 /// The string-table ids of the six sound aliases, in the order shut-down closes them.
 enum SoundAliasId : int {
-    AliasBackWave = 800,
-    AliasTaskTip = 801,
-    AliasBaoShi = 802,
-    AliasBaoShi1 = 803,
-    AliasWenZiTiShi = 804,
-    AliasWenZiTiShi1 = 805,
+    AliasBackWave = Text::AliasBackgroundMusic,
+    AliasTaskTip = Text::AliasPromptSound,
+    AliasBaoShi = Text::AliasHourlyChime,
+    AliasBaoShi1 = Text::AliasHalfHourChime,
+    AliasWenZiTiShi = Text::AliasReminderSound,
+    AliasWenZiTiShi1 = Text::AliasReminderSoundLoop,
 };
 constexpr std::array<int, 6> SoundAliasIds = {AliasBackWave, AliasTaskTip,    AliasBaoShi,
                                               AliasBaoShi1,  AliasWenZiTiShi, AliasWenZiTiShi1};

@@ -29,7 +29,7 @@ FrmWzts::FrmWzts(SettingsFile& file, ListContext& lists, const Options& options,
       m_model(file, lists, options, ui, sound, m_picker)
 {
     setObjectName(QStringLiteral("FrmWzts"));
-    setWindowTitle(LoadResText(180));
+    setWindowTitle(LoadResText(Text::TaskTextReminder));
     createControls();
     layOutControls();
     connectControls();
@@ -42,31 +42,31 @@ void FrmWzts::createControls()
 {
     txt0[0] = new QPlainTextEdit(this);
     txt0[0]->setObjectName(QStringLiteral("txt0"));
-    txt0[0]->setAccessibleName(LoadResText(1852));
+    txt0[0]->setAccessibleName(LoadResText(Text::ReminderTextLabel));
     txt0[0]->setLineWrapMode(QPlainTextEdit::NoWrap);
     txt0[0]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txt0[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txt0[0]->setTabChangesFocus(true);
 
-    lb[LbCloseBefore] = new QLabel(LoadResText(1853), this);
+    lb[LbCloseBefore] = new QLabel(LoadResText(Text::AutoCloseLead), this);
     co = new QComboBox(this);
     co->setObjectName(QStringLiteral("co"));
     for (int s = 0; s < TextReminderSettings::AutoCloseCount; ++s)
         co->addItem(QString::number(s));
-    lb[LbCloseAfter] = new QLabel(LoadResText(1854), this);
+    lb[LbCloseAfter] = new QLabel(LoadResText(Text::AutoCloseUnit), this);
     lb[LbCloseAfter]->setBuddy(co);
-    co->setAccessibleName(LoadResText(1855));
+    co->setAccessibleName(LoadResText(Text::AutoCloseSeconds));
 
     for (int k = ChkOnTop; k <= ChkLoop; ++k) {
-        chk[k] = new QCheckBox(LoadResText(1856 + k), this); // 始终在上, 播放声音, 循环播放
+        chk[k] = new QCheckBox(LoadResText(Text::ReminderOnTop + k), this); // 始终在上, 播放声音, 循环播放
         chk[k]->setObjectName(QStringLiteral("chk%1").arg(k));
     }
     txt1 = new QLineEdit(this);
     txt1->setObjectName(QStringLiteral("txt1"));
-    txt1->setAccessibleName(LoadResText(1859));
+    txt1->setAccessibleName(LoadResText(Text::ReminderSoundFile));
 
     for (int k = CbOk; k <= CbStopTest; ++k) {
-        cb[k] = new QPushButton(LoadResText(1860 + k), this); // 确定 ... 停止
+        cb[k] = new QPushButton(LoadResText(Text::ReminderOk + k), this); // 确定 ... 停止
         cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
     }
 }
@@ -103,9 +103,9 @@ void FrmWzts::connectControls()
 {
     m_toolTip.Create(this, true);
     for (int k = CbOk; k <= CbCancel; ++k)
-        m_toolTip.Add(cb[k], LoadResText(440 + k));
+        m_toolTip.Add(cb[k], LoadResText(Text::HintOk + k));
     for (int k = CbAddSound; k <= CbStopTest; ++k)
-        m_toolTip.Add(cb[k], LoadResText(920 + k - CbAddSound));
+        m_toolTip.Add(cb[k], LoadResText(Text::HintAddSound + k - CbAddSound));
 
     connect(cb[CbOk], &QPushButton::clicked, this, &FrmWzts::confirm);
     connect(cb[CbApply], &QPushButton::clicked, this, &FrmWzts::apply);

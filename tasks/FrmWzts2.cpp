@@ -31,7 +31,7 @@ FrmWzts2::FrmWzts2(TextReminderSettings settings, const Options& options, SoundP
       m_model(std::move(settings), options, sound)
 {
     setObjectName(QStringLiteral("FrmWzts2"));
-    setWindowTitle(LoadResText(180));
+    setWindowTitle(LoadResText(Text::TaskTextReminder));
 
     txt = new QPlainTextEdit(this);
     txt->setObjectName(QStringLiteral("txt"));
@@ -42,7 +42,7 @@ FrmWzts2::FrmWzts2(TextReminderSettings settings, const Options& options, SoundP
     txt->setTabChangesFocus(true);
     txt->setPlainText(m_model.text());
     // What a screen reader announces first: the reminder's own words.
-    txt->setAccessibleName(LoadResText(1852));
+    txt->setAccessibleName(LoadResText(Text::ReminderTextLabel));
     txt->setAccessibleDescription(firstLine(m_model.text()));
     cb = new QPushButton(m_model.caption(), this);
     cb->setObjectName(QStringLiteral("cb"));

@@ -23,7 +23,7 @@ QString displayAlias()
 FrmWzts2Model::FrmWzts2Model(TextReminderSettings settings, const Options& options, SoundPlayer& sound,
                              QObject* parent)
     : QObject(parent), m_settings(std::move(settings)), m_options(options), m_sound(sound),
-      m_caption(LoadResText(1851).arg(QStringLiteral("A")))
+      m_caption(LoadResText(Text::ReminderCloseButton).arg(QStringLiteral("A")))
 {
     TmrAutoClose.setInterval(1000);
     TmrSound.setInterval(WatchMs);
@@ -105,7 +105,7 @@ void FrmWzts2Model::unload()
 
 void FrmWzts2Model::setCountdownCaption()
 {
-    m_caption = LoadResText(1851).arg(m_remaining);
+    m_caption = LoadResText(Text::ReminderCloseButton).arg(m_remaining);
     emit captionChanged();
 }
 

@@ -10,7 +10,7 @@ namespace tavrin {
 
 namespace {
 
-constexpr int SoundFilterId = 114;
+constexpr int SoundFilterId = Text::SoundFileFilter;
 
 QString testAlias()
 {
@@ -52,7 +52,7 @@ void FrmWztsModel::testPlay()
 {
     const QString path = values.soundPath.trimmed();
     if (path.isEmpty()) {
-        if (m_ui.askYesNo(LoadResText(133)))
+        if (m_ui.askYesNo(LoadResText(Text::NoSoundsToPlay)))
             add();
         return;
     }
@@ -75,7 +75,7 @@ void FrmWztsModel::watchTick()
 bool FrmWztsModel::apply()
 {
     if (values.playSound && !m_options.flag(OptPcSpeaker) && values.soundPath.trimmed().isEmpty()) {
-        if (m_ui.askYesNo(LoadResText(1340)))
+        if (m_ui.askYesNo(LoadResText(Text::PlaySoundWithoutFile)))
             add();
         return false;
     }

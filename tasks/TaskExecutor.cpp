@@ -92,11 +92,11 @@ QString TaskExecutor::openFailureText(const OpenResult& result)
     case OpenResult::Opened:
         return {};
     case OpenResult::Missing:
-        return LoadResText(1459);
+        return LoadResText(Text::FileMissing);
     case OpenResult::NoOpener:
-        return LoadResText(1460);
+        return LoadResText(Text::OpenerMissing);
     case OpenResult::Failed:
-        return LoadResText(1461).arg(result.exitCode);
+        return LoadResText(Text::OpenerFailed).arg(result.exitCode);
     }
     return {};
 }
@@ -113,7 +113,7 @@ void TaskExecutor::openFiles(const QStringList& paths)
     const auto finishOne = [this, batch, alive] {
         if (--batch->pending != 0 || batch->failures.isEmpty() || alive.expired())
             return;
-        m_ui.information(LoadResText(1458).arg(batch->failures.join(u'\n')));
+        m_ui.information(LoadResText(Text::FilesNotOpened).arg(batch->failures.join(u'\n')));
     };
     for (const QString& listed : paths) {
         m_program.processEvents();
@@ -123,7 +123,7 @@ void TaskExecutor::openFiles(const QStringList& paths)
         const qsizetype slash = path.lastIndexOf(u'/');
         if (slash < 0) {
             qCWarning(lcTasks) << "Not opening an entry that is no full path";
-            batch->failures << LoadResText(1866).arg(path, LoadResText(1867));
+            batch->failures << LoadResText(Text::ItemWithNote).arg(path, LoadResText(Text::NotFullPath));
             continue;
         }
         ++batch->pending;
@@ -134,7 +134,7 @@ void TaskExecutor::openFiles(const QStringList& paths)
                                                  << "Cannot open an entry: status" << result.status
                                                  << "exit code" << result.exitCode;
                                              batch->failures
-                                                 << LoadResText(1866).arg(path, openFailureText(result));
+                                                 << LoadResText(Text::ItemWithNote).arg(path, openFailureText(result));
                                          }
                                          finishOne();
                                      });
@@ -152,7 +152,7 @@ void TaskExecutor::reportRefusal(int kind, const ActionResult& result)
 {
     if (!result.ok) {
         qCWarning(lcPower) << "Task" << kind << "was refused:" << result.error;
-        m_ui.information(LoadResText(1400).arg(taskName(kind), result.error));
+        m_ui.information(LoadResText(Text::SystemRefused).arg(taskName(kind), result.error));
     }
 }
 

@@ -15,16 +15,6 @@ namespace tavrin {
 namespace {
 
 const QString Separator = QStringLiteral("||");
-const QString DefaultBoxes = QStringLiteral("100");
-
-QString section()
-{
-    return LoadResText(180);
-}
-QString textKey(int n)
-{
-    return LoadResText(126) + QString::number(n);
-}
 
 QString boxDigits(const TextReminderSettings& s)
 {
@@ -33,7 +23,7 @@ QString boxDigits(const TextReminderSettings& s)
 
 void setBoxes(TextReminderSettings& s, const QString& digits)
 {
-    const QString d = digits.size() == 3 ? digits : DefaultBoxes;
+    const QString d = digits.size() == 3 ? digits : Setting::ReminderBoxes.defaultValue();
     s.onTop = d[0] == u'1';
     s.playSound = d[1] == u'1';
     s.loop = d[2] == u'1';
@@ -82,10 +72,10 @@ TextReminderSettings LoadTextReminder(const SettingsFile& file, const ListContex
     if (lists.EntryListMode)
         return ReminderFromEntryList(lists.EntryList);
     TextReminderSettings s;
-    setBoxes(s, readFixedLength(file, section(), LoadResText(124), DefaultBoxes));
-    s.text = DecodeReminderText(file.ReadSettingText(section(), textKey(1), QString()));
-    s.soundPath = file.ReadSettingText(section(), textKey(2), QString());
-    const int position = file.ReadSettingInt(section(), LoadResText(125), 0);
+    setBoxes(s, readFixedLength(file, Setting::ReminderBoxes));
+    s.text = DecodeReminderText(file.read(Setting::ReminderText));
+    s.soundPath = file.read(Setting::ReminderSound);
+    const int position = file.readInt(Setting::ReminderAutoClose, 0);
     QString failure;
     if (const auto fits =
             fieldPosition(QString::number(position), TextReminderSettings::AutoCloseCount, &failure))
@@ -106,14 +96,14 @@ bool StoreTextReminder(const TextReminderSettings& s, SettingsFile& file, ListCo
         return true;
     }
     const QString stored = EncodeReminderText(s.text);
-    file.WriteSetting(section(), textKey(1), stored);
-    file.WriteSetting(section(), textKey(2), s.soundPath);
-    file.WriteSetting(section(), LoadResText(124), boxDigits(s));
-    file.WriteSetting(section(), LoadResText(125), QString::number(s.autoClose));
+    file.write(Setting::ReminderText, stored);
+    file.write(Setting::ReminderSound, s.soundPath);
+    file.write(Setting::ReminderBoxes, boxDigits(s));
+    file.write(Setting::ReminderAutoClose, QString::number(s.autoClose));
     // What the file gives back is what every later run shows: compare with that, not with
     // what the encoding is supposed to hold. Blanks at the ends are the reader's, not a loss.
-    return file.ReadSettingText(section(), textKey(1), QString()) == stored.trimmed() &&
-           file.ReadSettingText(section(), textKey(2), QString()) == s.soundPath.trimmed();
+    return file.read(Setting::ReminderText) == stored.trimmed() &&
+           file.read(Setting::ReminderSound) == s.soundPath.trimmed();
 }
 
 bool CheckTextReminder(const SettingsFile& file, const ListContext& lists, const Options& options, Ui& ui)
@@ -121,9 +111,9 @@ bool CheckTextReminder(const SettingsFile& file, const ListContext& lists, const
     const TextReminderSettings s = LoadTextReminder(file, lists);
     int question = 0;
     if (s.text.trimmed().isEmpty())
-        question = 1341;
+        question = Text::AskAddReminderText;
     else if (s.playSound && !options.flag(OptPcSpeaker) && s.soundPath.trimmed().isEmpty())
-        question = 1342;
+        question = Text::ReminderSoundWithoutFile;
     if (question == 0)
         return true;
     if (ui.askYesNo(LoadResText(question), Ui::Icon::Question))
@@ -133,7 +123,7 @@ bool CheckTextReminder(const SettingsFile& file, const ListContext& lists, const
 
 QString ReminderTruncatedText()
 {
-    return LoadResText(1570);
+    return LoadResText(Text::ReminderNotSaved);
 }
 
 } // namespace tavrin

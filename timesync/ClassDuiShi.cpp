@@ -17,15 +17,15 @@ namespace {
 
 QString NoServerTime()
 {
-    return LoadResText(1868);
+    return LoadResText(Text::ServerTimeUnavailable);
 }
 QString BadAddress()
 {
-    return LoadResText(1869);
+    return LoadResText(Text::IpError);
 }
 QString ClockRefused()
 {
-    return LoadResText(1870);
+    return LoadResText(Text::SetClockError);
 }
 
 QString socketErrorName(QAbstractSocket::SocketError error)
@@ -144,9 +144,9 @@ void ClassDuiShi::socketFailed()
     const QString cause = socketErrorName(error);
     dropSocket();
     if (error == QAbstractSocket::ConnectionRefusedError)
-        fail(LoadResText(1490), cause);
+        fail(LoadResText(Text::ServerRefused), cause);
     else
-        fail(connected ? NoServerTime() : LoadResText(1491), cause);
+        fail(connected ? NoServerTime() : LoadResText(Text::ServerUnreachable), cause);
 }
 
 void ClassDuiShi::peerClosed()
@@ -169,7 +169,7 @@ ClassDuiShi::AnswerReading ClassDuiShi::readAnswer(const QByteArray& bytes, bool
     // Plain TCP without authentication: a time before this program existed is a wrong or
     // forged answer, and the task sets the clock with nobody watching.
     if (setClock && *utc < earliestClock())
-        return {std::nullopt, LoadResText(1910), QStringLiteral("answer before the build date")};
+        return {std::nullopt, LoadResText(Text::ServerTimeBeforeBuild), QStringLiteral("answer before the build date")};
     return {utc, QString(), QString()};
 }
 
@@ -212,7 +212,7 @@ void ClassDuiShi::checkAnswerDeadline()
         return;
     const qint64 elapsed = m_clock.uptimeMs() - m_waitingSince;
     if (elapsed >= GuardMs)
-        fail(LoadResText(1492), QStringLiteral("no answer in time"));
+        fail(LoadResText(Text::ServerSilent), QStringLiteral("no answer in time"));
     else
         m_guard.start(int(GuardMs - elapsed));
 }

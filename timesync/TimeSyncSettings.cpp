@@ -5,28 +5,11 @@
 
 namespace tavrin::TimeSyncSettings {
 
-namespace {
-
-QString section()
-{
-    return LoadResText(181);
-}
-QString addressKey()
-{
-    return LoadResText(1360);
-}
-QString indexKey()
-{
-    return LoadResText(1361);
-}
-
-} // namespace
-
 const QStringList& ServerHosts()
 {
-    // NIST's servers answer the Time Protocol besides NTP; the first is the default (147).
+    // NIST's servers answer the Time Protocol besides NTP; the first is the default.
     static const QStringList hosts = {
-        QStringLiteral("time.nist.gov"),       QStringLiteral("time-a-g.nist.gov"),
+        LoadResText(Text::DefaultTimeServer),  QStringLiteral("time-a-g.nist.gov"),
         QStringLiteral("time-b-g.nist.gov"),   QStringLiteral("time-c-g.nist.gov"),
         QStringLiteral("time-d-g.nist.gov"),   QStringLiteral("time-a-wwv.nist.gov"),
         QStringLiteral("time-b-wwv.nist.gov"), QStringLiteral("utcnist.colorado.edu"),
@@ -36,18 +19,18 @@ const QStringList& ServerHosts()
 
 QString address(const SettingsFile& file)
 {
-    return file.ReadSettingText(section(), addressKey(), LoadResText(147));
+    return file.read(Setting::TimeServer);
 }
 
 int index(const SettingsFile& file)
 {
-    return file.ReadSettingInt(section(), indexKey(), 0);
+    return file.readInt(Setting::TimeServerIndex, 0);
 }
 
 void save(SettingsFile& file, const QString& address, int index)
 {
-    file.WriteSetting(section(), addressKey(), address);
-    file.WriteSetting(section(), indexKey(), QString::number(index));
+    file.write(Setting::TimeServer, address);
+    file.write(Setting::TimeServerIndex, QString::number(index));
 }
 
 } // namespace tavrin::TimeSyncSettings

@@ -24,7 +24,7 @@ frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter
       m_setter(setter)
 {
     setObjectName(QStringLiteral("frmDs"));
-    setWindowTitle(LoadResText(181));
+    setWindowTitle(LoadResText(Text::TaskTimeSync));
     replaceClient();
     createControls();
     layOutControls();
@@ -39,7 +39,7 @@ frmDs::~frmDs() = default;
 void frmDs::createControls()
 {
     for (int k = FrServers; k <= FrServerTime; ++k) {
-        fr[k] = new QGroupBox(LoadResText(1871 + k), this); // 服务器列表, 本地时间, 服务器时间
+        fr[k] = new QGroupBox(LoadResText(Text::ServerListLabel + k), this); // 服务器列表, 本地时间, 服务器时间
         fr[k]->setObjectName(QStringLiteral("fr%1").arg(k));
     }
     co = new QComboBox(fr[FrServers]);
@@ -60,7 +60,7 @@ void frmDs::createControls()
 
     for (int k = CbOk; k <= CbSyncClock; ++k) {
         QWidget* owner = k >= CbGetServerTime ? static_cast<QWidget*>(fr[FrServerTime]) : this;
-        cb[k] = new QPushButton(LoadResText(1874 + k), owner); // 确定 ... 与服务器时间同步
+        cb[k] = new QPushButton(LoadResText(Text::TimeSyncOk + k), owner); // 确定 ... 与服务器时间同步
         cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
         cb[k]->setAutoDefault(false);
     }
@@ -98,7 +98,7 @@ void frmDs::connectControls()
 {
     m_toolTip.Create(this, true);
     for (int k = CbOk; k <= CbCancel; ++k)
-        m_toolTip.Add(cb[k], LoadResText(440 + k));
+        m_toolTip.Add(cb[k], LoadResText(Text::HintOk + k));
 
     connect(cb[CbOk], &QPushButton::clicked, this, &frmDs::confirm);
     connect(cb[CbApply], &QPushButton::clicked, this, &frmDs::apply);
@@ -161,7 +161,7 @@ void frmDs::request(bool setClock)
         m_clsDuiShi->GetLocalDateTime(server, setClock);
     }
     if (m_clsDuiShi->isWaiting())
-        te[TeServerTime]->setText(LoadResText(1960).arg(m_askedServer));
+        te[TeServerTime]->setText(LoadResText(Text::WaitingForServer).arg(m_askedServer));
 }
 
 void frmDs::serverChanged()

@@ -23,13 +23,13 @@ std::vector<int> ConditionSettings::listCounts(int method)
 QString ConditionSettings::defaultPacked(int method)
 {
     const MonitorKindInfo* kind = monitorKind(method);
-    return kind ? QString::fromLatin1(kind->defaultPacked) : QString();
+    return kind ? kind->condition->defaultValue() : QString();
 }
 
 int ConditionSettings::fieldWidth(int method)
 {
     const MonitorKindInfo* kind = monitorKind(method);
-    return kind ? kind->fieldWidth : 2;
+    return kind ? kind->condition->width : 2;
 }
 
 QString ConditionSettings::historySection(int method)
@@ -44,8 +44,9 @@ ConditionSettings ConditionSettings::load(int method, const SettingsFile& file, 
     s.method = method;
     const std::vector<int> counts = listCounts(method);
     const QString section = methodName(method);
-    const QStringList fields = splitFixedWidth(
-        readFixedLength(file, section, LoadResText(125), defaultPacked(method)), fieldWidth(method));
+    const MonitorKindInfo* kind = monitorKind(method);
+    const QStringList fields =
+        splitFixedWidth(kind ? readFixedLength(file, *kind->condition) : QString(), fieldWidth(method));
     const QStringList defaults = splitFixedWidth(defaultPacked(method), fieldWidth(method));
     for (size_t k = 0; k < counts.size(); ++k) {
         QString failure;
@@ -65,8 +66,8 @@ ConditionSettings ConditionSettings::load(int method, const SettingsFile& file, 
         }
         s.number = file.ReadSettingText(history, QStringLiteral("0"), QStringLiteral("0"));
     }
-    if (monitorKind(method) && monitorKind(method)->watchesProgram)
-        s.program = file.ReadSettingText(section, LoadResText(126), QString()).trimmed();
+    if (kind && kind->watchesProgram)
+        s.program = file.read(Setting::ProgramToMonitor).trimmed();
     return s;
 }
 
@@ -77,13 +78,15 @@ void ConditionSettings::save(SettingsFile& file) const
         for (int i = 0; i < history.size(); ++i)
             file.WriteSetting(section, QString::number(i + 1), history[i]);
     }
-    const QString section = methodName(method);
-    if (monitorKind(method) && monitorKind(method)->watchesProgram)
-        file.WriteSetting(section, LoadResText(126), program.trimmed());
+    const MonitorKindInfo* kind = monitorKind(method);
+    if (!kind)
+        return;
+    if (kind->watchesProgram)
+        file.write(Setting::ProgramToMonitor, program.trimmed());
     QString packed;
     for (int pos : co)
-        packed += PadNumber(pos, fieldWidth(method));
-    file.WriteSetting(section, LoadResText(125), packed);
+        packed += PadNumber(pos, kind->condition->width);
+    file.write(*kind->condition, packed);
 }
 
 bool ValidateNumberCombo(QString& text, QStringList& history, Ui& ui)
@@ -96,7 +99,7 @@ bool ValidateNumberCombo(QString& text, QStringList& history, Ui& ui)
     const bool digitsOnly = std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (!digitsOnly || t.size() > 10 || t.toLongLong() > 2147483647LL) {
         text = QStringLiteral("0");
-        ui.information(LoadResText(137));
+        ui.information(LoadResText(Text::EnterWholeNumberToMax));
         return false;
     }
     text = t;

@@ -143,16 +143,16 @@ void ConditionWindow::buildSentence()
 void ConditionWindow::buildProgramRows(QVBoxLayout* layout)
 {
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(label(5, LoadResText(1646)));
+    nameRow->addWidget(label(5, LoadResText(Text::ProgramToMonitorLabel)));
     te = new QLineEdit(this);
     te->setObjectName(QStringLiteral("te"));
     la[5]->setBuddy(te);
     nameRow->addWidget(te, 1);
     layout->addLayout(nameRow);
     auto* tools = new QHBoxLayout;
-    cb[CbCapture] = new QPushButton(LoadResText(432), this);
+    cb[CbCapture] = new QPushButton(LoadResText(Text::StartGrabbing), this);
     cb[CbCaptureHelp] = new QPushButton(QStringLiteral("&?"), this);
-    cb[CbAddProcess] = new QPushButton(LoadResText(1647), this);
+    cb[CbAddProcess] = new QPushButton(LoadResText(Text::AddProcessEllipsisG), this);
     for (int k = CbCapture; k <= CbAddProcess; ++k)
         tools->addWidget(cb[k]);
     tools->addStretch();
@@ -161,7 +161,7 @@ void ConditionWindow::buildProgramRows(QVBoxLayout* layout)
     ti->setInterval(100);
     connect(ti, &QTimer::timeout, this, &ConditionWindow::captureTick);
     connect(cb[CbCapture], &QPushButton::clicked, this, &ConditionWindow::toggleCapture);
-    connect(cb[CbCaptureHelp], &QPushButton::clicked, this, [this] { m_ui.information(LoadResText(101)); });
+    connect(cb[CbCaptureHelp], &QPushButton::clicked, this, [this] { m_ui.information(LoadResText(Text::GrabProgramHelp)); });
     connect(cb[CbAddProcess], &QPushButton::clicked, this, [this] {
         if (pickProcess)
             pickProcess(*this);
@@ -176,7 +176,7 @@ void ConditionWindow::buildButtons(QVBoxLayout* layout)
     m_toolTip.Create(this, true);
     for (int k : {0, 2, 1}) {
         cb[k] = new QPushButton(captions.value(k), this);
-        m_toolTip.Add(cb[k], LoadResText(440 + k));
+        m_toolTip.Add(cb[k], LoadResText(Text::HintOk + k));
         buttons->addWidget(cb[k]);
     }
     for (int k = 0; k < 6; ++k) {
@@ -254,10 +254,10 @@ void ConditionWindow::toggleCapture()
 {
     if (ti->isActive()) {
         ti->stop();
-        cb[CbCapture]->setText(LoadResText(432));
+        cb[CbCapture]->setText(LoadResText(Text::StartGrabbing));
     } else {
         ti->start();
-        cb[CbCapture]->setText(LoadResText(416));
+        cb[CbCapture]->setText(LoadResText(Text::StopGrabbing));
     }
 }
 

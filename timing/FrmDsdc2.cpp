@@ -49,9 +49,9 @@ FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& op
 void FrmDsdc2::createLabelsAndButtons()
 {
     for (int k = 0; k < 8; ++k)
-        La[k] = new QLabel(LoadResText(1673).split(u'|').value(k), this);
+        La[k] = new QLabel(LoadResText(Text::ScheduleLabels).split(u'|').value(k), this);
     for (int k = 0; k < 14; ++k) {
-        Btn[k] = new QPushButton(LoadResText(1672).split(u'|').value(k), this);
+        Btn[k] = new QPushButton(LoadResText(Text::ScheduleButtons).split(u'|').value(k), this);
         Btn[k]->setObjectName(QStringLiteral("Btn%1").arg(k));
         Btn[k]->setAutoDefault(false);
     }
@@ -112,11 +112,11 @@ void FrmDsdc2::addToolTips()
 {
     m_toolTip.Create(this, true);
     for (int k = BtnOk; k <= BtnUncheckAll; ++k)
-        m_toolTip.Add(Btn[k], LoadResText(k == BtnAdd ? 415 : 440 + k));
+        m_toolTip.Add(Btn[k], LoadResText(k == BtnAdd ? Text::HintAddEntry : Text::HintOk + k));
     for (int k = BtnReplace; k <= BtnDeleteChecked; ++k)
-        m_toolTip.Add(Btn[k], LoadResText(1674).split(u'|').value(k - BtnReplace));
-    m_toolTip.Add(Btn[BtnPresentDate], LoadResText(418));
-    m_toolTip.Add(Btn[BtnSetUp], LoadResText(419));
+        m_toolTip.Add(Btn[k], LoadResText(Text::ScheduleButtonHints).split(u'|').value(k - BtnReplace));
+    m_toolTip.Add(Btn[BtnPresentDate], LoadResText(Text::HintPresentDateToLists));
+    m_toolTip.Add(Btn[BtnSetUp], LoadResText(Text::HintEntryTaskSettings));
 }
 
 void FrmDsdc2::connectButtons()
@@ -292,7 +292,7 @@ void FrmDsdc2::checkAll(bool checked)
 std::optional<QString> FrmDsdc2::chooseFile(bool save)
 {
     QStringList paths;
-    if (!ShowFileDialog(this, save ? FileDialogMode::Save : FileDialogMode::OpenOne, LoadResText(115), paths,
+    if (!ShowFileDialog(this, save ? FileDialogMode::Save : FileDialogMode::OpenOne, LoadResText(Text::AllFilesFilter), paths,
                         m_options.flag(OptResolveShortcuts)) ||
         paths.isEmpty())
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "timing/MainWindowModel.h"
 
+#include "core/SettingsKeys.h"
 #include "core/SecondTimer.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
@@ -59,7 +60,7 @@ QString MainWindowModel::comboText(int k, int pos)
 
 QString MainWindowModel::defaultPackedCombos()
 {
-    return QStringLiteral("0000005900005900000000");
+    return Setting::MainCombos.defaultValue();
 }
 
 QString MainWindowModel::packedCombos() const

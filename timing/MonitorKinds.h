@@ -6,6 +6,8 @@
 
 namespace tavrin {
 
+struct SettingKey;
+
 /// One piece of a condition window's sentence, left to right.
 struct SentencePiece {
     enum Kind { Label, Choice, Number, List };
@@ -24,9 +26,8 @@ struct MonitorKindInfo {
     int method;
     /// Number of entries of each list Co(k); Co(0..2) are the delay's hours, minutes, seconds.
     std::vector<int> listCounts;
-    /// The default of key "组合框", and the width of each of its fields.
-    const char* defaultPacked;
-    int fieldWidth;
+    /// Where its window's lists are kept (key "组合框").
+    const SettingKey* condition;
     /// String-table id of the typed number's history section; 0 for none.
     int historySectionId;
     /// Co(k) that takes a typed number; -1 for none.

@@ -36,7 +36,7 @@ PromptModel::~PromptModel()
 
 QString PromptModel::heading()
 {
-    return LoadResText(1668);
+    return LoadResText(Text::PromptLead);
 }
 
 QStringList PromptModel::orderedTaskNames(const TaskSelection& selection)
@@ -87,7 +87,7 @@ void PromptModel::load()
 
 void PromptModel::writeCountdown()
 {
-    const QString text = LoadResText(1669).arg(PadNumber(m_minutesLeft, 2), PadNumber(m_secondsLeft, 2));
+    const QString text = LoadResText(Text::MinutesSeconds).arg(PadNumber(m_minutesLeft, 2), PadNumber(m_secondsLeft, 2));
     if (text == m_countdown)
         return;
     m_countdown = text;

@@ -1,19 +1,10 @@
 #include "timing/RegularSchedule.h"
 
 #include "core/SettingsFile.h"
+#include "core/TextIds.h"
 #include "core/Types.h"
 
 namespace tavrin {
-
-QString RegularGrid::section()
-{
-    return methodName(RegularSchedule);
-}
-
-QString RegularGrid::key()
-{
-    return QStringLiteral("复选框"); // stored key, not shown
-}
 
 RegularGrid RegularGrid::fromKey(const QString& key)
 {
@@ -36,12 +27,12 @@ QString RegularGrid::toKey() const
 
 RegularGrid RegularGrid::load(const SettingsFile& settings)
 {
-    return fromKey(settings.ReadSettingText(section(), key(), QString()));
+    return fromKey(settings.read(Setting::GridBoxes));
 }
 
 void RegularGrid::save(SettingsFile& settings) const
 {
-    settings.WriteSetting(section(), key(), toKey());
+    settings.write(Setting::GridBoxes, toKey());
 }
 
 QStringList RegularGrid::applyCommandFields(const QStringList& fields)
@@ -85,11 +76,11 @@ int RegularGrid::missingChoice() const
         return false;
     };
     if (!any(EveryDay, 7))
-        return 106;
+        return Text::AskSelectGridDay;
     if (!any(FirstHour, EveryHour))
-        return 107;
+        return Text::AskSelectGridHour;
     if (!any(FirstMinute, EveryMinute))
-        return 108;
+        return Text::AskSelectGridMinute;
     return 0;
 }
 

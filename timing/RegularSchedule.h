@@ -29,9 +29,6 @@ struct RegularGrid {
     QString toKey() const;
     static RegularGrid load(const SettingsFile& settings);
     void save(SettingsFile& settings) const;
-    /// Section "定时多次(常规)", key "复选框".
-    static QString section();
-    static QString key();
 
     /// The command line's three fields: day digits, two-digit hour groups ("24" every hour)
     /// and two-digit minute groups ("60" every minute). Each named group is cleared first.

@@ -81,7 +81,7 @@ ScheduleEditor::ScheduleEditor(SettingsFile& settings, ListContext& lists, Ui& u
     const QString fallback = QStringLiteral("----00") + two(now.date().day()) + two(now.time().hour() + 1) +
                              two(now.time().minute() + 1) + two(now.time().second() + 1) +
                              QStringLiteral("00");
-    QString code = m_settings.ReadSettingText(ScheduleFolders::name(), LoadResText(125), QString());
+    QString code = m_settings.read(Setting::ScheduleCode);
     if (code.size() != 16 || !TaskCode::parse(code))
         code = fallback;
     const TaskCode c = *TaskCode::parse(code);
@@ -144,7 +144,7 @@ int ScheduleEditor::comboCount(int k)
 
 QString ScheduleEditor::comboText(int k, int index)
 {
-    static const QStringList every = QStringList{LoadResText(470)} + LoadResText(1671).split(u'|');
+    static const QStringList every = QStringList{LoadResText(Text::EveryYear)} + LoadResText(Text::EveryPeriods).split(u'|');
     if (k == CboTask)
         return taskName(index);
     if (index == 0)
@@ -153,7 +153,7 @@ QString ScheduleEditor::comboText(int k, int index)
     case CboYear:
         return QString::number(1999 + index);
     case CboDay:
-        return index <= 31 ? QString::number(index) : LoadResText(1670).split(u'|').value(index - 32);
+        return index <= 31 ? QString::number(index) : LoadResText(Text::Weekdays).split(u'|').value(index - 32);
     case CboHour:
     case CboMinute:
     case CboSecond:
@@ -170,7 +170,7 @@ void ScheduleEditor::setYearText(const QString& text)
     if (trimmed.isEmpty() || trimmed == comboText(CboYear, 0)) {
         m_yearText = comboText(CboYear, 0);
     } else if (trimmed.size() > 4 || !isAllDigits(trimmed) || trimmed.toInt() == 0) {
-        m_ui.information(LoadResText(141));
+        m_ui.information(LoadResText(Text::EnterWholeNumberTo9999));
         m_yearText = comboText(CboYear, 0);
     }
     updateTaskCode();
@@ -220,28 +220,28 @@ QString ScheduleEditor::entryFile(const QString& code, int number) const
 QString ScheduleEditor::entryText() const
 {
     const QString year =
-        m_yearText == comboText(CboYear, 0) ? m_yearText + blanks(2) : m_yearText + LoadResText(701);
+        m_yearText == comboText(CboYear, 0) ? m_yearText + blanks(2) : m_yearText + LoadResText(Text::YearUnit);
     const QString monthText = comboText(CboMonth, m_cbo[CboMonth]);
     const QString month =
-        m_cbo[CboMonth] == 0 ? monthText : monthText + LoadResText(702) + blanks(2 - monthText.size());
+        m_cbo[CboMonth] == 0 ? monthText : monthText + LoadResText(Text::MonthUnit) + blanks(2 - monthText.size());
     const QString dayText = comboText(CboDay, m_cbo[CboDay]);
     const QString day = m_cbo[CboDay] == 0   ? dayText + blanks(2)
                         : m_cbo[CboDay] > 31 ? dayText
-                                             : dayText + LoadResText(263) + blanks(4 - dayText.size());
+                                             : dayText + LoadResText(Text::DayUnit) + blanks(4 - dayText.size());
     const auto unit = [this](int k, int resource, int width) {
         const QString t = comboText(k, m_cbo[k]);
         return m_cbo[k] == 0 ? t : t + LoadResText(resource) + blanks(width - t.size());
     };
     const QString task = comboText(CboTask, m_cbo[CboTask]);
-    const QString dot = LoadResText(118);
+    const QString dot = LoadResText(Text::ListSeparatorDot);
     return QStringList{year,
                        month,
                        day,
-                       unit(CboHour, 264, 4),
-                       unit(CboMinute, 265, 2),
-                       unit(CboSecond, 266, 2),
+                       unit(CboHour, Text::HourUnit, 4),
+                       unit(CboMinute, Text::MinuteUnitShort, 2),
+                       unit(CboSecond, Text::SecondUnitShort, 2),
                        task + blanks(10 - 2 * task.size()),
-                       LoadResText(135) + m_TaskCode}
+                       LoadResText(Text::TaskCodeLabel) + m_TaskCode}
         .join(dot);
 }
 
@@ -326,7 +326,7 @@ std::optional<QByteArray> ScheduleEditor::scheduleFileToWrite()
 {
     const QFileInfo info(m_folders.scheduleFile());
     const bool readOnly = info.isFile() && !(info.permissions() & QFileDevice::WriteOwner);
-    if (readOnly && !m_ui.askYesNo(LoadResText(113) + QDir::toNativeSeparators(info.absoluteFilePath())))
+    if (readOnly && !m_ui.askYesNo(LoadResText(Text::ListFileReadOnlyQuestion) + QDir::toNativeSeparators(info.absoluteFilePath())))
         return std::nullopt;
     return FormatScheduleFile(entries);
 }
@@ -344,7 +344,7 @@ bool ScheduleEditor::checkWorkingFolder()
 
 void ScheduleEditor::store()
 {
-    m_settings.WriteSetting(ScheduleFolders::name(), LoadResText(125), m_TaskCode);
+    m_settings.write(Setting::ScheduleCode, m_TaskCode);
     if (storeStep)
         storeStep(StoreStep::Settings);
     const std::optional<QByteArray> file = scheduleFileToWrite();
@@ -365,11 +365,11 @@ QStringList ScheduleEditor::storeLocked(const std::optional<QByteArray>& file)
     if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir()) {
         qCWarning(lcTiming) << "The schedule folder" << folder << "is a file";
         if (file && !writeFileAtomically(m_folders.scheduleFile(), *file))
-            messages << LoadResText(1550).arg(QDir::toNativeSeparators(m_folders.scheduleFile()));
-        return messages << LoadResText(1550).arg(QDir::toNativeSeparators(folder));
+            messages << LoadResText(Text::FileNotSaved).arg(QDir::toNativeSeparators(m_folders.scheduleFile()));
+        return messages << LoadResText(Text::FileNotSaved).arg(QDir::toNativeSeparators(folder));
     }
     if (!checkWorkingFolder())
-        messages << LoadResText(1911);
+        messages << LoadResText(Text::ScheduleFolderRemoved);
     QStringList names;
     for (const ScheduleEntry& e : std::as_const(entries)) {
         // A code of another form is kept as text but never names a file.
@@ -378,7 +378,7 @@ QStringList ScheduleEditor::storeLocked(const std::optional<QByteArray>& file)
     }
     if (const std::optional<QString> failed = CommitScheduleStore(m_folders, file, names, storeStep)) {
         qCWarning(lcTiming) << "Store of" << entries.size() << "entries failed at" << *failed;
-        messages << LoadResText(1550).arg(QDir::toNativeSeparators(*failed));
+        messages << LoadResText(Text::FileNotSaved).arg(QDir::toNativeSeparators(*failed));
     }
     return messages;
 }
@@ -386,7 +386,7 @@ QStringList ScheduleEditor::storeLocked(const std::optional<QByteArray>& file)
 void ScheduleEditor::exportTo(const QString& path)
 {
     if (entries.isEmpty()) {
-        m_ui.information(LoadResText(121));
+        m_ui.information(LoadResText(Text::NothingToExport));
         return;
     }
     QFile::remove(path);
@@ -404,7 +404,7 @@ void ScheduleEditor::exportTo(const QString& path)
     }
     if (!writeFileAtomically(path, FormatScheduleFile(entries))) {
         qCWarning(lcTiming) << "Cannot export the schedule to" << path;
-        m_ui.information(LoadResText(1550).arg(QDir::toNativeSeparators(path)));
+        m_ui.information(LoadResText(Text::FileNotSaved).arg(QDir::toNativeSeparators(path)));
     }
 }
 

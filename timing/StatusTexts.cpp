@@ -10,12 +10,12 @@ namespace {
 
 QString dhms(qint64 days, qint64 hours, qint64 minutes, qint64 seconds)
 {
-    return LoadResText(1622).arg(days).arg(hours).arg(minutes).arg(seconds);
+    return LoadResText(Text::DaysHoursMinutesSeconds).arg(days).arg(hours).arg(minutes).arg(seconds);
 }
 
 QString secondsText(qint64 total)
 {
-    return LoadResText(1623).arg(total);
+    return LoadResText(Text::SecondsOnly).arg(total);
 }
 
 } // namespace
@@ -32,22 +32,22 @@ QString groupedThousands(qint64 value)
 
 QString elapsedTimeLabel()
 {
-    return LoadResText(269);
+    return LoadResText(Text::ElapsedTimeLabel);
 }
 
 QString elapsedSecondsLabel()
 {
-    return LoadResText(270);
+    return LoadResText(Text::ElapsedSecondsLabel);
 }
 
 QString remainingTimeLabel()
 {
-    return LoadResText(1620);
+    return LoadResText(Text::RemainingTimeLabel);
 }
 
 QString remainingSecondsLabel()
 {
-    return LoadResText(1621);
+    return LoadResText(Text::RemainingSecondsLabel);
 }
 
 QString elapsedTimeLine(qint64 days, qint64 hours, qint64 minutes, qint64 seconds, const QString& suffix)
@@ -72,23 +72,23 @@ QString remainingSecondsLine(qint64 total)
 
 std::array<QString, 2> remainingUnknownLines()
 {
-    return {remainingTimeLabel() + LoadResText(1631), remainingSecondsLabel() + LoadResText(1631)};
+    return {remainingTimeLabel() + LoadResText(Text::Unknown), remainingSecondsLabel() + LoadResText(Text::Unknown)};
 }
 
 std::array<QString, 2> idleLines(std::optional<int> seconds)
 {
     if (!seconds)
-        return {LoadResText(1624) + LoadResText(1402), LoadResText(1625) + LoadResText(1402)};
+        return {LoadResText(Text::IdleTimeLabel) + LoadResText(Text::CannotRead), LoadResText(Text::IdleSecondsLabel) + LoadResText(Text::CannotRead)};
     const int n = *seconds;
     const int r = n % 86400;
-    return {LoadResText(1624) + dhms(n / 86400, r / 3600, r % 3600 / 60, r % 60),
-            LoadResText(1625) + secondsText(n)};
+    return {LoadResText(Text::IdleTimeLabel) + dhms(n / 86400, r / 3600, r % 3600 / 60, r % 60),
+            LoadResText(Text::IdleSecondsLabel) + secondsText(n)};
 }
 
 std::array<QString, 4> memoryLines(const MemoryReading& m)
 {
     const std::array<qint64, 4> values = {m.totalPhys, m.availPhys, m.totalVirtual, m.availVirtual};
-    const QStringList labels = LoadResText(1626).split(u'|');
+    const QStringList labels = LoadResText(Text::MemoryLines).split(u'|');
     std::array<QString, 4> lines;
     for (int i = 0; i < 4; ++i) {
         lines[i] = labels.value(i) + groupedThousands(values[i]) +
@@ -101,12 +101,12 @@ std::array<QString, 4> memoryLines(const MemoryReading& m)
 
 QString cpuLine(int load)
 {
-    return LoadResText(1627).arg(load);
+    return LoadResText(Text::CpuUsageLine).arg(load);
 }
 
 std::array<QString, 2> netLines(const NetReading& r)
 {
-    return {LoadResText(1628).arg(r.download), LoadResText(1629).arg(r.upload)};
+    return {LoadResText(Text::DownloadLine).arg(r.download), LoadResText(Text::UploadLine).arg(r.upload)};
 }
 
 std::array<QString, 2> memorySuffixes(const MemoryReading& m)
@@ -129,7 +129,7 @@ std::array<QString, 2> netSuffixes(const NetReading& r)
 QString uptimeLine(qint64 uptimeMs)
 {
     const qint64 total = uptimeMs / 1000;
-    return LoadResText(1630).arg(total / 3600).arg(total / 60 % 60).arg(total % 60);
+    return LoadResText(Text::UptimeLine).arg(total / 3600).arg(total / 60 % 60).arg(total % 60);
 }
 
 } // namespace tavrin

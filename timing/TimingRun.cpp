@@ -89,7 +89,7 @@ bool TimingRun::captureMethod()
         return true;
     case Idle:
         if (!m_probes.idleAvailable()) {
-            m_ui.information(LoadResText(1401));
+            m_ui.information(LoadResText(Text::IdleTimeUnavailable));
             return false;
         }
         c.assign(13, 0);
@@ -135,7 +135,7 @@ bool TimingRun::captureMonitor()
     if (m_controls.method == ProgramMonitor) {
         m_MonitoredProgram = s.program.trimmed();
         if (m_MonitoredProgram.isEmpty()) {
-            if (m_ui.askYesNo(LoadResText(112)))
+            if (m_ui.askYesNo(LoadResText(Text::AskProgramToMonitor)))
                 m_ui.openWindow(Ui::Window::ProgramMonitor);
             return false;
         }
@@ -170,7 +170,7 @@ bool TimingRun::start()
         return captureAdvanced() && startSchedule();
     if (std::all_of(m_controls.selection.begin(), m_controls.selection.end(),
                     [](auto f) { return f == 0; })) {
-        m_ui.information(LoadResText(119));
+        m_ui.information(LoadResText(Text::NoTaskSelected));
         return false;
     }
     if (m_controls.selection[ClosePrograms] && !CheckClosePrograms(m_lists, m_ui))

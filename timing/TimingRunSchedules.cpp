@@ -40,13 +40,13 @@ bool TimingRun::captureAdvanced()
         }
     }
     if (entries.isEmpty() || codes.isEmpty()) {
-        if (m_ui.askYesNo(LoadResText(entries.isEmpty() ? 144 : 145)))
+        if (m_ui.askYesNo(LoadResText(entries.isEmpty() ? Text::AskAddScheduleTasks : Text::AskCheckScheduleTasks)))
             m_ui.openWindow(Ui::Window::AdvancedSchedule);
         return false;
     }
     m_schedule.set(codes, numbers);
     if (m_schedule.allPast(m_clock.now())) {
-        m_ui.information(LoadResText(743));
+        m_ui.information(LoadResText(Text::AllEntriesPast));
         m_schedule.clear();
         return false;
     }

@@ -35,16 +35,16 @@ frmDsdc1::frmDsdc1(SettingsFile& settings, QWidget* parent)
 void frmDsdc1::buildFrames(QVBoxLayout* layout)
 {
     // Days, then hours, then minutes, as they read from top to bottom.
-    fr[FrDays] = new QGroupBox(LoadResText(1658), this);
-    fr[FrHours] = new QGroupBox(LoadResText(1659), this);
-    fr[FrMinutes] = new QGroupBox(LoadResText(1660), this);
+    fr[FrDays] = new QGroupBox(LoadResText(Text::GridDayFrame), this);
+    fr[FrHours] = new QGroupBox(LoadResText(Text::GridHourFrame), this);
+    fr[FrMinutes] = new QGroupBox(LoadResText(Text::GridMinuteFrame), this);
     auto* days = new QGridLayout(fr[FrDays]);
     for (int i = ChkEveryDay; i <= ChkSunday; ++i) {
-        addBox(i, LoadResText(1657).split(u'|').value(i), fr[FrDays]);
+        addBox(i, LoadResText(Text::GridDayBoxes).split(u'|').value(i), fr[FrDays]);
         days->addWidget(Chk[i], i / 4, i % 4);
     }
-    buildNumberGrid(fr[FrHours], ChkFirstHour, 24, 8, LoadResText(1661));
-    buildNumberGrid(fr[FrMinutes], ChkFirstMinute, 60, 10, LoadResText(1662));
+    buildNumberGrid(fr[FrHours], ChkFirstHour, 24, 8, LoadResText(Text::EveryHour));
+    buildNumberGrid(fr[FrMinutes], ChkFirstMinute, 60, 10, LoadResText(Text::EveryMinute));
     layout->addWidget(fr[FrDays]);
     layout->addWidget(fr[FrHours]);
     layout->addWidget(fr[FrMinutes]);
@@ -73,12 +73,12 @@ void frmDsdc1::buildButtons(QVBoxLayout* layout)
 {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    const QStringList captions = LoadResText(1663).split(u'|');
+    const QStringList captions = LoadResText(Text::GridButtons).split(u'|');
     m_toolTip.Create(this, true);
     for (int k = 0; k < 3; ++k) {
         btn[k] = new QPushButton(captions.value(k), this);
         btn[k]->setObjectName(QStringLiteral("btn%1").arg(k));
-        m_toolTip.Add(btn[k], LoadResText(440 + k));
+        m_toolTip.Add(btn[k], LoadResText(Text::HintOk + k));
         buttons->addWidget(btn[k]);
     }
     layout->addLayout(buttons);

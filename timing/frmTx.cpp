@@ -31,7 +31,7 @@ frmTx::frmTx(PromptModel& model, bool topmost, QWidget* parent)
     : QDialog(parent), m_model(model), m_topmost(topmost)
 {
     setObjectName(QStringLiteral("frmTx"));
-    setWindowTitle(LoadResText(1664));
+    setWindowTitle(LoadResText(Text::PromptCaption));
     SetWindowKind(this, WindowKind::NoControlBox, topmost);
     setModal(true);
 
@@ -57,14 +57,14 @@ void frmTx::buildLabels()
     big.setPointSizeF(26.25);
     L[LCountdown]->setFont(big);
     // A label is read by its text; what it stands for is its description.
-    L[LCountdown]->setAccessibleDescription(LoadResText(1665));
+    L[LCountdown]->setAccessibleDescription(LoadResText(Text::RemainingTime));
     L[LTasks]->setWordWrap(true);
-    L[LTasks]->setAccessibleDescription(LoadResText(1666));
+    L[LTasks]->setAccessibleDescription(LoadResText(Text::TasksToRun));
 }
 
 void frmTx::buildButtons()
 {
-    const QStringList captions = LoadResText(1667).split(u'|');
+    const QStringList captions = LoadResText(Text::PromptButtons).split(u'|');
     for (int i = 0; i < 3; ++i) {
         C[i] = new QPushButton(captions[i], this);
         C[i]->setObjectName(QStringLiteral("C%1").arg(i));

@@ -78,9 +78,9 @@ void frmZhu::build()
 {
     m_toolTip.Create(this, true);
 
-    fr[FrMethod] = new QGroupBox(LoadResText(1653), this);
+    fr[FrMethod] = new QGroupBox(LoadResText(Text::MethodLabel), this);
     fr[FrInputs] = new QGroupBox(this);
-    fr[FrTasks] = new QGroupBox(LoadResText(1654), this);
+    fr[FrTasks] = new QGroupBox(LoadResText(Text::TasksFrame), this);
     for (int i = 0; i < 3; ++i)
         fr[i]->setObjectName(QStringLiteral("fr%1").arg(i));
 
@@ -124,7 +124,7 @@ void frmZhu::buildLists()
         QWidget* parent = k == CboMethod ? fr[FrMethod] : (k < CboOnceDay ? m_pages[0] : m_pages[1]);
         auto* box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("cbo%1").arg(k));
-        box->setAccessibleName(LoadResText(1652).split(u'|').value(k));
+        box->setAccessibleName(LoadResText(Text::MainListNames).split(u'|').value(k));
         for (int pos = 0; pos < MainWindowModel::comboCount(k); ++pos)
             box->addItem(MainWindowModel::comboText(k, pos));
         connect(box, &QComboBox::activated, this, [this, k](int pos) { m_model.setCombo(k, pos); });
@@ -133,7 +133,7 @@ void frmZhu::buildLists()
     auto* methodRow = new QHBoxLayout(fr[0]);
     methodRow->addWidget(cbo[CboMethod]);
 
-    const QStringList units = LoadResText(1655).split(u'|');
+    const QStringList units = LoadResText(Text::MainUnitLabels).split(u'|');
     // Countdown and idle share places: hours, minutes, seconds with their units.
     auto* duration = new QGridLayout(m_pages[0]);
     for (int i = 0; i < 3; ++i) {
@@ -158,7 +158,7 @@ void frmZhu::buildLists()
 
 void frmZhu::buildButtons()
 {
-    const QStringList captions = LoadResText(1650).split(u'|');
+    const QStringList captions = LoadResText(Text::MainButtons).split(u'|');
     for (int k = 0; k < 13; ++k) {
         if (captions.value(k).isEmpty())
             continue;
@@ -177,14 +177,14 @@ void frmZhu::buildButtons()
 
 void frmZhu::buildTasks()
 {
-    const QStringList captions = LoadResText(1651).split(u'|');
+    const QStringList captions = LoadResText(Text::MainTaskBoxes).split(u'|');
     // Four rows of three in index order.
     auto* tasks = new QGridLayout(fr[2]);
     for (int k = 0; k < 12; ++k) {
         chk[k] = new QCheckBox(captions.value(k), fr[2]);
         chk[k]->setObjectName(QStringLiteral("chk%1").arg(k));
         tasks->addWidget(chk[k], k / 3, k % 3);
-        m_toolTip.Add(chk[k], LoadResText(320 + k));
+        m_toolTip.Add(chk[k], LoadResText(Text::HintShutDown + k));
         connect(chk[k], &QCheckBox::clicked, this,
                 [this, k](bool checked) { m_model.clickTask(k, checked); });
         chk[k]->installEventFilter(this);
@@ -212,8 +212,8 @@ QGridLayout* frmZhu::buildButtonRows()
             cb[RowButtons[row][i]]->setMinimumWidth(widest);
     }
     for (int k = 0; k <= 7; ++k)
-        m_toolTip.Add(cb[k], LoadResText(350 + k));
-    m_toolTip.Add(cb[11], LoadResText(1250));
+        m_toolTip.Add(cb[k], LoadResText(Text::HintStart + k));
+    m_toolTip.Add(cb[11], LoadResText(Text::HintFloatingWindow));
     return buttons;
 }
 
@@ -224,13 +224,13 @@ QFrame* frmZhu::buildStatusPanel()
     auto* panel = new StatusPanel(this);
     // Wide enough for the longest line a reading gives: the virtual memory of a 64-bit machine.
     const int lineWidth =
-        fontMetrics().horizontalAdvance(LoadResText(1626).split(u'|').value(2) +
+        fontMetrics().horizontalAdvance(LoadResText(Text::MemoryLines).split(u'|').value(2) +
                                         QStringLiteral("888,888,888,888 KB(888888888 MB)")) +
         16;
     for (int i = 0; i < 5; ++i) {
         te[i] = panel->addLine();
         te[i]->setObjectName(QStringLiteral("te%1").arg(i));
-        te[i]->setAccessibleName(LoadResText(1656).arg(i));
+        te[i]->setAccessibleName(LoadResText(Text::StatusLineName).arg(i));
         te[i]->setMinimumWidth(lineWidth);
     }
     return panel;

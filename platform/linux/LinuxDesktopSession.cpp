@@ -104,7 +104,7 @@ void LinuxDesktopSession::takeDelayLock()
     // A delay lock holds a shut-down back for a moment, until the settings are on disk.
     QDBusMessage call =
         QDBusMessage::createMethodCall(Login1, ManagerPath, Manager, QStringLiteral("Inhibit"));
-    call << QStringLiteral("shutdown") << QStringLiteral("Tavrin") << LoadResText(1894)
+    call << QStringLiteral("shutdown") << QStringLiteral("Tavrin") << LoadResText(Text::SaveSettings)
          << QStringLiteral("delay");
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {

@@ -54,8 +54,8 @@ QString description(int id)
 {
     // Id 0 shows or hides the main window; ids 1 to 12 run the tasks, named from 170 on.
     if (id == 0)
-        return LoadResText(1895);
-    return id > 0 && id < 13 ? LoadResText(169 + id) : shortcutId(id);
+        return LoadResText(Text::HotkeyShowHideMain);
+    return id > 0 && id < 13 ? LoadResText(Text::TaskShutDown - 1 + id) : shortcutId(id);
 }
 
 } // namespace
@@ -107,7 +107,7 @@ QString PortalHotkeys::unavailableReason() const
 {
     if (canRegister())
         return {};
-    return LoadResText(1896);
+    return LoadResText(Text::PortalHotkeysUnsupported);
 }
 
 QString PortalHotkeys::triggerText(const HotkeyCombo& combo)

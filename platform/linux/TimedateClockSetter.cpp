@@ -39,15 +39,15 @@ QString reasonText(const QDBusError& error)
 {
     const QString name = error.name();
     if (name == QLatin1String("org.freedesktop.timedate1.AutomaticTimeSyncEnabled"))
-        return LoadResText(1494);
+        return LoadResText(Text::ClockSyncedBySystem);
     if (name == QLatin1String("org.freedesktop.DBus.Error.AccessDenied") ||
         name == QLatin1String("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired") ||
         name == QLatin1String("org.freedesktop.PolicyKit1.Error.NotAuthorized"))
-        return LoadResText(1495);
+        return LoadResText(Text::NoClockRight);
     if (name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
         name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
         name == QLatin1String("org.freedesktop.DBus.Error.Disconnected"))
-        return LoadResText(1496);
+        return LoadResText(Text::TimeServiceUnavailable);
     return error.message().isEmpty() ? name : error.message();
 }
 

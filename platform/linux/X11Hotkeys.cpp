@@ -97,7 +97,7 @@ QString X11Hotkeys::unavailableReason() const
 {
     if (canRegister())
         return {};
-    return LoadResText(1531);
+    return LoadResText(Text::HotkeysUnsupported);
 }
 
 unsigned long X11Hotkeys::keysymFor(int vk)

@@ -19,7 +19,7 @@ bool X11Monitor::canMonitorOff() const
 ActionResult X11Monitor::monitorOff()
 {
     if (!canMonitorOff())
-        return ActionResult::failure(LoadResText(1893));
+        return ActionResult::failure(LoadResText(Text::MonitorOffUnsupported));
     ::Display* dpy = x11::display();
     DPMSEnable(dpy);
     DPMSForceLevel(dpy, DPMSModeOff);

@@ -349,7 +349,7 @@ private slots:
         QVERIFY(!file.WriteSetting("T", "k", "2"));
         QCOMPARE(ui.shown.size(), 1);
         QVERIFY(ui.shown.front().contains(QStringLiteral("/proc/tavrin-no-such/tavrin.ini")));
-        QVERIFY(ui.shown.front().contains(LoadResText(1441)));
+        QVERIFY(ui.shown.front().contains(LoadResText(Text::CannotCreateFolder)));
     }
 
     // Dot-file managers link the settings file; root running the program must not take

@@ -259,7 +259,7 @@ private slots:
         ui.answers = {yes};
 
         const ListFileStore result = StoreListFile(path, {{"/new", false}}, ui);
-        QCOMPARE(ui.shown, QStringList{LoadResText(113) + path});
+        QCOMPARE(ui.shown, QStringList{LoadResText(Text::ListFileReadOnlyQuestion) + path});
         QCOMPARE(result, yes ? ListFileStore::Stored : ListFileStore::Declined);
         QCOMPARE(readAll(path), yes ? QByteArray("0/new\r\n") : QByteArray("1/old\r\n"));
         // The bits themselves: as root, asking whether the file may be written says yes.

@@ -24,8 +24,8 @@ private slots:
         QTest::addColumn<QStringList>("dropped");
         QTest::addColumn<QStringList>("added");
         QTest::addColumn<QStringList>("shown");
-        const QString sound = LoadResText(120);
-        const QString picture = LoadResText(148);
+        const QString sound = LoadResText(Text::DroppedFileNotSound);
+        const QString picture = LoadResText(Text::DroppedFileNotPicture);
         QTest::newRow("music stops at the first refused file")
             << ListKind::BackgroundMusic << QStringList{"/m/a.mp3", "/m/b.txt", "/m/c.wav"}
             << QStringList{"/m/a.mp3"} << QStringList{sound};
@@ -64,7 +64,7 @@ private slots:
         QVERIFY(QDir().mkpath(f.path("album.mp3")));
         ListWindowModel music(ListKind::BackgroundMusic, f.lists, f.options, f.ui, f.picker);
         QCOMPARE(music.dropFiles({f.path("album.mp3")}), 0);
-        QCOMPARE(f.ui.shown, QStringList{LoadResText(120)});
+        QCOMPARE(f.ui.shown, QStringList{LoadResText(Text::DroppedFileNotSound)});
         ListWindowModel files(ListKind::OpenFiles, f.lists, f.options, f.ui, f.picker);
         QCOMPARE(files.dropFiles({f.path("album.mp3")}), 1); // the desktop opens folders too
     }
@@ -146,7 +146,7 @@ private slots:
         ListFixture f;
         ListWindowModel model(ListKind::ClosePrograms, f.lists, f.options, f.ui, f.picker);
         model.exportList();
-        QCOMPARE(f.ui.shown, QStringList{LoadResText(121)});
+        QCOMPARE(f.ui.shown, QStringList{LoadResText(Text::NothingToExport)});
         QVERIFY(f.picker.asked.isEmpty());
 
         // The user agreed to replace the file in the dialog; being read-only does not stop it.
@@ -360,12 +360,12 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("yes");
         QTest::addColumn<int>("question");
-        QTest::newRow("close: no list, Yes") << false << QByteArray() << true << 104;
-        QTest::newRow("close: empty list, No") << false << QByteArray("\r\n") << false << 104;
-        QTest::newRow("close: nothing checked") << false << QByteArray("0gedit\r\n") << true << 105;
+        QTest::newRow("close: no list, Yes") << false << QByteArray() << true << Text::AskAddProgramsToClose;
+        QTest::newRow("close: empty list, No") << false << QByteArray("\r\n") << false << Text::AskAddProgramsToClose;
+        QTest::newRow("close: nothing checked") << false << QByteArray("0gedit\r\n") << true << Text::AskSelectProgramsToClose;
         QTest::newRow("close: one checked") << false << QByteArray("0vim\r\n1gedit\r\n") << true << 0;
-        QTest::newRow("open: no list") << true << QByteArray() << true << 110;
-        QTest::newRow("open: nothing checked, No") << true << QByteArray("0/a\r\n") << false << 111;
+        QTest::newRow("open: no list") << true << QByteArray() << true << Text::AskAddFilesToOpen;
+        QTest::newRow("open: nothing checked, No") << true << QByteArray("0/a\r\n") << false << Text::AskSelectFilesToOpen;
         QTest::newRow("open: checked") << true << QByteArray("1/a\r\n") << true << 0;
     }
 
@@ -395,7 +395,7 @@ private slots:
         f.lists.EntryList = {"0gedit"};
         f.ui.answers = {false};
         QVERIFY(!CheckClosePrograms(f.lists, f.ui));
-        QCOMPARE(f.ui.shown, QStringList{LoadResText(105)});
+        QCOMPARE(f.ui.shown, QStringList{LoadResText(Text::AskSelectProgramsToClose)});
     }
 };
 

@@ -142,7 +142,7 @@ private slots:
         }
         QCOMPARE(captions.join(' '), buttons);
         for (int k = 0; k < ListWindow::SharedButtonCount; ++k) {
-            const int hint = name == "FrmGbcx" && k == ListWindow::BtnAdd ? 417 : 440 + k;
+            const int hint = name == "FrmGbcx" && k == ListWindow::BtnAdd ? Text::HintAddProgramName : Text::HintOk + k;
             QCOMPARE(w->Btn[k]->toolTip(), LoadResText(hint));
         }
         QVERIFY(w->Btn[ListWindow::BtnOk]->isDefault());
@@ -198,7 +198,7 @@ private slots:
         dropOn(viewport, {QUrl::fromLocalFile("/m/a.mp3"), QUrl::fromLocalFile("/m/b.txt"),
                           QUrl::fromLocalFile("/m/c.wav")});
         QCOMPARE(w.model().list().checkedTexts(), QStringList{"/m/a.mp3"});
-        QCOMPARE(f->ui.shown, QStringList{LoadResText(120)});
+        QCOMPARE(f->ui.shown, QStringList{LoadResText(Text::DroppedFileNotSound)});
 
         // Something that is no list of files is ignored.
         QMimeData text;
@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(w.model().list().entries(), (QList<ListEntry>{{"vim", false}}));
 
         w.Btn[FrmGbcx::BtnHelp]->click();
-        QCOMPARE(f->ui.shown, QStringList{LoadResText(101)});
+        QCOMPARE(f->ui.shown, QStringList{LoadResText(Text::GrabProgramHelp)});
     }
 
     // The view makes the first row current when the list takes the focus; that is no pick.
@@ -357,7 +357,7 @@ private slots:
             tree.write(QStringLiteral("proc/%1/cmdline").arg(10 + i), QByteArray(names[i]) + '\0');
         frmProc w(mode, nullptr, tree.root());
         QCOMPARE(w.windowTitle(), QStringLiteral("添加进程"));
-        QCOMPARE(w.la[frmProc::LaList]->text(), LoadResText(mode == 2 ? 718 : 719));
+        QCOMPARE(w.la[frmProc::LaList]->text(), LoadResText(mode == 2 ? Text::ProcessListMulti : Text::ProcessListSingle));
         QCOMPARE(w.la[frmProc::LaWarning]->isVisibleTo(&w), mode == 2);
         auto* ls = w.ls;
         QCOMPARE(ls->count(), 4);
@@ -408,11 +408,11 @@ private slots:
             dialog->selectFile("\"b.wav\" \"a.mp3\"");
             static_cast<QDialog*>(dialog)->accept();
         });
-        QVERIFY(ShowFileDialog(nullptr, FileDialogMode::OpenSeveral, LoadResText(114), paths, false));
+        QVERIFY(ShowFileDialog(nullptr, FileDialogMode::OpenSeveral, LoadResText(Text::SoundFileFilter), paths, false));
         QCOMPARE(paths, (QStringList{folder + "/b.wav", folder + "/a.mp3"}));
 
         whenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
-        QVERIFY(!ShowFileDialog(nullptr, FileDialogMode::OpenOne, LoadResText(115), paths, false));
+        QVERIFY(!ShowFileDialog(nullptr, FileDialogMode::OpenOne, LoadResText(Text::AllFilesFilter), paths, false));
         QCOMPARE(paths, (QStringList{folder + "/b.wav", folder + "/a.mp3"}));
     }
 
@@ -434,7 +434,7 @@ private slots:
             dialog->selectFile(link);
             static_cast<QDialog*>(dialog)->accept();
         });
-        QVERIFY(ShowFileDialog(nullptr, FileDialogMode::OpenOne, LoadResText(114), paths, resolve));
+        QVERIFY(ShowFileDialog(nullptr, FileDialogMode::OpenOne, LoadResText(Text::SoundFileFilter), paths, resolve));
         QCOMPARE(paths, QStringList{resolve ? f->path("real/song.mp3") : link});
     }
 
@@ -455,7 +455,7 @@ private slots:
             static_cast<QDialog*>(dialog)->accept(); // asks, and the answer above lets it through
         });
         QStringList paths;
-        QVERIFY(ShowFileDialog(nullptr, FileDialogMode::Save, LoadResText(115), paths, false));
+        QVERIFY(ShowFileDialog(nullptr, FileDialogMode::Save, LoadResText(Text::AllFilesFilter), paths, false));
         QCOMPARE(paths, QStringList{existing});
         QVERIFY(question.contains("existing.txt"));
     }

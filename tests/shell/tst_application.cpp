@@ -61,7 +61,7 @@ private slots:
     {
         auto app = make();
         app->startup(QString());
-        QCOMPARE(ini().ReadSettingText("注意", "注意", {}), LoadResText(136));
+        QCOMPARE(ini().ReadSettingText("注意", "注意", {}), LoadResText(Text::SettingsNoticeText));
         QCOMPARE(app->model().packedCombos(), QStringLiteral("0000005900005900000000"));
         QCOMPARE(app->model().packedTasks(), QStringLiteral("000000000000"));
         QVERIFY(!app->model().isRunActive());
@@ -69,7 +69,7 @@ private slots:
         frmZhu& w = *app->mainWindow();
         QVERIFY(qAbs(w.twips(w.x()) - qRound((screenWidthTwips(w) - w.outerSizeTwips().width()) / 2.0)) <=
                 15);
-        QCOMPARE(w.chk[Lock]->toolTip(), LoadResText(324));
+        QCOMPARE(w.chk[Lock]->toolTip(), LoadResText(Text::HintLock));
         QCOMPARE(w.cb[frmZhu::CbStart]->toolTip(), QStringLiteral("开始进入计时状态"));
         QCOMPARE(w.cb[frmZhu::CbFloating]->toolTip(), QStringLiteral("显示或隐藏悬浮窗"));
     }
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(app->isUnloaded());
         QCOMPARE(ini().ReadSettingText("主窗口", "组合框", {}), QStringLiteral("0000000200005900000000"));
         QCOMPARE(ini().ReadSettingText("主窗口", "复选框", {}), QStringLiteral("100000000000"));
-        QCOMPARE(ini().ReadSettingText("注意", "注意", {}), LoadResText(136));
+        QCOMPARE(ini().ReadSettingText("注意", "注意", {}), LoadResText(Text::SettingsNoticeText));
     }
 
     void refusedShutDownLeavesTheProgramRunningAndIdle()
@@ -295,7 +295,7 @@ private slots:
             ini().WriteSetting(section + "历史纪录", "0", "777");
         }
         ini().WriteSetting("程序监测", "文本框", "stored-program");
-        ini().WriteSetting("注意", "注意", LoadResText(136));
+        ini().WriteSetting("注意", "注意", LoadResText(Text::SettingsNoticeText));
         QFile file(iniPath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray before = file.readAll();
@@ -536,7 +536,7 @@ private slots:
         app->startup(QStringLiteral("锁定 倒计时 0,5,0"));
         m_ui.answers = {false};
         QVERIFY(!app->unloadMainWindow());
-        QCOMPARE(m_ui.shown.last(), LoadResText(103));
+        QCOMPARE(m_ui.shown.last(), LoadResText(Text::ConfirmExitWhileTiming));
         QVERIFY(app->model().isRunActive());
         QVERIFY(!app->isUnloaded());
         m_ui.answers = {true};

@@ -61,9 +61,9 @@ private slots:
         QFETCH(QStringList, messages);
         Rig rig;
         if (!left.isEmpty())
-            rig.settings.WriteSetting(LoadResText(620), LoadResText(1272), left);
+            rig.settings.WriteSetting(LoadResText(Text::SectionMainWindow), LoadResText(Text::KeyLeft), left);
         if (!top.isEmpty())
-            rig.settings.WriteSetting(LoadResText(620), LoadResText(1270), top);
+            rig.settings.WriteSetting(LoadResText(Text::SectionMainWindow), LoadResText(Text::KeyTop), top);
         QCOMPARE(restoredPosition(rig.settings, rig.ui, Screen, Window), expected);
         QCOMPARE(rig.ui.shown, messages);
     }
@@ -71,8 +71,8 @@ private slots:
     void largerThanTheScreenKeepsItsCaptionOnIt()
     {
         Rig rig;
-        rig.settings.WriteSetting(LoadResText(620), LoadResText(1272), QStringLiteral("500"));
-        rig.settings.WriteSetting(LoadResText(620), LoadResText(1270), QStringLiteral("300"));
+        rig.settings.WriteSetting(LoadResText(Text::SectionMainWindow), LoadResText(Text::KeyLeft), QStringLiteral("500"));
+        rig.settings.WriteSetting(LoadResText(Text::SectionMainWindow), LoadResText(Text::KeyTop), QStringLiteral("300"));
         QCOMPARE(restoredPosition(rig.settings, rig.ui, QSize(5000, 3000), Window), QPoint(0, 0));
     }
 
@@ -106,8 +106,8 @@ private slots:
         QFETCH(QString, expectedTasks);
         QFETCH(int, messages);
         Rig rig;
-        rig.settings.WriteSetting(LoadResText(620), LoadResText(125), combos);
-        rig.settings.WriteSetting(LoadResText(620), LoadResText(124), tasks);
+        rig.settings.WriteSetting(LoadResText(Text::SectionMainWindow), LoadResText(Text::KeyComboBoxes), combos);
+        rig.settings.WriteSetting(LoadResText(Text::SectionMainWindow), LoadResText(Text::KeyCheckBoxes), tasks);
         restoreControls(rig.settings, rig.model, rig.ui);
         QCOMPARE(rig.model.packedCombos(), expectedCombos);
         QCOMPARE(rig.model.packedTasks(), expectedTasks);

@@ -28,7 +28,7 @@ private slots:
         QFETCH(QStringList, entries);
         Rig rig;
         rig.model.setCombo(0, method);
-        rig.settings.WriteSetting(methodName(ProgramMonitor), LoadResText(126), stored);
+        rig.settings.WriteSetting(methodName(ProgramMonitor), LoadResText(Text::KeyTextBox), stored);
         QCOMPARE(programEntries(rig.model, rig.settings, rig.lists), entries);
     }
 

@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(actionTexts(menu.mn35), (QStringList{"全部", "-", "sr0", "sr1"}));
         QVERIFY(menu.mn2[TrayMenu::CloseDoors]->isEnabled());
         menu.setMainVisible(false);
-        QCOMPARE(menu.mn2[TrayMenu::ToggleMain]->text(), LoadResText(650));
+        QCOMPARE(menu.mn2[TrayMenu::ToggleMain]->text(), LoadResText(Text::ShowMainWindow));
     }
 
     void runStateEnablesTheMenu()
@@ -185,7 +185,7 @@ private slots:
                 proc.menu().mn1->close();
             });
             proc.trayActivated(QSystemTrayIcon::Context);
-            QCOMPARE(caption, LoadResText(visible ? 700 : 650));
+            QCOMPARE(caption, LoadResText(visible ? Text::HideMainWindow : Text::ShowMainWindow));
             QVERIFY(bold);
             disconnect(watch);
             const QWindow* mainHandle = app->mainWindow()->windowHandle();
@@ -232,7 +232,7 @@ private slots:
         auto app = start();
         app->ModalOpen = true;
         m_fake->hotkeys.press(5);
-        QTRY_COMPARE(m_ui.shown, QStringList{LoadResText(168)});
+        QTRY_COMPARE(m_ui.shown, QStringList{LoadResText(Text::CloseWindowFirst)});
         // Tray clicks do nothing at all: no word about hotkeys, no toggle, no menu.
         const bool visible = app->mainWindow()->isVisible();
         bool menuOpened = false;
@@ -244,7 +244,7 @@ private slots:
         app->windowProc().trayActivated(QSystemTrayIcon::Context);
         QTest::qWait(100);
         QVERIFY(!menuOpened);
-        QCOMPARE(m_ui.shown.count(LoadResText(168)), 1);
+        QCOMPARE(m_ui.shown.count(LoadResText(Text::CloseWindowFirst)), 1);
         QCOMPARE(app->mainWindow()->isVisible(), visible);
         QCOMPARE(lockCalls(), 0);
         app->ModalOpen = false;
@@ -256,8 +256,8 @@ private slots:
     {
         QTest::addColumn<bool>("available");
         QTest::addColumn<QString>("said");
-        QTest::newRow("held by another program") << true << LoadResText(1530) + QStringLiteral("Ctrl+Alt+L");
-        QTest::newRow("no hotkeys in this session") << false << LoadResText(1531);
+        QTest::newRow("held by another program") << true << LoadResText(Text::HotkeysTaken) + QStringLiteral("Ctrl+Alt+L");
+        QTest::newRow("no hotkeys in this session") << false << LoadResText(Text::HotkeysUnsupported);
     }
     void takenOrUnavailableHotkeysAreNamedOnce()
     {
@@ -293,7 +293,7 @@ private slots:
         app->windowProc().toggleMainWindow();
         QVERIFY(!w->isMinimized());
         app->windowProc().toggleMainWindow();
-        QCOMPARE(m_ui.shown, QStringList{LoadResText(1532)});
+        QCOMPARE(m_ui.shown, QStringList{LoadResText(Text::NoSystemTray)});
     }
 
     void trayFollowsTheRun()
@@ -321,7 +321,7 @@ private slots:
         m_ui.answers = {false}; // an exit question would keep the program running
         m_fake->desktopSession.endSession();
         QVERIFY(app->isUnloaded());
-        QVERIFY(!m_ui.shown.contains(LoadResText(103)));
+        QVERIFY(!m_ui.shown.contains(LoadResText(Text::ConfirmExitWhileTiming)));
         QCOMPARE(m_fake->desktopSession.doneCalls, 1);
         QCOMPARE(ini().ReadSettingText(QStringLiteral("主窗口"), QStringLiteral("组合框"), {}),
                  QStringLiteral("0000050000005900000000"));

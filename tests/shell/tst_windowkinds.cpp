@@ -220,7 +220,7 @@ private slots:
         QVERIFY(reminder);
         QCOMPARE(reminder->txt->toPlainText(), QStringLiteral("还没保存"));
         QCOMPARE(settings.result(), int(QDialog::Rejected));
-        QVERIFY(w.rig.settings.ReadSettingText(LoadResText(180), QStringLiteral("文本框1"), {}).isEmpty());
+        QVERIFY(w.rig.settings.ReadSettingText(LoadResText(Text::TaskTextReminder), QStringLiteral("文本框1"), {}).isEmpty());
         reminder->close();
     }
 
@@ -263,7 +263,7 @@ private slots:
                 owner = box->parentWidget();
                 box->close();
             });
-            ui.information(LoadResText(168));
+            ui.information(LoadResText(Text::CloseWindowFirst));
             // A notice that nothing waits for answers over the prompt too.
             ui.notice(QStringLiteral("声音"));
             QMessageBox* notice = nullptr;

@@ -142,7 +142,7 @@ private slots:
         else
             press(Qt::Key_Tab);
         if (how == "tab") {
-            QCOMPARE(m_ui.shown, QStringList{LoadResText(137)});
+            QCOMPARE(m_ui.shown, QStringList{LoadResText(Text::EnterWholeNumberToMax)});
             QCOMPARE(number->currentText(), QStringLiteral("0"));
             return;
         }
@@ -361,7 +361,7 @@ private slots:
                 dialog->reject();
             });
             QStringList paths;
-            QVERIFY(!ShowFileDialog(nullptr, FileDialogMode::OpenOne, LoadResText(115), paths, false, start));
+            QVERIFY(!ShowFileDialog(nullptr, FileDialogMode::OpenOne, LoadResText(Text::AllFilesFilter), paths, false, start));
             QCOMPARE(seen, start == m_dir->path() ? start : QDir::homePath());
         }
     }

@@ -8,8 +8,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tavrin=$1
 probe=$2
-# shellcheck source=SCRIPTDIR/../../scripts/desktop-env.sh
-source "$here/../../scripts/desktop-env.sh"
 # shellcheck source=SCRIPTDIR/testlib.sh
 source "$here/testlib.sh"
 
@@ -26,7 +24,7 @@ ended() {
     { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 0
     [[ ${stat##*) } == Z* ]]
 }
-managed() { xprop -root _NET_CLIENT_LIST | grep -q "$1"; }
+managed() { output_matches "$1" xprop -root _NET_CLIENT_LIST; }
 exit_status() {
     local status=0
     wait "$1" || status=$?

@@ -5,8 +5,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tavrin=$1
-# shellcheck source=SCRIPTDIR/../../scripts/desktop-env.sh
-source "$here/../../scripts/desktop-env.sh"
 # shellcheck source=SCRIPTDIR/testlib.sh
 source "$here/testlib.sh"
 

@@ -9,9 +9,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 out=${1:-$PWD}
 mkdir -p "$out"
-# shellcheck source=SCRIPTDIR/../../scripts/desktop-env.sh
-source "$here/../../scripts/desktop-env.sh"
-
 # shellcheck source=SCRIPTDIR/testlib.sh
 source "$here/testlib.sh"
 
@@ -44,7 +41,7 @@ declares_power_off_b() {
     login1 /org/freedesktop/login1 org.freedesktop.DBus.Introspectable.Introspect | tr -d '\n' |
         grep -Eq '<method name="PowerOff">[[:space:]]*<arg direction="in"[[:space:]]+type="b"'
 }
-managed() { [[ $1 =~ ^[0-9]+$ ]] && xprop -root _NET_CLIENT_LIST | grep -Eqi "$(printf '0x%x' "$1")(,|\$)"; }
+managed() { [[ $1 =~ ^[0-9]+$ ]] && output_matches "$(printf '0x%x' "$1")(,|\$)" xprop -root _NET_CLIENT_LIST; }
 
 outer_display=${DISPLAY-unset}
 idle_file=$out/env_selftest.idle-ms

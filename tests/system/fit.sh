@@ -7,8 +7,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tavrin=$1 fitcheck=$2
-# shellcheck source=SCRIPTDIR/../../scripts/desktop-env.sh
-source "$here/../../scripts/desktop-env.sh"
 # shellcheck source=SCRIPTDIR/testlib.sh
 source "$here/testlib.sh"
 # shellcheck source=SCRIPTDIR/a11y.sh

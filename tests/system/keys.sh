@@ -7,8 +7,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tavrin=$1
-# shellcheck source=SCRIPTDIR/../../scripts/desktop-env.sh
-source "$here/../../scripts/desktop-env.sh"
 # shellcheck source=SCRIPTDIR/testlib.sh
 source "$here/testlib.sh"
 # shellcheck source=SCRIPTDIR/a11y.sh
@@ -31,12 +29,10 @@ start_tavrin() {
     xdotool search --onlyvisible --name '^Tavrin$' windowactivate --sync >/dev/null 2>&1 || true
     wait_until 5 active_is Tavrin
 }
-windows_named() { (($(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l) == $2)); }
 window_gone() { windows_named "$1" 0; }
 # Keys go to the active window: wait until the one named NAME is, not only shown.
 active_is() { [[ $(xdotool getactivewindow getwindowname 2>/dev/null) == "$1" ]]; }
 settings_hold() { grep -q -- "$1" <(settings_text "$ini"); }
-keys() { xdotool key --delay 60 "$@"; }
 
 # 1. Main window: Enter presses 开始 (the first focus is on the method list), the run locks the
 # session; a second run, Esc asks the exit question, Esc on it keeps the program, Esc and Enter

@@ -7,8 +7,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tavrin=$1
-# shellcheck source=SCRIPTDIR/../../scripts/desktop-env.sh
-source "$here/../../scripts/desktop-env.sh"
 # shellcheck source=SCRIPTDIR/testlib.sh
 source "$here/testlib.sh"
 # shellcheck source=SCRIPTDIR/a11y.sh
@@ -24,8 +22,6 @@ check "--help without a display prints the Chinese usage" grep -q '^用法：tav
 check "  with an example of a countdown" grep -q 'tavrin 关机 倒计时 1,30,0' <(help_text)
 check "--version prints the version" grep -Eq '^Tavrin [0-9]+\.[0-9]+' <(env -u DISPLAY "$tavrin" --version)
 
-windows_named() { (($(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l) == $2)); }
-keys() { xdotool key --delay 60 "$@"; }
 # No English text of Qt's own among the widgets shown.
 no_english() {
     ! a11y_dump | awk -F'\t' '{ print $2 }' |

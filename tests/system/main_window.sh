@@ -7,8 +7,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tavrin=$1
-# shellcheck source=SCRIPTDIR/../../scripts/desktop-env.sh
-source "$here/../../scripts/desktop-env.sh"
 # shellcheck source=SCRIPTDIR/testlib.sh
 source "$here/testlib.sh"
 # shellcheck source=SCRIPTDIR/a11y.sh
@@ -23,7 +21,6 @@ write_ini() { # NAME TEXT: the settings file of that round, lines given in UTF-8
     mkdir -p "$(dirname "$(ini_of "$1")")"
     printf '%s' "$2" | sed 's/$/\r/' | iconv -f UTF-8 -t GB18030 >"$(ini_of "$1")"
 }
-main_window() { xdotool search --onlyvisible --name '^Tavrin$' 2>/dev/null | head -n 1; }
 main_window_up() { [[ -n $(main_window) ]]; }
 no_question() { [[ $(a11y_dump) != *您没有选择* ]]; }
 # "W H" of the window, frame excluded, and whether its frame lies wholly on the screen.

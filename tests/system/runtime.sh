@@ -6,8 +6,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tavrin=$1
-# shellcheck source=SCRIPTDIR/../../scripts/desktop-env.sh
-source "$here/../../scripts/desktop-env.sh"
 # shellcheck source=SCRIPTDIR/testlib.sh
 source "$here/testlib.sh"
 
@@ -28,7 +26,6 @@ seed_settings() {
     mkdir -p "$XDG_CONFIG_HOME/tavrin"
     printf '%s\r\n' "$@" | iconv -f UTF-8 -t GBK >"$XDG_CONFIG_HOME/tavrin/tavrin.ini"
 }
-shown() { xdotool search --onlyvisible --name '^Tavrin$' >/dev/null 2>&1; }
 boxes() { (($(xdotool search --onlyvisible --name '^Tavrin$' 2>/dev/null | wc -l) >= 2)); }
 never_locked() { ! wait_for_line "$log" '^Lock ' "$1" 2>/dev/null; }
 
@@ -56,7 +53,7 @@ check "only the program's own sections ($sections)" test "$sections" = "[主窗�
 check "the stored name stays" grep -q '^文本框=stored' <(settings_text "$ini")
 # A plain start afterwards must not lock by itself.
 start_tavrin planted "$tavrin"
-check "a plain start shows the main window" wait_until 10 shown
+check "a plain start shows the main window" wait_until 10 main_shown
 check "and does not lock" never_locked 4
 kill "$pid" && wait "$pid" 2>/dev/null || true
 

@@ -5,8 +5,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tavrin=$1
-# shellcheck source=SCRIPTDIR/../../scripts/desktop-env.sh
-source "$here/../../scripts/desktop-env.sh"
 # shellcheck source=SCRIPTDIR/testlib.sh
 source "$here/testlib.sh"
 
@@ -43,8 +41,7 @@ mock_clear login1
 start_tavrin locknow 锁定
 check "Lock of the own session" wait_for_line "$log" '^Lock /org/freedesktop/login1/session/c1$' 10
 check "the program keeps running" kill -0 "$pid"
-shown() { xdotool search --onlyvisible --name '^Tavrin$' >/dev/null 2>&1; }
-check "its main window is shown" wait_until 10 shown
+check "its main window is shown" wait_until 10 main_shown
 kill "$pid" && wait "$pid" 2>/dev/null || true
 
 # 3. Hang up deactivates the dial-up connection only; monitor off without DPMS does no harm.
@@ -56,7 +53,7 @@ never_deactivated_2() { ! wait_for_line "$nm_log" '^DeactivateConnection .*/Acti
 check "the Ethernet connection is left alone" never_deactivated_2
 kill "$pid" && wait "$pid" 2>/dev/null || true
 start_tavrin monitoroff 关闭显示器
-check "monitor off on a server without DPMS keeps the program running" wait_until 10 shown
+check "monitor off on a server without DPMS keeps the program running" wait_until 10 main_shown
 check "  and still alive" kill -0 "$pid"
 kill "$pid" && wait "$pid" 2>/dev/null || true
 

@@ -1,4 +1,9 @@
-# Shared scaffolding for the system tests: sourced after desktop-env.sh.
+# Shared scaffolding for the system tests, sourced first by each of them: the private desktop
+# of desktop-env.sh, checks and their count, and the window look-ups they share.
+here=${here:-$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)}
+# shellcheck source=SCRIPTDIR/../../scripts/desktop-env.sh
+source "$here/../../scripts/desktop-env.sh"
+
 # check WHAT CMD... counts a pass or a failure; the EXIT trap tears the desktop down and
 # prints "N passed, N failed" (an aborted run counts as one more failure).
 passed=0 failed=0 finished=""
@@ -46,4 +51,21 @@ owned_by() {
         [[ $(xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null) == *"# $owner" ]] && return 0
     done
     return 1
+}
+
+# The id of the first shown window titled NAME (empty when none).
+window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+# Succeeds when exactly N shown windows are titled NAME.
+windows_named() { (($(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l) == $2)); }
+main_window() { window_of Tavrin; }
+main_shown() { [[ -n $(main_window) ]]; }
+# Keys as a user types them, a little apart.
+keys() { xdotool key --delay 60 "$@"; }
+# Succeeds when the whole output of CMD... matches the extended regular expression PATTERN.
+# The output is read whole first: grep -q would end CMD early, a failure under pipefail.
+output_matches() {
+    local pattern=$1 text
+    shift
+    text=$("$@" 2>/dev/null) || return 1
+    grep -Eq -- "$pattern" <<<"$text"
 }

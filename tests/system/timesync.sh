@@ -20,8 +20,6 @@ fi
 
 tavrin=$1
 check_bin=$2
-# shellcheck source=SCRIPTDIR/../../scripts/desktop-env.sh
-source "$here/../../scripts/desktop-env.sh"
 # shellcheck source=SCRIPTDIR/testlib.sh
 source "$here/testlib.sh"
 # shellcheck source=SCRIPTDIR/a11y.sh
@@ -131,8 +129,6 @@ kill "$pid" && wait "$pid" 2>/dev/null || true
 #    through timedated, interactively.
 mock_clear timedate1
 start_tavrin window
-main_window() { xdotool search --onlyvisible --name '^Tavrin$' 2>/dev/null | head -n 1; }
-main_shown() { [[ -n $(main_window) ]]; }
 check "the main window shows" wait_until 10 main_shown
 right_click_task() {
     local x y

@@ -5,8 +5,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tavrin=$1
-# shellcheck source=SCRIPTDIR/../../scripts/desktop-env.sh
-source "$here/../../scripts/desktop-env.sh"
 # shellcheck source=SCRIPTDIR/testlib.sh
 source "$here/testlib.sh"
 # shellcheck source=SCRIPTDIR/a11y.sh
@@ -37,8 +35,6 @@ start_tavrin() {
     desktop_track "$pid"
 }
 count() { grep -c -x -- "$1" "$log" || true; }
-main_window() { xdotool search --onlyvisible --name '^Tavrin$' 2>/dev/null | head -1; }
-main_shown() { [[ -n $(main_window) ]]; }
 main_hidden() { [[ -z $(main_window) ]]; }
 icon() { xdotool search --name '^tavrin$' 2>/dev/null | head -1; }
 icon_docked() { [[ -n $(icon) ]]; }
@@ -134,7 +130,7 @@ click_icon --repeat 2 --delay 80 1
 check "a double click shows it" wait_until 10 main_shown
 main=$(main_window)
 xdotool windowminimize "$main"
-withdrawn() { ! xprop -id "$main" WM_STATE 2>/dev/null | grep -q 'Iconic\|Normal'; }
+withdrawn() { ! output_matches 'Iconic|Normal' xprop -id "$main" WM_STATE; }
 check "minimising hides it instead" wait_until 10 withdrawn
 click_icon --repeat 2 --delay 80 1
 check "a double click brings it back" wait_until 10 main_shown
@@ -146,7 +142,7 @@ start_tavrin notray
 windows() { xdotool search --name '^Tavrin$' 2>/dev/null; }
 iconic_main() {
     local w
-    for w in $(windows); do xprop -id "$w" WM_STATE 2>/dev/null | grep -q Iconic && return 0; done
+    for w in $(windows); do output_matches Iconic xprop -id "$w" WM_STATE && return 0; done
     return 1
 }
 check "the main window is minimised, not hidden" wait_until 10 iconic_main

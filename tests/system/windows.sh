@@ -8,8 +8,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tavrin=$1
-# shellcheck source=SCRIPTDIR/../../scripts/desktop-env.sh
-source "$here/../../scripts/desktop-env.sh"
 # shellcheck source=SCRIPTDIR/testlib.sh
 source "$here/testlib.sh"
 # shellcheck source=SCRIPTDIR/a11y.sh
@@ -19,7 +17,6 @@ desktop_up --mocks login1
 a11y_up
 log=$(mock_log login1)
 
-window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
 count_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
 shown() { [[ -n $(window_of "$1") ]]; }
 at_least() { (($(count_named "$1") >= $2)); }

@@ -245,10 +245,10 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("list");
         QTest::addColumn<int>("question");
-        QTest::newRow("close programs, empty") << int(ClosePrograms) << "\r\n" << 104;
-        QTest::newRow("close programs, none checked") << int(ClosePrograms) << "0gedit\r\n" << 105;
-        QTest::newRow("open files, none") << int(OpenFiles) << "" << 110;
-        QTest::newRow("open files, none checked") << int(OpenFiles) << "0/a.txt\r\n" << 111;
+        QTest::newRow("close programs, empty") << int(ClosePrograms) << "\r\n" << Text::AskAddProgramsToClose;
+        QTest::newRow("close programs, none checked") << int(ClosePrograms) << "0gedit\r\n" << Text::AskSelectProgramsToClose;
+        QTest::newRow("open files, none") << int(OpenFiles) << "" << Text::AskAddFilesToOpen;
+        QTest::newRow("open files, none checked") << int(OpenFiles) << "0/a.txt\r\n" << Text::AskSelectFilesToOpen;
     }
 
     void runNowChecksTheListFirst()

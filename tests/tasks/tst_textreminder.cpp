@@ -183,8 +183,8 @@ private slots:
         QTest::addColumn<bool>("speaker");
         QTest::addColumn<int>("question");
         QTest::newRow("ready") << "起来走走" << false << false << 0;
-        QTest::newRow("blank text") << "  \n " << false << false << 1341;
-        QTest::newRow("sound without file") << "起来走走" << true << false << 1342;
+        QTest::newRow("blank text") << "  \n " << false << false << Text::AskAddReminderText;
+        QTest::newRow("sound without file") << "起来走走" << true << false << Text::ReminderSoundWithoutFile;
         QTest::newRow("speaker needs no file") << "起来走走" << true << true << 0;
     }
     void checkTextReminder()
@@ -213,14 +213,14 @@ private slots:
         model.values = reminder(QStringLiteral("提示"), 0, true);
         b.ui.answers = {false};
         QVERIFY(!model.apply());
-        QCOMPARE(b.ui.shown, QStringList{LoadResText(1340)});
+        QCOMPARE(b.ui.shown, QStringList{LoadResText(Text::PlaySoundWithoutFile)});
         QVERIFY(!QFile::exists(b.file.path()));
 
         // Yes opens the file dialog; the chosen file is there, still nothing is saved.
         b.picker.path = QStringLiteral("/music/ding.wav");
         b.ui.answers = {true};
         QVERIFY(!model.apply());
-        QCOMPARE(b.picker.asked, QList<int>{114});
+        QCOMPARE(b.picker.asked, QList<int>{Text::SoundFileFilter});
         QCOMPARE(model.values.soundPath, QStringLiteral("/music/ding.wav"));
         QVERIFY(!QFile::exists(b.file.path()));
         QVERIFY(model.apply());
@@ -234,7 +234,7 @@ private slots:
         model.load();
         b.ui.answers = {false};
         model.testPlay();
-        QCOMPARE(b.ui.shown, QStringList{LoadResText(133)});
+        QCOMPARE(b.ui.shown, QStringList{LoadResText(Text::NoSoundsToPlay)});
         QVERIFY(b.output.callsOf("play").isEmpty());
 
         model.values.soundPath = QStringLiteral(" /music/ding.wav ");
@@ -371,7 +371,7 @@ private slots:
         rig.countdown(0, 0, 1, {TextReminder, Lock});
         rig.ui.answers = {false};
         QVERIFY(!rig.model.pressStart()); // nothing to show yet
-        QCOMPARE(rig.ui.shown, QStringList{LoadResText(1341)});
+        QCOMPARE(rig.ui.shown, QStringList{LoadResText(Text::AskAddReminderText)});
 
         StoreTextReminder(reminder(QStringLiteral("该休息了")), rig.settings, rig.lists);
         QVERIFY(rig.model.pressStart());
@@ -405,7 +405,7 @@ private slots:
         rig.ui.answers = {false};
         rig.executor.RunTaskNow(TextReminder);
         QCOMPARE(shown, 0);
-        QCOMPARE(rig.ui.shown, QStringList{LoadResText(1341)});
+        QCOMPARE(rig.ui.shown, QStringList{LoadResText(Text::AskAddReminderText)});
         StoreTextReminder(reminder(QStringLiteral("x")), rig.settings, rig.lists);
         rig.executor.RunTaskNow(TextReminder);
         QCOMPARE(shown, 1);

@@ -134,7 +134,7 @@ private slots:
         QVERIFY(rig.outcome());
         qInstallMessageHandler(previous);
         QLoggingCategory::setFilterRules(QString());
-        QCOMPARE(rig.client.Error(), LoadResText(1490));
+        QCOMPARE(rig.client.Error(), LoadResText(Text::ServerRefused));
         QVERIFY(!rig.client.isWaiting());
         // The log says what went wrong with the socket, read before the socket went.
         QCOMPARE(logged.size(), 1);
@@ -170,7 +170,7 @@ private slots:
         rig.fake.clock.advanceSeconds(1);
         rig.client.checkAnswerDeadline();
         QCOMPARE(rig.error.size(), 2);
-        QCOMPARE(rig.client.Error(), LoadResText(1492));
+        QCOMPARE(rig.client.Error(), LoadResText(Text::ServerSilent));
     }
 
     void requestRightAfterAnOutcomeIsSent()
@@ -205,7 +205,7 @@ private slots:
             client.GetLocalDateTime(QStringLiteral("127.0.0.1"), true);
             QVERIFY(error.wait(5000));
             QCOMPARE(read.size(), 0);
-            QCOMPARE(client.Error(), LoadResText(1910));
+            QCOMPARE(client.Error(), LoadResText(Text::ServerTimeBeforeBuild));
             QVERIFY(fake.clockSetter.requests.isEmpty());
         }
         // Only looking at the server's time sets nothing, so it is shown as it is.

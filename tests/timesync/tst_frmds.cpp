@@ -36,7 +36,7 @@ class TestFrmDs : public QObject {
     }
     QString saved(int key) const
     {
-        return m_file->ReadSettingText(LoadResText(181), LoadResText(key), QStringLiteral("-"));
+        return m_file->ReadSettingText(LoadResText(Text::TaskTimeSync), LoadResText(key), QStringLiteral("-"));
     }
 
     /// Points the window's list at a server on this machine.
@@ -50,14 +50,14 @@ class TestFrmDs : public QObject {
             client.setTimeZone(QTimeZone("Asia/Shanghai"));
         });
     }
-    static QString waitingFor(const QString& server) { return LoadResText(1960).arg(server); }
+    static QString waitingFor(const QString& server) { return LoadResText(Text::WaitingForServer).arg(server); }
     /// Waits until te(1) shows something other than the waiting text.
     static bool waitForOutcome(frmDs& w)
     {
         return QTest::qWaitFor(
             [&] {
                 const QString text = w.te[frmDs::TeServerTime]->text();
-                return !text.isEmpty() && !text.startsWith(LoadResText(1960).section(u'%', 0, 0));
+                return !text.isEmpty() && !text.startsWith(LoadResText(Text::WaitingForServer).section(u'%', 0, 0));
             },
             5000);
     }
@@ -77,7 +77,7 @@ private slots:
         auto w = open();
         QCOMPARE(w->co->count(), 8);
         QCOMPARE(w->co->currentIndex(), 0);
-        QCOMPARE(w->co->currentText(), LoadResText(147));
+        QCOMPARE(w->co->currentText(), LoadResText(Text::DefaultTimeServer));
         QCOMPARE(w->windowTitle(), QStringLiteral("时间同步"));
         w->show();
         QTest::keyClick(w.get(), Qt::Key_Escape);
@@ -95,8 +95,8 @@ private slots:
             w->co->setCurrentIndex(5);
             w->cb[frmDs::CbCancel]->click();
         }
-        QCOMPARE(saved(1360), TimeSyncSettings::ServerHosts().at(3));
-        QCOMPARE(saved(1361), QStringLiteral("3"));
+        QCOMPARE(saved(Text::KeyServerAddress), TimeSyncSettings::ServerHosts().at(3));
+        QCOMPARE(saved(Text::KeyServerIndex), QStringLiteral("3"));
         auto again = open();
         QCOMPARE(again->co->currentIndex(), 3);
     }
@@ -109,14 +109,14 @@ private slots:
         QVERIFY(w->cb[frmDs::CbOk]->isDefault());
         QTest::keyClick(w->cb[frmDs::CbGetServerTime], Qt::Key_Return);
         QCOMPARE(w->result(), int(QDialog::Accepted));
-        QCOMPARE(saved(1360), TimeSyncSettings::ServerHosts().at(7));
+        QCOMPARE(saved(Text::KeyServerAddress), TimeSyncSettings::ServerHosts().at(7));
         // The task asks the server chosen here.
         QCOMPARE(TimeSyncSettings::address(*m_file), TimeSyncSettings::ServerHosts().at(7));
     }
 
     void savedPositionOutsideTheListIsReported()
     {
-        m_file->WriteSetting(LoadResText(181), LoadResText(1361), QStringLiteral("8"));
+        m_file->WriteSetting(LoadResText(Text::TaskTimeSync), LoadResText(Text::KeyServerIndex), QStringLiteral("8"));
         auto w = open();
         QCOMPARE(w->co->currentIndex(), -1);
         QCOMPARE(m_ui.shown.size(), 1);
@@ -173,7 +173,7 @@ private slots:
         w->te[frmDs::TeServerTime]->clear();
         w->cb[frmDs::CbSyncClock]->click();
         QVERIFY(waitForOutcome(*w));
-        QCOMPARE(w->te[frmDs::TeServerTime]->text(), LoadResText(1910));
+        QCOMPARE(w->te[frmDs::TeServerTime]->text(), LoadResText(Text::ServerTimeBeforeBuild));
         QVERIFY(m_fake.clockSetter.requests.isEmpty());
 
         // Synchronising from the window may ask the user for authorisation.
@@ -261,7 +261,7 @@ private slots:
     void defaultServerWhenNoneWasSaved()
     {
         QCOMPARE(TimeSyncSettings::address(*m_file), QStringLiteral("time.nist.gov"));
-        QVERIFY(TimeSyncSettings::ServerHosts().contains(LoadResText(147)));
+        QVERIFY(TimeSyncSettings::ServerHosts().contains(LoadResText(Text::DefaultTimeServer)));
     }
 };
 

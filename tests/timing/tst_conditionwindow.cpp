@@ -32,7 +32,7 @@ private slots:
 
         number->setCurrentText("abc");
         window.cb[ConditionWindow::CbApply]->click(); // 应用
-        QCOMPARE(ui.shown, QStringList{LoadResText(137)});
+        QCOMPARE(ui.shown, QStringList{LoadResText(Text::EnterWholeNumberToMax)});
         QCOMPARE(file.ReadSettingText("内存监测历史纪录", "0", {}), QStringLiteral("0"));
 
         number->setCurrentText("4096");

@@ -159,7 +159,7 @@ private slots:
         Rig rig;
         rig.countdown(0, 0, 5, {});
         QVERIFY(!rig.model.pressStart());
-        QCOMPARE(rig.ui.shown, QStringList{LoadResText(119)});
+        QCOMPARE(rig.ui.shown, QStringList{LoadResText(Text::NoTaskSelected)});
         QVERIFY(!rig.model.isRunActive());
     }
 
@@ -169,7 +169,7 @@ private slots:
         rig.model.setCombo(0, RegularSchedule);
         rig.model.clickTask(Lock, true);
         QVERIFY(!rig.model.pressStart());
-        QCOMPARE(rig.ui.shown, QStringList{LoadResText(106)});
+        QCOMPARE(rig.ui.shown, QStringList{LoadResText(Text::AskSelectGridDay)});
         QVERIFY(!rig.model.isRunActive());
     }
 
@@ -181,7 +181,7 @@ private slots:
         rig.countdown(0, 0, 5, {ClosePrograms, OpenFiles});
         rig.ui.answers = {false};
         QVERIFY(!rig.model.pressStart());
-        QCOMPARE(rig.ui.shown, QStringList{LoadResText(104)});
+        QCOMPARE(rig.ui.shown, QStringList{LoadResText(Text::AskAddProgramsToClose)});
         QVERIFY(rig.ui.opened.isEmpty());
         QVERIFY(!rig.model.isRunActive());
 
@@ -192,7 +192,7 @@ private slots:
         file.close();
         rig.ui.shown.clear();
         QVERIFY(!rig.model.pressStart());
-        QCOMPARE(rig.ui.shown, QStringList{LoadResText(105)});
+        QCOMPARE(rig.ui.shown, QStringList{LoadResText(Text::AskSelectProgramsToClose)});
         QCOMPARE(rig.ui.opened, QList<Ui::Window>{Ui::Window::ClosePrograms});
 
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -79,10 +79,10 @@ private slots:
         Rig rig;
         rig.probes.idleWorks = false;
         rig.model.setCombo(0, Idle);
-        QCOMPARE(rig.model.statusLine(0), QStringLiteral("空闲时间：") + LoadResText(1402));
+        QCOMPARE(rig.model.statusLine(0), QStringLiteral("空闲时间：") + LoadResText(Text::CannotRead));
         rig.model.clickTask(Lock, true);
         QVERIFY(!rig.model.pressStart());
-        QCOMPARE(rig.ui.shown, QStringList{LoadResText(1401)});
+        QCOMPARE(rig.ui.shown, QStringList{LoadResText(Text::IdleTimeUnavailable)});
         QVERIFY(!rig.model.isRunActive());
     }
 
@@ -179,7 +179,7 @@ private slots:
         rig.model.clickTask(Lock, true);
         rig.ui.answers = {true};
         QVERIFY(!rig.model.pressStart());
-        QCOMPARE(rig.ui.shown, QStringList{LoadResText(112)});
+        QCOMPARE(rig.ui.shown, QStringList{LoadResText(Text::AskProgramToMonitor)});
         QCOMPARE(rig.ui.opened, QList<Ui::Window>{Ui::Window::ProgramMonitor});
         QVERIFY(!rig.model.isRunActive());
     }
@@ -398,7 +398,7 @@ private slots:
         QString value = typed;
         ValidateNumberCombo(value, history, ui);
         QCOMPARE(value, text);
-        QCOMPARE(ui.shown, message ? QStringList{LoadResText(137)} : QStringList{});
+        QCOMPARE(ui.shown, message ? QStringList{LoadResText(Text::EnterWholeNumberToMax)} : QStringList{});
         QCOMPARE(history.size(), added ? 2 : 1);
         if (added)
             QCOMPARE(history.first(), text);

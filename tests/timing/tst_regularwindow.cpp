@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(w.Chk[frmDsdc1::ChkEveryHour]->text(), QStringLiteral("每小时"));
         QCOMPARE(w.Chk[frmDsdc1::ChkSunday]->text(), QStringLiteral("星期日"));
         QCOMPARE(w.fr[frmDsdc1::FrMinutes]->title(), QStringLiteral("选择几分执行任务(可多选)"));
-        QCOMPARE(w.btn[frmDsdc1::BtnOk]->toolTip(), LoadResText(440));
+        QCOMPARE(w.btn[frmDsdc1::BtnOk]->toolTip(), LoadResText(Text::HintOk));
 
         w.Chk[frmDsdc1::ChkEveryDay]->click(); // clearing 每天 enables the weekdays again
         QVERIFY(w.Chk[frmDsdc1::ChkWednesday]->isEnabled());
@@ -97,7 +97,7 @@ private slots:
             QCOMPARE(w.Cbo[FrmDsdc2::CboDay]->count(), 39);
             QCOMPARE(w.La[FrmDsdc2::LaFirstCombo + int(FrmDsdc2::CboTask)]->text(),
                      QStringLiteral("任务(&S)："));
-            QCOMPARE(w.Btn[FrmDsdc2::BtnAdd]->toolTip(), LoadResText(415));
+            QCOMPARE(w.Btn[FrmDsdc2::BtnAdd]->toolTip(), LoadResText(Text::HintAddEntry));
             w.Cbo[FrmDsdc2::CboTask]->setCurrentIndex(ClosePrograms);
             emit w.Cbo[FrmDsdc2::CboTask]->activated(ClosePrograms);
             QVERIFY(w.Btn[FrmDsdc2::BtnSetUp]->isEnabled());

@@ -171,7 +171,7 @@ private slots:
         auto e = f.open();
         e->setYearText(typed);
         QCOMPARE(e->yearText(), year);
-        QCOMPARE(f.ui.shown, message ? QStringList{LoadResText(141)} : QStringList{});
+        QCOMPARE(f.ui.shown, message ? QStringList{LoadResText(Text::EnterWholeNumberTo9999)} : QStringList{});
         QCOMPARE(e->taskCode().left(4), year == "每年" ? QStringLiteral("----") : year);
     }
 
@@ -274,7 +274,7 @@ private slots:
         e->entries.clear();
         f.ui.answers = {false};
         e->store();
-        QVERIFY(f.ui.shown.first().startsWith(LoadResText(113)));
+        QVERIFY(f.ui.shown.first().startsWith(LoadResText(Text::ListFileReadOnlyQuestion)));
         QCOMPARE(LoadScheduleFile(folders.scheduleFile()).size(), 1);
         f.ui.answers = {true};
         e->store();
@@ -317,7 +317,7 @@ private slots:
         Fixture f;
         auto e = f.open();
         e->exportTo(f.folder + "x.txt");
-        QCOMPARE(f.ui.shown, QStringList{LoadResText(121)});
+        QCOMPARE(f.ui.shown, QStringList{LoadResText(Text::NothingToExport)});
         QVERIFY(!QFileInfo::exists(f.folder + "x.txt"));
     }
 
@@ -440,7 +440,7 @@ private slots:
         QVERIFY(QDir(e->folders().workingFolder()).removeRecursively());
         e->store();
         QVERIFY(stored(f.folder) == before);
-        QCOMPARE(f.ui.shown, QStringList{LoadResText(1911)});
+        QCOMPARE(f.ui.shown, QStringList{LoadResText(Text::ScheduleFolderRemoved)});
     }
 
     void codesOfAnotherFormNameNoFile()

@@ -91,9 +91,9 @@ private slots:
     {
         QTest::addColumn<QList<int>>("boxes");
         QTest::addColumn<int>("question");
-        QTest::newRow("nothing") << QList<int>{} << 106;
-        QTest::newRow("no hour") << QList<int>{3, 40} << 107;
-        QTest::newRow("no minute") << QList<int>{3, 10} << 108;
+        QTest::newRow("nothing") << QList<int>{} << Text::AskSelectGridDay;
+        QTest::newRow("no hour") << QList<int>{3, 40} << Text::AskSelectGridHour;
+        QTest::newRow("no minute") << QList<int>{3, 10} << Text::AskSelectGridMinute;
         QTest::newRow("wildcards alone") << QList<int>{0, 32, 93} << 0;
         QTest::newRow("a disabled weekday still counts") << QList<int>{5, 31, 92} << 0;
     }
@@ -207,13 +207,13 @@ private slots:
         gridOf({2, 8}).save(rig.settings);
         rig.ui.answers = {true};
         QVERIFY(!rig.model.pressStart());
-        QCOMPARE(rig.ui.shown, QStringList{LoadResText(108)});
+        QCOMPARE(rig.ui.shown, QStringList{LoadResText(Text::AskSelectGridMinute)});
         QCOMPARE(rig.ui.opened, QList<Ui::Window>{Ui::Window::RegularSchedule});
         QVERIFY(!rig.model.isRunActive());
         // Without a task the grid is not even looked at.
         rig.model.clickTask(ShutDown, false);
         QVERIFY(!rig.model.pressStart());
-        QCOMPARE(rig.ui.shown.last(), LoadResText(119));
+        QCOMPARE(rig.ui.shown.last(), LoadResText(Text::NoTaskSelected));
     }
 
     void regularPromptAnswers()
@@ -388,7 +388,7 @@ private slots:
         QCOMPARE(rig.ui.opened, QList<Ui::Window>{Ui::Window::AdvancedSchedule});
         writeFile(f.scheduleFile(), FormatScheduleFile({{"a任务代码：2001000009310100", true, 0}}));
         QVERIFY(!rig.model.pressStart());
-        QCOMPARE(rig.ui.shown, (QStringList{LoadResText(144), LoadResText(145), LoadResText(743)}));
+        QCOMPARE(rig.ui.shown, (QStringList{LoadResText(Text::AskAddScheduleTasks), LoadResText(Text::AskCheckScheduleTasks), LoadResText(Text::AllEntriesPast)}));
         QVERIFY(!rig.model.isRunActive());
     }
 

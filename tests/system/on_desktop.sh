@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the window backend's check program on the private headless desktop (Xvfb and openbox).
-# Usage: x11_windows.sh CHECK_PROGRAM
+# Runs a check program (a QtTest of a backend) on the private headless desktop (Xvfb and
+# openbox).
+# Usage: on_desktop.sh CHECK_PROGRAM
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/../../scripts/desktop-env.sh
