@@ -218,7 +218,7 @@ private slots:
         rig.run.tickTask();
         const QString remaining = rig.model.statusLine(MainWindowModel::TeRemainingSeconds);
 
-        PromptModel m(rig.options, rig.player, &rig.model, 100 + MonitorOff, TaskSelection{});
+        PromptModel m(rig.options, rig.player, &rig.run, 100 + MonitorOff, TaskSelection{});
         m.load();
         QVERIFY(m.isSingleTask());
         QCOMPARE(m.taskListText(), QStringLiteral("\n关闭显示器"));
@@ -241,7 +241,7 @@ private slots:
         PromptRig rig;
         rig.options.OptionChoices[ChoicePromptWait] = 58;
         for (bool single : {false, true}) {
-            PromptModel m(rig.options, rig.player, &rig.model, single ? 100 + MonitorOff : 0,
+            PromptModel m(rig.options, rig.player, &rig.run, single ? 100 + MonitorOff : 0,
                           rig.select({Lock}));
             frmTx w(m, false);
             QCOMPARE(w.windowTitle(), QStringLiteral("提示"));
