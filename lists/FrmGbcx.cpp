@@ -83,7 +83,7 @@ void FrmGbcx::toggleCapture()
         ti->stop();
     else
         ti->start();
-    Btn[12]->setText(captureCaption(ti->isActive()));
+    Btn[BtnCapture]->setText(captureCaption(ti->isActive()));
 }
 
 void FrmGbcx::captureTick()
@@ -104,7 +104,7 @@ void FrmGbcx::pickProcesses()
 void FrmGbcx::done(int result)
 {
     ti->stop();
-    Btn[12]->setText(captureCaption(false));
+    Btn[BtnCapture]->setText(captureCaption(false));
     ListWindow::done(result);
 }
 

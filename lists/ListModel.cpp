@@ -2,8 +2,6 @@
 
 #include "lists/ListChecks.h"
 
-#include <algorithm>
-
 namespace tavrin {
 
 ListModel::ListModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -47,12 +45,6 @@ Qt::ItemFlags ListModel::flags(const QModelIndex& index) const
 QStringList ListModel::checkedTexts() const
 {
     return tavrin::checkedTexts(m_entries);
-}
-
-int ListModel::checkedCount() const
-{
-    return int(
-        std::count_if(m_entries.cbegin(), m_entries.cend(), [](const ListEntry& e) { return e.checked; }));
 }
 
 void ListModel::append(const ListEntry& entry)

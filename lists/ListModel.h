@@ -22,8 +22,6 @@ public:
     const QList<ListEntry>& entries() const { return m_entries; }
     /// The texts of the checked entries, in list order.
     QStringList checkedTexts() const;
-    /// How many entries are checked.
-    int checkedCount() const;
 
     /// Appends \a entry at the end.
     void append(const ListEntry& entry);

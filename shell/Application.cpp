@@ -19,6 +19,7 @@
 #include "lists/frmProc.h"
 #include "timing/ConditionWindow.h"
 #include "timing/MainWindowModel.h"
+#include "timing/TimingRun.h"
 #include "timing/FrmDsdc2.h"
 #include "timing/frmDsdc1.h"
 #include "timing/frmTx.h"
@@ -102,8 +103,9 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
           std::make_unique<SystemProbes>(platform.idle, platform.clock, m_cpu, &platform.windows, probeRoot)),
       m_executor(std::make_unique<TaskExecutor>(platform, m_options, *this, ui, m_lists)),
       m_timeSync(std::make_unique<TimeSyncTask>(platform.clock, platform.clockSetter, m_settings)),
-      m_model(std::make_unique<MainWindowModel>(platform.clock, m_options, *m_executor, *this, ui, *m_probes,
-                                                m_settings, m_lists)),
+      m_run(std::make_unique<TimingRun>(platform.clock, m_options, *m_executor, *this, ui, *m_probes,
+                                        m_settings, m_lists)),
+      m_model(std::make_unique<MainWindowModel>(platform.clock, ui, *m_probes, *m_run)),
       m_window(std::make_unique<frmZhu>(*m_model)),
       m_sounds(std::make_unique<Sounds>(platform.sound, platform.clock, m_options, m_lists, ui)),
       m_prompt(std::make_unique<PromptWindowHost>(m_options, m_sounds->player, ModalOpen)),
@@ -114,13 +116,13 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
         ShowFrmWzts2(settings, m_options, m_sounds->player);
     });
     // Every firing and every task run at once goes through the same prompt.
-    m_prompt->setTaskTimers(m_model.get());
-    m_model->setPrompt(m_prompt.get());
+    m_prompt->setTaskTimers(m_run.get());
+    m_run->setPrompt(m_prompt.get());
     m_executor->setPrompt(m_prompt.get());
     m_settings.setUi(&m_ui); // refusals and failed writes reach the user
     waylandSession = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
                      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    m_model->confirmStart = [this] { return confirmTitleMatching(); };
+    m_run->confirmStart = [this] { return confirmTitleMatching(); };
     // Every window of the program, message boxes and file dialogs too, carries its icon.
     QApplication::setWindowIcon(Tray::programIcon());
     m_proc = std::make_unique<MainWindowProc>(*this, platform, ui);

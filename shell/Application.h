@@ -20,6 +20,7 @@ namespace tavrin {
 
 class CommandRunner;
 class MainWindowModel;
+class TimingRun;
 class PromptWindowHost;
 class Sounds;
 class TaskExecutor;
@@ -74,6 +75,7 @@ public:
     SettingsFile& settings() { return m_settings; }
     const Options& options() const { return m_options; }
     ListContext& lists() { return m_lists; }
+    TimingRun& run() { return *m_run; }
     MainWindowModel& model() { return *m_model; }
     TaskExecutor& executor() { return *m_executor; }
     TimeSyncTask& timeSync() { return *m_timeSync; }
@@ -123,6 +125,7 @@ private:
     std::unique_ptr<SystemProbes> m_probes;
     std::unique_ptr<TaskExecutor> m_executor;
     std::unique_ptr<TimeSyncTask> m_timeSync;
+    std::unique_ptr<TimingRun> m_run;
     std::unique_ptr<MainWindowModel> m_model;
     std::unique_ptr<frmZhu> m_window;
     std::unique_ptr<Sounds> m_sounds;

@@ -30,9 +30,9 @@ struct MainWindowLists {
     int first;
     int count;
 };
-constexpr MainWindowLists MethodLists[] = {{Countdown, 1, 3}, {Idle, 4, 3}, {Once, 7, 4}};
-// The once method's day list: day 1 is its first entry.
-constexpr int OnceDayList = 7;
+constexpr MainWindowLists MethodLists[] = {{Countdown, MainWindowModel::CboCountdownHours, 3},
+                                           {Idle, MainWindowModel::CboIdleHours, 3},
+                                           {Once, MainWindowModel::CboOnceDay, 4}};
 
 // A monitor command's parameters laid onto its condition window's settings, in the order
 // of the window's lists Co(k).
@@ -49,23 +49,23 @@ public:
         ConditionSettings& s = m_settings;
         switch (s.method) {
         case MemoryMonitor:
-            s.co[ChoiceList] = belowIndex(0);
+            s.co[ConditionSettings::CoChoice] = belowIndex(0);
             s.number = text(1);
             delay(2);
             return true;
         case CpuMonitor:
-            s.co[ChoiceList] = belowIndex(0);
-            position(1, SecondChoiceList);
+            s.co[ConditionSettings::CoChoice] = belowIndex(0);
+            position(1, ConditionSettings::CoSecondField);
             delay(2);
             return true;
         case NetworkMonitor:
-            s.co[ChoiceList] = text(0) == CommandWord::Download ? 0 : 1;
-            s.co[SecondChoiceList] = belowIndex(1);
+            s.co[ConditionSettings::CoChoice] = text(0) == CommandWord::Download ? 0 : 1;
+            s.co[ConditionSettings::CoSecondField] = belowIndex(1);
             s.number = text(2);
             delay(3);
             return true;
         case ProgramMonitor:
-            s.co[ChoiceList] = text(0) == CommandWord::Running ? 0 : 1;
+            s.co[ConditionSettings::CoChoice] = text(0) == CommandWord::Running ? 0 : 1;
             delay(1);
             s.program = text(4);
             return true;
@@ -75,10 +75,6 @@ public:
     }
 
 private:
-    // Co(0..2) are the delay's hours, minutes and seconds; Co(3) and Co(4) the method's choices.
-    static constexpr int ChoiceList = 3;
-    static constexpr int SecondChoiceList = 4;
-
     QString text(int i) const { return i < m_fields.size() ? m_fields[i].trimmed() : QString(); }
     int belowIndex(int i) const { return text(i) == CommandWord::Above ? 0 : 1; }
 
@@ -99,7 +95,7 @@ private:
     // Hours, minutes and seconds of the delay, from field \a first on.
     void delay(int first)
     {
-        for (int k = 0; k < 3; ++k)
+        for (int k = ConditionSettings::CoHours; k <= ConditionSettings::CoSeconds; ++k)
             position(first + k, k);
     }
 
@@ -167,7 +163,7 @@ void CommandRunner::startMethod(const Command& command, const QString& commandLi
         m_ui.information(problem);
         return;
     }
-    m_model.setCombo(0, command.method);
+    m_model.setCombo(MainWindowModel::CboMethod, command.method);
     // Without parameters the run starts from the fields and windows as they were saved.
     if (!command.fields.isEmpty())
         fillMethodFields(command.method, command.fields);
@@ -193,7 +189,8 @@ void CommandRunner::fillMethodFields(int method, const QStringList& fields)
 void CommandRunner::fillMainWindowList(int k, const QString& field)
 {
     QString failure;
-    const int offset = (k == OnceDayList) ? 1 : 0;
+    // The once method's day list: day 1 is its first entry.
+    const int offset = (k == MainWindowModel::CboOnceDay) ? 1 : 0;
     bool ok = false;
     const qint64 number = field.trimmed().toLongLong(&ok);
     const QString asPosition = ok ? QString::number(number - offset) : field;

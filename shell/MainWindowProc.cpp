@@ -39,7 +39,7 @@ MainWindowProc::MainWindowProc(Application& app, Platform& platform, Ui& ui)
         frmZhu* w = m_app.mainWindow();
         if (w->isMinimized())
             w->showNormal();
-        m_app.model().setCombo(0, method);
+        m_app.model().setCombo(MainWindowModel::CboMethod, method);
     });
     connect(&m_menu, &TrayMenu::doorsRequested, this, [this](const QStringList& drives, bool open) {
         m_app.processEvents();
@@ -256,7 +256,8 @@ void MainWindowProc::TickIndicators()
         return;
     }
     const Options& options = m_app.options();
-    m_tray.TraySetTip(caption() + QStringLiteral(" · ") + m_app.model().statusLine(2));
+    m_tray.TraySetTip(caption() + QStringLiteral(" · ") +
+                      m_app.model().statusLine(MainWindowModel::TeRemainingTime));
     // The picture follows the clock's second, so it changes at most once a second however
     // often the run's state changes.
     if (options.flag(OptAnimatedTray) && m_platform.clock.epochMs() / 1000 % 2)

@@ -102,7 +102,7 @@ void TrayMenu::fillSubmenus()
     for (int kind = 0; kind < TaskKindCount; ++kind)
         mn31->addAction(LoadResText(Text::TaskShutDown + kind), this, [this, kind] { emit runNowRequested(kind); });
     for (int method = 0; method < TimingMethodCount; ++method)
-        mn32->addAction(MainWindowModel::comboText(0, method), this,
+        mn32->addAction(MainWindowModel::comboText(MainWindowModel::CboMethod, method), this,
                         [this, method] { emit methodChosen(method); });
     for (int id : FloatingItems) {
         QAction* item = id ? mn33->addAction(LoadResText(id)) : mn33->addSeparator();

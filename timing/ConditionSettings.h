@@ -13,6 +13,17 @@ class Ui;
 /// What a monitor's condition window keeps: its lists' positions Co(0..), the typed number
 /// with its history (memory and network), the program's name (program monitor).
 struct ConditionSettings {
+    /// The lists Co(0) to Co(5); which of the last two a monitor has, and what they hold,
+    /// its row in MonitorKinds says.
+    enum ListIndex : int {
+        CoHours = 0,
+        CoMinutes = 1,
+        CoSeconds = 2,
+        CoChoice = 3,
+        CoSecondField = 4,
+        CoThirdField = 5
+    };
+
     int method = 0;
     std::vector<int> co;
     QString number = QStringLiteral("0");
@@ -36,7 +47,7 @@ struct ConditionSettings {
     static QString historySection(int method);
 
     /// Hours, minutes and seconds of the delay.
-    int delaySeconds() const { return 3600 * co[0] + 60 * co[1] + co[2]; }
+    int delaySeconds() const { return 3600 * co[CoHours] + 60 * co[CoMinutes] + co[CoSeconds]; }
 };
 
 /// Checks and normalises a typed number and adds it to its history: empty becomes "0"

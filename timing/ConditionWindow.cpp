@@ -143,10 +143,10 @@ void ConditionWindow::buildSentence()
 void ConditionWindow::buildProgramRows(QVBoxLayout* layout)
 {
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(label(5, LoadResText(Text::ProgramToMonitorLabel)));
+    nameRow->addWidget(label(LaProgramName, LoadResText(Text::ProgramToMonitorLabel)));
     te = new QLineEdit(this);
     te->setObjectName(QStringLiteral("te"));
-    la[5]->setBuddy(te);
+    la[LaProgramName]->setBuddy(te);
     nameRow->addWidget(te, 1);
     layout->addLayout(nameRow);
     auto* tools = new QHBoxLayout;

@@ -51,17 +51,11 @@ public:
     //                           Co[CoSecondField], Co[CoThirdField] the sentence's further
     //                           choices, threshold lists or typed number (the monitor's row
     //                           in MonitorKinds says which)
-    //   la[k]                   the sentence's labels
+    //   la[k]                   the sentence's labels; la[LaProgramName] the program's
     //   cb[Cb...]               the buttons; cb[CbCapture..CbAddProcess] only for a program
     //   te                      the program's name; ti the title capture's timer
-    enum ListIndex : int {
-        CoHours = 0,
-        CoMinutes = 1,
-        CoSeconds = 2,
-        CoChoice = 3,
-        CoSecondField = 4,
-        CoThirdField = 5
-    };
+    using enum ConditionSettings::ListIndex;
+    enum LabelIndex : int { LaProgramName = 5 };
     enum ButtonIndex : int {
         CbOk = 0,
         CbApply = 1,

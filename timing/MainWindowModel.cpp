@@ -7,6 +7,9 @@
 #include "platform/Clock.h"
 #include "probes/MethodProbes.h"
 #include "timing/StatusTexts.h"
+#include "timing/TimingRun.h"
+
+#include <vector>
 
 namespace tavrin {
 
@@ -22,18 +25,15 @@ bool hasLiveReadings(int method)
 
 } // namespace
 
-MainWindowModel::MainWindowModel(const Clock& clock, const Options& options, TaskExecutor& executor,
-                                 ProgramControl& program, Ui& ui, MethodProbes& probes,
-                                 const SettingsFile& settings, const ListContext& lists, QObject* parent)
-    : QObject(parent), m_clock(clock), m_ui(ui), m_probes(probes),
-      m_run(std::make_unique<TimingRun>(clock, options, executor, program, ui, probes, settings, lists,
-                                        m_controls)),
-      confirmStart(m_run->confirmStart), m_TmrStat(new SecondTimer(ClockPhase(clock), this))
+MainWindowModel::MainWindowModel(const Clock& clock, Ui& ui, MethodProbes& probes, TimingRun& run,
+                                 QObject* parent)
+    : QObject(parent), m_clock(clock), m_ui(ui), m_probes(probes), m_run(run), m_controls(run.controls),
+      m_TmrStat(new SecondTimer(ClockPhase(clock), this))
 {
-    connect(m_run.get(), &TimingRun::changed, this, &MainWindowModel::changed);
-    connect(m_run.get(), &TimingRun::statusChanged, this, &MainWindowModel::statusChanged);
-    connect(m_run.get(), &TimingRun::runStarting, m_TmrStat, &SecondTimer::stop);
-    connect(m_run.get(), &TimingRun::runStopped, this, [this] {
+    connect(&m_run, &TimingRun::changed, this, &MainWindowModel::changed);
+    connect(&m_run, &TimingRun::statusChanged, this, &MainWindowModel::statusChanged);
+    connect(&m_run, &TimingRun::runStarting, m_TmrStat, &SecondTimer::stop);
+    connect(&m_run, &TimingRun::runStopped, this, [this] {
         if (hasLiveReadings(m_controls.method))
             restartStat();
     });
@@ -53,9 +53,9 @@ int MainWindowModel::comboCount(int k)
 
 QString MainWindowModel::comboText(int k, int pos)
 {
-    if (k == 0)
+    if (k == CboMethod)
         return methodName(pos);
-    return QString::number(k == 7 ? pos + 1 : pos);
+    return QString::number(k == CboOnceDay ? pos + 1 : pos);
 }
 
 QString MainWindowModel::defaultPackedCombos()
@@ -84,7 +84,7 @@ bool MainWindowModel::setCombo(int k, int pos)
     if (k < 0 || k >= ComboCount || pos < 0 || pos >= ComboCounts[k])
         return false;
     m_controls.cbo[k] = pos;
-    if (k == 0)
+    if (k == CboMethod)
         clickMethod();
     emit changed();
     return true;
@@ -92,11 +92,11 @@ bool MainWindowModel::setCombo(int k, int pos)
 
 void MainWindowModel::clickMethod()
 {
-    m_controls.method = m_controls.cbo[0];
-    setStatusLine(0, elapsedTimeLabel());
-    setStatusLine(1, elapsedSecondsLabel());
-    setStatusLine(2, remainingTimeLabel());
-    setStatusLine(3, remainingSecondsLabel());
+    m_controls.method = m_controls.cbo[CboMethod];
+    setStatusLine(TeElapsedTime, elapsedTimeLabel());
+    setStatusLine(TeElapsedSeconds, elapsedSecondsLabel());
+    setStatusLine(TeRemainingTime, remainingTimeLabel());
+    setStatusLine(TeRemainingSeconds, remainingSecondsLabel());
 
     if (m_controls.method == Idle)
         m_probes.startIdleTracking();
@@ -130,7 +130,7 @@ void MainWindowModel::tickStat()
         setStatusLines(memoryLines(m_probes.memory()));
         break;
     case CpuMonitor:
-        setStatusLine(0, cpuLine(m_probes.cpuUsage()));
+        setStatusLine(TeElapsedTime, cpuLine(m_probes.cpuUsage()));
         break;
     case NetworkMonitor:
         setStatusLines(netLines(m_probes.netSpeed()));
@@ -181,29 +181,34 @@ void MainWindowModel::rightClickTask(int kind)
 
 bool MainWindowModel::isComboVisible(int k) const
 {
-    if (k == 0)
+    if (k == CboMethod)
         return true;
-    if (k <= 3)
+    if (k <= CboCountdownSeconds)
         return m_controls.method == Countdown;
-    if (k <= 6)
+    if (k <= CboIdleSeconds)
         return m_controls.method == Idle;
     return m_controls.method == Once;
 }
 
+bool MainWindowModel::isRunActive() const
+{
+    return m_run.isActive();
+}
+
 void MainWindowModel::stopTimers()
 {
-    m_run->stopTimers();
+    m_run.stopTimers();
     m_TmrStat->stop();
 }
 
 bool MainWindowModel::pressStart()
 {
-    return m_run->start();
+    return m_run.start();
 }
 
 void MainWindowModel::pressCancel()
 {
-    m_run->cancel();
+    m_run.cancel();
 }
 
 void MainWindowModel::setStatusLine(int i, const QString& text)
@@ -220,10 +225,10 @@ template <size_t N> void MainWindowModel::setStatusLines(const std::array<QStrin
 void MainWindowModel::pressPresentDate()
 {
     const QDateTime now = m_clock.now();
-    m_controls.cbo[7] = now.date().day() - 1;
-    m_controls.cbo[8] = now.time().hour();
-    m_controls.cbo[9] = now.time().minute();
-    m_controls.cbo[10] = now.time().second();
+    m_controls.cbo[CboOnceDay] = now.date().day() - 1;
+    m_controls.cbo[CboOnceHour] = now.time().hour();
+    m_controls.cbo[CboOnceMinute] = now.time().minute();
+    m_controls.cbo[CboOnceSecond] = now.time().second();
     emit changed();
 }
 

@@ -3,6 +3,7 @@
 #include "core/Options.h"
 #include "core/StringTable.h"
 #include "sound/SoundPlayer.h"
+#include "tasks/TaskOrder.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -11,9 +12,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr std::array<int, 7> ReturningOrder = {Lock,       ClosePrograms, HangUp,  OpenFiles,
-                                               MonitorOff, TextReminder,  TimeSync};
-constexpr std::array<int, 5> SystemOrder = {ShutDown, Restart, LogOff, Standby, Hibernate};
 constexpr int LastWaitPosition = 157;
 
 } // namespace
@@ -42,10 +40,10 @@ QString PromptModel::heading()
 QStringList PromptModel::orderedTaskNames(const TaskSelection& selection)
 {
     QStringList names;
-    for (int kind : ReturningOrder)
+    for (int kind : ReturningTaskOrder)
         if (selection[kind])
             names << taskName(kind);
-    for (int kind : SystemOrder) {
+    for (int kind : SystemTaskOrder) {
         if (selection[kind]) {
             names << taskName(kind);
             break;

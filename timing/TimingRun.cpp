@@ -11,35 +11,19 @@
 #include "platform/Clock.h"
 #include "lists/ListChecks.h"
 #include "tasks/TaskExecutor.h"
+#include "tasks/TaskOrder.h"
 #include "timing/ConditionSettings.h"
 #include "probes/MethodProbes.h"
 #include "timing/StatusTexts.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <utility>
 
 namespace tavrin {
 
 namespace {
-
-// Slots of m_Counters.
-enum Slot : int {
-    ElapsedDays = 0,
-    ElapsedHours = 1,
-    ElapsedMinutes = 2,
-    ElapsedSeconds = 3,
-    ElapsedTotal = 4,
-    RemainingDays = 5,
-    RemainingHours = 6,
-    RemainingMinutes = 7,
-    RemainingSeconds = 8,
-    RemainingTotal = 9,
-    DelayHours = 10,
-    DelayMinutes = 11,
-    DelaySeconds = 12,
-    Choice = 13,
-    Threshold = 14,
-    NetThreshold = 15,
-};
 
 // The day of the month rolls into the next month as the calendar does (31 April is 1 May).
 QDateTime onceTarget(int year, int month, int day, const QTime& time)
@@ -47,18 +31,13 @@ QDateTime onceTarget(int year, int month, int day, const QTime& time)
     return QDateTime(QDate(year, month, 1).addDays(day - 1), time);
 }
 
-// Lock and the tasks that return, then at most one of the system tasks.
-constexpr std::array<int, 7> ReturningOrder = {Lock,       ClosePrograms, HangUp,  OpenFiles,
-                                               MonitorOff, TextReminder,  TimeSync};
-constexpr std::array<int, 5> SystemOrder = {ShutDown, Restart, LogOff, Standby, Hibernate};
-
 } // namespace
 
 TimingRun::TimingRun(const Clock& clock, const Options& options, TaskExecutor& executor,
                      ProgramControl& program, Ui& ui, MethodProbes& probes, const SettingsFile& settings,
-                     const ListContext& lists, RunControls& controls, QObject* parent)
+                     const ListContext& lists, QObject* parent)
     : QObject(parent), m_clock(clock), m_options(options), m_executor(executor), m_program(program), m_ui(ui),
-      m_probes(probes), m_settings(settings), m_lists(lists), m_controls(controls),
+      m_probes(probes), m_settings(settings), m_lists(lists),
       m_TmrTask(new SecondTimer(ClockPhase(clock), this)),
       m_TmrTask2(new SecondTimer(ClockPhase(clock), this)),
       m_TmrTask3(new SecondTimer(ClockPhase(clock), this))
@@ -80,12 +59,12 @@ void TimingRun::stopTimers()
 bool TimingRun::captureMethod()
 {
     auto& c = m_Counters;
-    switch (m_controls.method) {
+    switch (controls.method) {
     case Countdown:
         c.assign(10, 0);
-        c[RemainingHours] = m_controls.cbo[1];
-        c[RemainingMinutes] = m_controls.cbo[2];
-        c[RemainingSeconds] = m_controls.cbo[3];
+        c[RemainingHours] = controls.cbo[RunControls::CboCountdownHours];
+        c[RemainingMinutes] = controls.cbo[RunControls::CboCountdownMinutes];
+        c[RemainingSeconds] = controls.cbo[RunControls::CboCountdownSeconds];
         return true;
     case Idle:
         if (!m_probes.idleAvailable()) {
@@ -93,9 +72,9 @@ bool TimingRun::captureMethod()
             return false;
         }
         c.assign(13, 0);
-        c[DelayHours] = m_controls.cbo[4];
-        c[DelayMinutes] = m_controls.cbo[5];
-        c[DelaySeconds] = m_controls.cbo[6];
+        c[DelayHours] = controls.cbo[RunControls::CboIdleHours];
+        c[DelayMinutes] = controls.cbo[RunControls::CboIdleMinutes];
+        c[DelaySeconds] = controls.cbo[RunControls::CboIdleSeconds];
         break;
     case Once:
         c.assign(10, 0);
@@ -131,8 +110,8 @@ bool TimingRun::captureMethod()
 bool TimingRun::captureMonitor()
 {
     auto& c = m_Counters;
-    const ConditionSettings s = ConditionSettings::load(m_controls.method, m_settings, m_ui);
-    if (m_controls.method == ProgramMonitor) {
+    const ConditionSettings s = ConditionSettings::load(controls.method, m_settings, m_ui);
+    if (controls.method == ProgramMonitor) {
         m_MonitoredProgram = s.program.trimmed();
         if (m_MonitoredProgram.isEmpty()) {
             if (m_ui.askYesNo(LoadResText(Text::AskProgramToMonitor)))
@@ -140,18 +119,18 @@ bool TimingRun::captureMonitor()
             return false;
         }
     }
-    c.assign(m_controls.method == NetworkMonitor ? 16 : m_controls.method == ProgramMonitor ? 14 : 15, 0);
-    c[DelayHours] = s.co[0];
-    c[DelayMinutes] = s.co[1];
-    c[DelaySeconds] = s.co[2];
-    c[Choice] = s.co[3];
+    c.assign(controls.method == NetworkMonitor ? 16 : controls.method == ProgramMonitor ? 14 : 15, 0);
+    c[DelayHours] = s.co[ConditionSettings::CoHours];
+    c[DelayMinutes] = s.co[ConditionSettings::CoMinutes];
+    c[DelaySeconds] = s.co[ConditionSettings::CoSeconds];
+    c[Choice] = s.co[ConditionSettings::CoChoice];
     // A threshold that is not a whole number counts as 0.
-    if (m_controls.method == MemoryMonitor)
+    if (controls.method == MemoryMonitor)
         c[Threshold] = s.number.trimmed().toInt();
-    else if (m_controls.method == CpuMonitor)
-        c[Threshold] = s.co[4];
-    else if (m_controls.method == NetworkMonitor) {
-        c[Threshold] = s.co[4];
+    else if (controls.method == CpuMonitor)
+        c[Threshold] = s.co[ConditionSettings::CoSecondField];
+    else if (controls.method == NetworkMonitor) {
+        c[Threshold] = s.co[ConditionSettings::CoSecondField];
         c[NetThreshold] = s.number.trimmed().toInt();
     }
     return true;
@@ -166,18 +145,17 @@ bool TimingRun::start()
 {
     if (isActive())
         return false;
-    if (m_controls.method == AdvancedSchedule)
+    if (controls.method == AdvancedSchedule)
         return captureAdvanced() && startSchedule();
-    if (std::all_of(m_controls.selection.begin(), m_controls.selection.end(),
-                    [](auto f) { return f == 0; })) {
+    if (std::all_of(controls.selection.begin(), controls.selection.end(), [](auto f) { return f == 0; })) {
         m_ui.information(LoadResText(Text::NoTaskSelected));
         return false;
     }
-    if (m_controls.selection[ClosePrograms] && !CheckClosePrograms(m_lists, m_ui))
+    if (controls.selection[ClosePrograms] && !CheckClosePrograms(m_lists, m_ui))
         return false;
-    if (m_controls.selection[OpenFiles] && !CheckOpenFiles(m_lists, m_ui))
+    if (controls.selection[OpenFiles] && !CheckOpenFiles(m_lists, m_ui))
         return false;
-    if (m_controls.selection[TextReminder] && !CheckTextReminder(m_settings, m_lists, m_options, m_ui))
+    if (controls.selection[TextReminder] && !CheckTextReminder(m_settings, m_lists, m_options, m_ui))
         return false;
     if (m_RepeatState == 0 && confirmStart && !confirmStart())
         return false;
@@ -188,14 +166,14 @@ bool TimingRun::start()
         return false;
     }
 
-    if (m_controls.method == RegularSchedule)
+    if (controls.method == RegularSchedule)
         return startSchedule();
     emit runStarting();
     if (m_RepeatState == 0) {
         m_RepeatState = 1;
         m_RepeatLeft = m_options.OptionChoices[ChoiceRepeatCount];
     }
-    if (m_controls.method != Once)
+    if (controls.method != Once)
         recomputeRemainingTotal();
     m_TmrTask->start();
     emit changed();
@@ -225,7 +203,7 @@ void TimingRun::recomputeRemainingTotal()
 
 void TimingRun::setStatusLine(int i, const QString& text)
 {
-    m_controls.te[i] = text;
+    controls.te[i] = text;
 }
 
 void TimingRun::tickTask()
@@ -234,27 +212,27 @@ void TimingRun::tickTask()
     if (m_inTick || m_Counters.size() < 10)
         return;
     m_inTick = true;
+    const auto endTick = qScopeGuard([this] { m_inTick = false; });
     auto& c = m_Counters;
     QString firstSuffix;
     QString secondSuffix;
     const bool holds = stepAndTest(firstSuffix, secondSuffix);
-    setStatusLine(0, elapsedTimeLine(c[ElapsedDays], c[ElapsedHours], c[ElapsedMinutes], c[ElapsedSeconds],
-                                     firstSuffix));
-    setStatusLine(1, elapsedSecondsLine(c[ElapsedTotal], secondSuffix));
     setStatusLine(
-        2, remainingTimeLine(c[RemainingDays], c[RemainingHours], c[RemainingMinutes], c[RemainingSeconds]));
-    setStatusLine(3, remainingSecondsLine(c[RemainingTotal]));
+        RunControls::TeElapsedTime,
+        elapsedTimeLine(c[ElapsedDays], c[ElapsedHours], c[ElapsedMinutes], c[ElapsedSeconds], firstSuffix));
+    setStatusLine(RunControls::TeElapsedSeconds, elapsedSecondsLine(c[ElapsedTotal], secondSuffix));
+    setStatusLine(RunControls::TeRemainingTime, remainingTimeLine(c[RemainingDays], c[RemainingHours],
+                                                                  c[RemainingMinutes], c[RemainingSeconds]));
+    setStatusLine(RunControls::TeRemainingSeconds, remainingSecondsLine(c[RemainingTotal]));
 
     if (!holds) {
         resetCountdown();
-        m_inTick = false;
         emit statusChanged();
         return;
     }
 
     if (c[RemainingTotal] != 0) {
         advanceOneSecond();
-        m_inTick = false;
         emit statusChanged();
         return;
     }
@@ -262,7 +240,6 @@ void TimingRun::tickTask()
     emit changed();
     FireTasks();
     afterStep();
-    m_inTick = false;
 }
 
 void TimingRun::resetCountdown()
@@ -279,18 +256,8 @@ void TimingRun::resetCountdown()
 
 void TimingRun::advanceOneSecond()
 {
+    countElapsed();
     auto& c = m_Counters;
-    if (++c[ElapsedSeconds] == 60) {
-        c[ElapsedSeconds] = 0;
-        if (++c[ElapsedMinutes] == 60) {
-            c[ElapsedMinutes] = 0;
-            if (++c[ElapsedHours] == 24) {
-                c[ElapsedHours] = 0;
-                ++c[ElapsedDays];
-            }
-        }
-    }
-    ++c[ElapsedTotal];
     if (--c[RemainingSeconds] == -1) {
         c[RemainingSeconds] = 59;
         if (--c[RemainingMinutes] == -1) {
@@ -310,7 +277,7 @@ bool TimingRun::stepAndTest(QString& firstSuffix, QString& secondSuffix)
     const auto compare = [](qint64 reading, int below, qint64 threshold) {
         return below == 0 ? reading > threshold : reading < threshold;
     };
-    switch (m_controls.method) {
+    switch (controls.method) {
     case Once:
         ComputeOnceRemaining();
         return true;
@@ -384,8 +351,9 @@ qint64 TimingRun::findOnceTarget(qint64 nowMs) const
         return t;
     };
     const QDateTime now = wholeSecond(QDateTime::fromMSecsSinceEpoch(nowMs));
-    const QTime time(m_controls.cbo[8], m_controls.cbo[9], m_controls.cbo[10]);
-    const int day = m_controls.cbo[7] + 1;
+    const QTime time(controls.cbo[RunControls::CboOnceHour], controls.cbo[RunControls::CboOnceMinute],
+                     controls.cbo[RunControls::CboOnceSecond]);
+    const int day = controls.cbo[RunControls::CboOnceDay] + 1;
     // The target is the first day-and-time after the previous tick, counting from the month
     // before the previous tick's (its day may roll into the next month): day 31 chosen on
     // 30 November is 1 December 00:00 and stays so once December has begun, instead of
@@ -424,23 +392,44 @@ void TimingRun::setTaskTimerStates(const std::array<bool, 3>& enabled)
         emit changed();
 }
 
+int TimingRun::askPrompt() const
+{
+    if (m_prompt && m_options.flag(OptPromptBeforeTasks))
+        return m_prompt->promptForRun(controls.selection);
+    return PromptRun;
+}
+
+void TimingRun::followPromptAnswer(int answer, Ticker ticker)
+{
+    if (answer == PromptCancel) {
+        m_RepeatState = 0;
+        cancel();
+    } else if (answer == PromptRestartTiming) {
+        // A schedule skips this occurrence and goes on; a timed method starts over.
+        if (ticker == Ticker::Grid) {
+            m_RepeatLeft = m_options.OptionChoices[ChoiceRepeatCount];
+        } else if (ticker == Ticker::Timed) {
+            m_RepeatState = 0;
+            cancel();
+            start();
+        }
+    }
+}
+
 bool TimingRun::FireTasks()
 {
-    m_promptAnswer = PromptRun;
-    if (m_prompt && m_options.flag(OptPromptBeforeTasks)) {
-        m_promptAnswer = m_prompt->promptForRun(m_controls.selection);
-        if (m_promptAnswer != PromptRun)
-            return false;
-    }
+    m_promptAnswer = askPrompt();
+    if (m_promptAnswer != PromptRun)
+        return false;
     bool ran = false;
-    for (int kind : ReturningOrder) {
-        if (m_controls.selection[kind]) {
+    for (int kind : ReturningTaskOrder) {
+        if (controls.selection[kind]) {
             m_executor.RunTask(kind);
             ran = true;
         }
     }
-    for (int kind : SystemOrder) {
-        if (m_controls.selection[kind]) {
+    for (int kind : SystemTaskOrder) {
+        if (controls.selection[kind]) {
             m_executor.RunTask(kind);
             ran = true;
             break;
@@ -452,12 +441,7 @@ bool TimingRun::FireTasks()
 void TimingRun::afterStep()
 {
     if (m_promptAnswer != PromptRun) {
-        const bool restart = m_promptAnswer == PromptRestartTiming;
-        m_promptAnswer = PromptRun;
-        m_RepeatState = 0;
-        cancel();
-        if (restart)
-            start();
+        followPromptAnswer(std::exchange(m_promptAnswer, PromptRun), Ticker::Timed);
         return;
     }
     if (!m_executor.TaskReturned())

@@ -3,6 +3,7 @@
 #include "core/Types.h"
 #include "timing/AdvancedSchedule.h"
 #include "timing/RegularSchedule.h"
+#include "timing/RunControls.h"
 #include "timing/ScheduleTick.h"
 #include "tasks/TaskPrompt.h"
 
@@ -27,18 +28,6 @@ class TaskExecutor;
 class Ui;
 struct Options;
 
-/// The main window's controls as the timing run sees them: it reads the method, the list
-/// positions and the task boxes, and writes the status lines.
-struct RunControls {
-    static constexpr int ComboCount = 11;
-    static constexpr int StatusLineCount = 5;
-
-    int method = Countdown;
-    std::array<int, ComboCount> cbo{};
-    TaskSelection selection{};
-    std::array<QString, StatusLineCount> te;
-};
-
 /// One timing run of the main window: the start checks, the capture of the method's
 /// parameters, the once-a-second step and test, the countdown, the firing of the tasks and
 /// the repeats, for every method including the two schedules.
@@ -47,8 +36,11 @@ class TimingRun final : public QObject, public TaskTimers {
 public:
     TimingRun(const Clock& clock, const Options& options, TaskExecutor& executor, ProgramControl& program,
               Ui& ui, MethodProbes& probes, const SettingsFile& settings, const ListContext& lists,
-              RunControls& controls, QObject* parent = nullptr);
+              QObject* parent = nullptr);
     ~TimingRun() override;
+
+    /// What the main window shows; its model edits the lists and boxes between runs.
+    RunControls controls;
 
     /// Checks the choice, captures the method's parameters and starts the run. Returns false
     /// when a check stopped it or a run is already active.
@@ -94,6 +86,26 @@ signals:
     void runStopped();
 
 private:
+    /// Slots of m_Counters; the schedules use the first five.
+    enum Slot : int {
+        ElapsedDays = 0,
+        ElapsedHours = 1,
+        ElapsedMinutes = 2,
+        ElapsedSeconds = 3,
+        ElapsedTotal = 4,
+        RemainingDays = 5,
+        RemainingHours = 6,
+        RemainingMinutes = 7,
+        RemainingSeconds = 8,
+        RemainingTotal = 9,
+        DelayHours = 10,
+        DelayMinutes = 11,
+        DelaySeconds = 12,
+        Choice = 13,
+        Threshold = 14,
+        NetThreshold = 15,
+    };
+
     bool captureMethod();
     bool captureMonitor();
     void resetCountdown();
@@ -110,6 +122,13 @@ private:
     void countElapsed();
     void showElapsed();
     ScheduleTick nextScheduleTick();
+    /// The prompt's answer before the selected tasks run: run, cancel or restart timing.
+    int askPrompt() const;
+    /// The timer whose tick asked the prompt: TmrTask, TmrTask2 or TmrTask3.
+    enum class Ticker { Timed, Grid, Entries };
+    /// What an answer other than run does to the run: cancel ends it; restart timing starts
+    /// a timed method over and lets a schedule skip this occurrence.
+    void followPromptAnswer(int answer, Ticker ticker);
     void runFiredEntries(const FiredEntries& fired);
 
     const Clock& m_clock;
@@ -120,7 +139,6 @@ private:
     MethodProbes& m_probes;
     const SettingsFile& m_settings;
     const ListContext& m_lists;
-    RunControls& m_controls;
 
     std::vector<qint32> m_Counters;
     int m_RepeatLeft = 0;

@@ -12,14 +12,15 @@
 #include "lists/ListContext.h"
 #include "platform/Clock.h"
 #include "tasks/TaskExecutor.h"
+#include "tasks/TaskOrder.h"
 #include "timing/ScheduleStore.h"
 #include "timing/StatusTexts.h"
 
-namespace tavrin {
+#include <QScopeGuard>
 
-namespace {
-constexpr std::array<int, 5> SystemPrecedence = {ShutDown, Restart, LogOff, Standby, Hibernate};
-} // namespace
+#include <utility>
+
+namespace tavrin {
 
 bool TimingRun::captureAdvanced()
 {
@@ -57,12 +58,12 @@ bool TimingRun::startSchedule()
 {
     emit runStarting();
     const std::array<QString, 2> unknown = remainingUnknownLines();
-    setStatusLine(2, unknown[0]);
-    setStatusLine(3, unknown[1]);
+    setStatusLine(RunControls::TeRemainingTime, unknown[0]);
+    setStatusLine(RunControls::TeRemainingSeconds, unknown[1]);
     m_Counters.assign(5, 0);
     // The moment of Start answers for its own second: a minute already begun does not fire.
     m_previousScheduleTick = m_clock.now();
-    (m_controls.method == RegularSchedule ? m_TmrTask2 : m_TmrTask3)->start();
+    (controls.method == RegularSchedule ? m_TmrTask2 : m_TmrTask3)->start();
     emit changed();
     return true;
 }
@@ -70,24 +71,25 @@ bool TimingRun::startSchedule()
 void TimingRun::countElapsed()
 {
     auto& c = m_Counters;
-    if (++c[3] == 60) {
-        c[3] = 0;
-        if (++c[2] == 60) {
-            c[2] = 0;
-            if (++c[1] == 24) {
-                c[1] = 0;
-                ++c[0];
+    if (++c[ElapsedSeconds] == 60) {
+        c[ElapsedSeconds] = 0;
+        if (++c[ElapsedMinutes] == 60) {
+            c[ElapsedMinutes] = 0;
+            if (++c[ElapsedHours] == 24) {
+                c[ElapsedHours] = 0;
+                ++c[ElapsedDays];
             }
         }
     }
-    ++c[4];
+    ++c[ElapsedTotal];
 }
 
 void TimingRun::showElapsed()
 {
     const auto& c = m_Counters;
-    setStatusLine(0, elapsedTimeLine(c[0], c[1], c[2], c[3]));
-    setStatusLine(1, elapsedSecondsLine(c[4]));
+    setStatusLine(RunControls::TeElapsedTime,
+                  elapsedTimeLine(c[ElapsedDays], c[ElapsedHours], c[ElapsedMinutes], c[ElapsedSeconds]));
+    setStatusLine(RunControls::TeElapsedSeconds, elapsedSecondsLine(c[ElapsedTotal]));
 }
 
 ScheduleTick TimingRun::nextScheduleTick()
@@ -105,11 +107,11 @@ void TimingRun::tickTask2()
     if (m_inTick || m_Counters.size() < 5)
         return;
     m_inTick = true;
+    const auto endTick = qScopeGuard([this] { m_inTick = false; });
     countElapsed();
     showElapsed();
     const ScheduleTick tick = nextScheduleTick();
     if (!m_Grid.fires(tick)) {
-        m_inTick = false;
         emit statusChanged();
         return;
     }
@@ -117,19 +119,12 @@ void TimingRun::tickTask2()
     emit changed();
 
     FireTasks();
-    if (m_promptAnswer == PromptCancel) {
-        m_promptAnswer = PromptRun;
-        m_RepeatState = 0;
-        cancel();
-    } else if (m_promptAnswer == PromptRestartTiming) {
-        // This occurrence is skipped; the run goes on.
-        m_promptAnswer = PromptRun;
-        m_RepeatLeft = m_options.OptionChoices[ChoiceRepeatCount];
+    if (m_promptAnswer != PromptRun) {
+        followPromptAnswer(std::exchange(m_promptAnswer, PromptRun), Ticker::Grid);
     } else if (m_executor.TaskReturned() && m_options.flag(OptExitAfterTasks)) {
         cancel();
         m_program.unloadMainWindow();
     }
-    m_inTick = false;
 }
 
 void TimingRun::tickTask3()
@@ -137,6 +132,7 @@ void TimingRun::tickTask3()
     if (m_inTick || m_Counters.size() < 5)
         return;
     m_inTick = true;
+    const auto endTick = qScopeGuard([this] { m_inTick = false; });
     const QDateTime now = m_clock.now();
     const bool allPast = m_schedule.allPast(now);
     const FiredEntries fired = m_schedule.fire(nextScheduleTick());
@@ -148,44 +144,37 @@ void TimingRun::tickTask3()
             showElapsed();
             emit statusChanged();
         }
-        m_inTick = false;
         return;
     }
     std::fill(m_Counters.begin(), m_Counters.begin() + 5, 0);
 
-    const TaskSelection saved = m_controls.selection;
+    const TaskSelection saved = controls.selection;
     for (int k = 0; k < TaskKindCount; ++k)
-        m_controls.selection[k] = fired.kinds[size_t(k)] ? 1 : 0;
+        controls.selection[k] = fired.kinds[size_t(k)] ? 1 : 0;
     emit changed();
 
-    if (m_prompt && m_options.flag(OptPromptBeforeTasks)) {
-        const int answer = m_prompt->promptForRun(m_controls.selection);
-        if (answer == PromptCancel || answer == PromptRestartTiming) {
-            m_controls.selection = saved;
-            if (answer == PromptCancel)
-                cancel();
-            emit changed();
-            m_inTick = false;
-            return;
-        }
+    if (const int answer = askPrompt(); answer != PromptRun) {
+        controls.selection = saved;
+        followPromptAnswer(answer, Ticker::Entries);
+        emit changed();
+        return;
     }
     runFiredEntries(fired);
-    for (int kind : SystemPrecedence) {
+    for (int kind : SystemTaskOrder) {
         if (fired.kinds[size_t(kind)]) {
             // The selection is back before a task that may end the program saves it.
-            m_controls.selection = saved;
+            controls.selection = saved;
             m_executor.RunTask(kind);
             break;
         }
     }
-    m_controls.selection = saved;
+    controls.selection = saved;
     if (m_executor.TaskReturned() && allPast) {
         cancel();
         if (m_options.flag(OptExitAfterTasks))
             m_program.unloadMainWindow();
     }
     emit changed();
-    m_inTick = false;
 }
 
 void TimingRun::runFiredEntries(const FiredEntries& fired)

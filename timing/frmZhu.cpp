@@ -27,7 +27,9 @@ namespace tavrin {
 
 namespace {
 
-constexpr int RowButtons[2][5] = {{0, 1, 2, 3, 12}, {4, 5, 6, 7, 11}};
+constexpr int RowButtons[2][5] = {
+    {frmZhu::CbStart, frmZhu::CbCancel, frmZhu::CbExit, frmZhu::CbHelp, frmZhu::CbAbout},
+    {frmZhu::CbOpenDoor, frmZhu::CbCloseDoor, frmZhu::CbHide, frmZhu::CbSettings, frmZhu::CbFloating}};
 
 } // namespace
 
@@ -86,9 +88,9 @@ void frmZhu::build()
 
     // The method's inputs: one page per kind of input, all as large as the largest, so that
     // the window keeps its size whichever method is chosen.
-    auto* pages = new QStackedLayout(fr[1]);
+    auto* pages = new QStackedLayout(fr[FrInputs]);
     for (auto*& page : m_pages) {
-        page = new QWidget(fr[1]);
+        page = new QWidget(fr[FrInputs]);
         pages->addWidget(page);
     }
 
@@ -107,9 +109,9 @@ void frmZhu::build()
     QFrame* panel = buildStatusPanel();
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fr[0]);
-    layout->addWidget(fr[1]);
-    layout->addWidget(fr[2]);
+    layout->addWidget(fr[FrMethod]);
+    layout->addWidget(fr[FrInputs]);
+    layout->addWidget(fr[FrTasks]);
     layout->addLayout(buttons);
     layout->addWidget(panel);
     layout->addStretch(1);
@@ -120,8 +122,9 @@ void frmZhu::build()
 
 void frmZhu::buildLists()
 {
-    for (int k = 0; k < 11; ++k) {
-        QWidget* parent = k == CboMethod ? fr[FrMethod] : (k < CboOnceDay ? m_pages[0] : m_pages[1]);
+    for (int k = 0; k < RunControls::ComboCount; ++k) {
+        QWidget* parent =
+            k == CboMethod ? fr[FrMethod] : (k < CboOnceDay ? m_pages[PageDuration] : m_pages[PageOnce]);
         auto* box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("cbo%1").arg(k));
         box->setAccessibleName(LoadResText(Text::MainListNames).split(u'|').value(k));
@@ -130,29 +133,29 @@ void frmZhu::buildLists()
         connect(box, &QComboBox::activated, this, [this, k](int pos) { m_model.setCombo(k, pos); });
         cbo[k] = box;
     }
-    auto* methodRow = new QHBoxLayout(fr[0]);
+    auto* methodRow = new QHBoxLayout(fr[FrMethod]);
     methodRow->addWidget(cbo[CboMethod]);
 
     const QStringList units = LoadResText(Text::MainUnitLabels).split(u'|');
     // Countdown and idle share places: hours, minutes, seconds with their units.
-    auto* duration = new QGridLayout(m_pages[0]);
+    auto* duration = new QGridLayout(m_pages[PageDuration]);
     for (int i = 0; i < 3; ++i) {
-        duration->addWidget(cbo[1 + i], 0, 2 * i);
-        duration->addWidget(cbo[4 + i], 0, 2 * i);
-        la[9 + i] = new QLabel(units.value(i), m_pages[0]);
-        duration->addWidget(la[9 + i], 0, 2 * i + 1);
+        duration->addWidget(cbo[CboCountdownHours + i], 0, 2 * i);
+        duration->addWidget(cbo[CboIdleHours + i], 0, 2 * i);
+        la[LaDurationHours + i] = new QLabel(units.value(i), m_pages[PageDuration]);
+        duration->addWidget(la[LaDurationHours + i], 0, 2 * i + 1);
         duration->setColumnStretch(2 * i, 3);
         duration->setColumnStretch(2 * i + 1, 2);
     }
     duration->setRowStretch(1, 1);
-    auto* once = new QGridLayout(m_pages[1]);
+    auto* once = new QGridLayout(m_pages[PageOnce]);
     for (int i = 0; i < 4; ++i) {
-        la[12 + i] = new QLabel(units.value(3 + i), m_pages[1]);
-        once->addWidget(cbo[7 + i], 0, 2 * i);
-        once->addWidget(la[12 + i], 0, 2 * i + 1);
+        la[LaOnceDay + i] = new QLabel(units.value(3 + i), m_pages[PageOnce]);
+        once->addWidget(cbo[CboOnceDay + i], 0, 2 * i);
+        once->addWidget(la[LaOnceDay + i], 0, 2 * i + 1);
         once->setColumnStretch(2 * i, 1);
     }
-    for (int i = 9; i <= 15; ++i)
+    for (int i = LaDurationHours; i <= LaOnceSecond; ++i)
         la[i]->setObjectName(QStringLiteral("la%1").arg(i));
 }
 
@@ -162,14 +165,14 @@ void frmZhu::buildButtons()
     for (int k = 0; k < 13; ++k) {
         if (captions.value(k).isEmpty())
             continue;
-        QWidget* parent = k == CbPresentDate ? m_pages[1]
-                          : k == CbCondition ? m_pages[2]
+        QWidget* parent = k == CbPresentDate ? m_pages[PageOnce]
+                          : k == CbCondition ? m_pages[PageCondition]
                                              : static_cast<QWidget*>(this);
         cb[k] = new QPushButton(captions.value(k), parent);
         cb[k]->setObjectName(QStringLiteral("cb%1").arg(k));
     }
-    static_cast<QGridLayout*>(m_pages[1]->layout())->addWidget(cb[CbPresentDate], 1, 0, 1, 8);
-    auto* condition = new QHBoxLayout(m_pages[2]);
+    static_cast<QGridLayout*>(m_pages[PageOnce]->layout())->addWidget(cb[CbPresentDate], 1, 0, 1, 8);
+    auto* condition = new QHBoxLayout(m_pages[PageCondition]);
     condition->addStretch(1);
     condition->addWidget(cb[CbCondition], 2);
     condition->addStretch(1);
@@ -179,9 +182,9 @@ void frmZhu::buildTasks()
 {
     const QStringList captions = LoadResText(Text::MainTaskBoxes).split(u'|');
     // Four rows of three in index order.
-    auto* tasks = new QGridLayout(fr[2]);
-    for (int k = 0; k < 12; ++k) {
-        chk[k] = new QCheckBox(captions.value(k), fr[2]);
+    auto* tasks = new QGridLayout(fr[FrTasks]);
+    for (int k = 0; k < TaskKindCount; ++k) {
+        chk[k] = new QCheckBox(captions.value(k), fr[FrTasks]);
         chk[k]->setObjectName(QStringLiteral("chk%1").arg(k));
         tasks->addWidget(chk[k], k / 3, k % 3);
         m_toolTip.Add(chk[k], LoadResText(Text::HintShutDown + k));
@@ -211,9 +214,9 @@ QGridLayout* frmZhu::buildButtonRows()
         for (int i = 0; i < 5; ++i)
             cb[RowButtons[row][i]]->setMinimumWidth(widest);
     }
-    for (int k = 0; k <= 7; ++k)
+    for (int k = CbStart; k <= CbSettings; ++k)
         m_toolTip.Add(cb[k], LoadResText(Text::HintStart + k));
-    m_toolTip.Add(cb[11], LoadResText(Text::HintFloatingWindow));
+    m_toolTip.Add(cb[CbFloating], LoadResText(Text::HintFloatingWindow));
     return buttons;
 }
 
@@ -227,7 +230,7 @@ QFrame* frmZhu::buildStatusPanel()
         fontMetrics().horizontalAdvance(LoadResText(Text::MemoryLines).split(u'|').value(2) +
                                         QStringLiteral("888,888,888,888 KB(888888888 MB)")) +
         16;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < RunControls::StatusLineCount; ++i) {
         te[i] = panel->addLine();
         te[i]->setObjectName(QStringLiteral("te%1").arg(i));
         te[i]->setAccessibleName(LoadResText(Text::StatusLineName).arg(i));
@@ -256,10 +259,10 @@ void frmZhu::applyRules()
     WindowRules rules;
     rules.defaultButton = cb[CbStart];
     rules.cancelButton = cb[CbExit];
-    for (int k = 0; k < 11; ++k)
-        rules.tabOrder << cbo[k];
+    for (QComboBox* list : cbo)
+        rules.tabOrder << list;
     rules.tabOrder << cb[CbPresentDate] << cb[CbCondition];
-    for (int k = 0; k < 12; ++k)
+    for (int k = 0; k < TaskKindCount; ++k)
         rules.tabOrder << chk[k];
     for (int row = 0; row < 2; ++row) {
         for (int i = 0; i < 5; ++i)
@@ -272,27 +275,27 @@ void frmZhu::applyRules()
 void frmZhu::refresh()
 {
     const bool idle = !m_model.isRunActive();
-    fr[1]->setTitle(MainWindowModel::comboText(0, m_model.method()));
+    fr[FrInputs]->setTitle(MainWindowModel::comboText(CboMethod, m_model.method()));
     const int method = m_model.method();
-    static_cast<QStackedLayout*>(fr[1]->layout())
-        ->setCurrentWidget(m_pages[method <= 1   ? 0
-                                   : method == 2 ? 1
-                                                 : 2]);
-    for (int k = 0; k < 11; ++k) {
+    static_cast<QStackedLayout*>(fr[FrInputs]->layout())
+        ->setCurrentWidget(m_pages[method == Countdown || method == Idle ? PageDuration
+                                   : method == Once                      ? PageOnce
+                                                                         : PageCondition]);
+    for (int k = 0; k < RunControls::ComboCount; ++k) {
         const QSignalBlocker block(cbo[k]);
         if (cbo[k]->currentIndex() != m_model.combo(k))
             cbo[k]->setCurrentIndex(m_model.combo(k));
         cbo[k]->setVisible(m_model.isComboVisible(k));
         cbo[k]->setEnabled(idle);
     }
-    for (int i = 9; i <= 11; ++i)
+    for (int i = LaDurationHours; i <= LaDurationSeconds; ++i)
         la[i]->setVisible(m_model.areIdleUnitsVisible());
-    for (int i = 12; i <= 15; ++i)
+    for (int i = LaOnceDay; i <= LaOnceSecond; ++i)
         la[i]->setVisible(m_model.isOnceRowVisible());
     cb[CbPresentDate]->setVisible(m_model.isOnceRowVisible());
-    cb[10]->setVisible(m_model.isConditionButtonVisible());
+    cb[CbCondition]->setVisible(m_model.isConditionButtonVisible());
 
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k < TaskKindCount; ++k) {
         const QSignalBlocker block(chk[k]);
         chk[k]->setChecked(m_model.task(k));
         chk[k]->setEnabled(m_model.areTasksEnabled());
@@ -306,9 +309,9 @@ void frmZhu::refresh()
         QWidget* focused = focusWidget();
         if (!focused || !focused->isEnabled() || focused == cb[CbStart] || focused == cb[CbCancel] ||
             focused == cb[CbExit])
-            cb[idle ? 0 : 1]->setFocus(Qt::OtherFocusReason);
+            cb[idle ? CbStart : CbCancel]->setFocus(Qt::OtherFocusReason);
     }
-    for (int k : {7, 9, 10, 12})
+    for (int k : {CbSettings, CbPresentDate, CbCondition, CbAbout})
         cb[k]->setEnabled(idle);
     cb[CbOpenDoor]->setEnabled(m_drivesEnabled);
     cb[CbCloseDoor]->setEnabled(m_drivesEnabled);
@@ -317,7 +320,7 @@ void frmZhu::refresh()
 
 void frmZhu::refreshStatus()
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = TeElapsedTime; i <= TeRemainingSeconds; ++i)
         te[i]->setText(m_model.statusLine(i));
 }
 
@@ -331,9 +334,10 @@ void frmZhu::startTitleTimer(std::function<qint64()> msIntoSecond)
 {
     if (!m_TmrTitle) {
         m_TmrTitle = new SecondTimer(std::move(msIntoSecond), this);
-        connect(m_TmrTitle, &SecondTimer::timeout, this, [this] { te[4]->setText(m_model.uptimeLine()); });
+        connect(m_TmrTitle, &SecondTimer::timeout, this,
+                [this] { te[TeUptime]->setText(m_model.uptimeLine()); });
     }
-    te[4]->setText(m_model.uptimeLine());
+    te[TeUptime]->setText(m_model.uptimeLine());
     m_TmrTitle->start();
 }
 
@@ -347,7 +351,7 @@ bool frmZhu::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        for (int k = 0; k < 12; ++k) {
+        for (int k = 0; k < TaskKindCount; ++k) {
             if (watched == chk[k]) {
                 m_model.rightClickTask(k);
                 return true;

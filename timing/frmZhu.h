@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timing/RunControls.h"
 #include "widgets/ToolTip.h"
 
 #include <QWidget>
@@ -50,19 +51,17 @@ public:
     void setDriveButtonsEnabled(bool enabled);
 
     // Controls, by the indexes of the control table:
-    //   cbo[CboMethod]             the method list; cbo[1..3] the countdown's hours, minutes,
-    //                              seconds; cbo[4..6] the idle delay's; cbo[7..10] the once
-    //                              method's day, hour, minute, second
+    //   cbo[Cbo...]                the method list, then the countdown's hours, minutes and
+    //                              seconds, the idle delay's, and the once method's day, hour,
+    //                              minute and second
     //   chk[k]                     the task boxes, k a TaskKind
     //   cb[Cb...]                  the buttons below (cb[8] does not exist)
-    //   te[0..4]                   the status lines
-    //   fr[FrMethod..FrTasks]      the three frames; la[9..15] the units after the lists
-    enum ComboIndex : int {
-        CboMethod = 0,
-        CboCountdownHours = 1,
-        CboIdleHours = 4,
-        CboOnceDay = 7,
-    };
+    //   te[Te...]                  the status lines
+    //   fr[Fr...]                  the three frames
+    //   la[La...]                  the units after the lists: three of the durations', four
+    //                              of the once method's
+    using enum RunControls::ComboIndex;
+    using enum RunControls::StatusLineIndex;
     enum ButtonIndex : int {
         CbStart = 0,
         CbCancel = 1,
@@ -78,11 +77,20 @@ public:
         CbAbout = 12,
     };
     enum FrameIndex : int { FrMethod = 0, FrInputs = 1, FrTasks = 2 };
+    enum LabelIndex : int {
+        LaDurationHours = 9,
+        LaDurationMinutes = 10,
+        LaDurationSeconds = 11,
+        LaOnceDay = 12,
+        LaOnceHour = 13,
+        LaOnceMinute = 14,
+        LaOnceSecond = 15,
+    };
 
-    std::array<QComboBox*, 11> cbo{};
-    std::array<QCheckBox*, 12> chk{};
+    std::array<QComboBox*, RunControls::ComboCount> cbo{};
+    std::array<QCheckBox*, TaskKindCount> chk{};
     std::array<QPushButton*, 13> cb{};
-    std::array<StatusBox*, 5> te{};
+    std::array<StatusBox*, RunControls::StatusLineCount> te{};
     std::array<QGroupBox*, 3> fr{};
     std::array<QLabel*, 16> la{};
 
@@ -115,6 +123,7 @@ private:
     ToolTip m_toolTip;
     SecondTimer* m_TmrTitle = nullptr;
     /// The method's inputs: durations, the once row, the condition button.
+    enum PageIndex : int { PageDuration = 0, PageOnce = 1, PageCondition = 2 };
     std::array<QWidget*, 3> m_pages{};
     bool m_drivesEnabled = true;
     bool m_wasIdle = true;

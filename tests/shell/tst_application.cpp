@@ -5,6 +5,7 @@
 #include "support/ScriptedUi.h"
 #include "tasks/TaskExecutor.h"
 #include "timing/MainWindowModel.h"
+#include "timing/TimingRun.h"
 #include "timing/frmZhu.h"
 #include "widgets/StatusBox.h"
 
@@ -163,7 +164,7 @@ private slots:
         QCOMPARE(app->model().packedTasks(), QStringLiteral("100000000000"));
         QVERIFY(app->model().isRunActive());
         for (int i = 0; i < 3; ++i)
-            app->model().tickTask();
+            app->run().tickTask();
         QCOMPARE(m_fake.machine.calls, QStringList{"PowerOff"});
         QVERIFY(app->isUnloaded());
         QCOMPARE(ini().ReadSettingText("主窗口", "组合框", {}), QStringLiteral("0000000200005900000000"));
@@ -176,7 +177,7 @@ private slots:
         m_fake.machine.refuse("PowerOff", "Permission denied");
         auto app = make();
         app->startup(QStringLiteral("关机 倒计时 0,0,0"));
-        app->model().tickTask();
+        app->run().tickTask();
         QCoreApplication::processEvents(); // a pending end of the program would run here
         QCOMPARE(m_fake.machine.calls, QStringList{"PowerOff"});
         QVERIFY(!app->isUnloaded());
@@ -193,7 +194,7 @@ private slots:
         auto app = make();
         app->startup(QStringLiteral("锁定 倒计时 0,0,1"));
         for (int i = 0; i < 10 && !app->isUnloaded(); ++i)
-            app->model().tickTask();
+            app->run().tickTask();
         QCOMPARE(m_fake.machine.calls, (QStringList{"Lock", "Lock", "Lock"}));
         QVERIFY(app->isUnloaded());
         QCOMPARE(ini().ReadSettingText("主窗口", "组合框", {}), QStringLiteral("0000000100005900000000"));
@@ -519,15 +520,15 @@ private slots:
         auto app = make();
         app->startup(QStringLiteral("锁定 倒计时 0,5,0"));
         frmZhu& w = *app->mainWindow();
-        app->model().tickTask();
-        app->model().tickTask();
+        app->run().tickTask();
+        app->run().tickTask();
         for (int i = 0; i < 4; ++i)
             QCOMPARE(w.te[i]->text(), app->model().statusLine(i));
-        QCOMPARE(w.te[2]->text(), QStringLiteral("还剩时间：0天,0小时,4分,59秒"));
-        QVERIFY(w.te[4]->text().startsWith(QStringLiteral("系统已经运行时间：")));
+        QCOMPARE(w.te[frmZhu::TeRemainingTime]->text(), QStringLiteral("还剩时间：0天,0小时,4分,59秒"));
+        QVERIFY(w.te[frmZhu::TeUptime]->text().startsWith(QStringLiteral("系统已经运行时间：")));
         app->pressCancel();
         QVERIFY(w.cb[frmZhu::CbStart]->isEnabled()); // the whole window follows a cancel
-        QCOMPARE(w.te[2]->text(), QStringLiteral("还剩时间：0天,0小时,4分,59秒"));
+        QCOMPARE(w.te[frmZhu::TeRemainingTime]->text(), QStringLiteral("还剩时间：0天,0小时,4分,59秒"));
     }
 
     void exitWhileRunningAsksFirst()
@@ -542,7 +543,7 @@ private slots:
         m_ui.answers = {true};
         QVERIFY(app->unloadMainWindow());
         QVERIFY(app->isUnloaded());
-        QVERIFY(!app->model().isTaskTimerActive() && !app->model().isStatTimerActive());
+        QVERIFY(!app->run().isTaskTimerActive() && !app->model().isStatTimerActive());
         QCOMPARE(ini().ReadSettingText("主窗口", "复选框", {}), QStringLiteral("000010000000"));
     }
 

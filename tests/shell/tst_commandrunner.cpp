@@ -202,7 +202,7 @@ private slots:
         const QByteArray saved = file.exists() ? file.readAll() : QByteArray();
         file.close();
         const int target = parseCommandLine(QStringLiteral("锁定 ") + method).method;
-        r.rig.model.setCombo(0, target == Idle ? Countdown : Idle);
+        r.rig.model.setCombo(MainWindowModel::CboMethod, target == Idle ? Countdown : Idle);
         r.rig.ui.shown.clear();
 
         r.run(QStringLiteral("锁定 ") + method);

@@ -27,7 +27,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QStringList, entries);
         Rig rig;
-        rig.model.setCombo(0, method);
+        rig.model.setCombo(MainWindowModel::CboMethod, method);
         rig.settings.WriteSetting(methodName(ProgramMonitor), LoadResText(Text::KeyTextBox), stored);
         QCOMPARE(programEntries(rig.model, rig.settings, rig.lists), entries);
     }

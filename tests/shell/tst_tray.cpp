@@ -7,6 +7,7 @@
 #include "shell/TrayMenu.h"
 #include "support/ScriptedUi.h"
 #include "timing/MainWindowModel.h"
+#include "timing/TimingRun.h"
 #include "timing/frmZhu.h"
 
 #include <QAction>
@@ -112,7 +113,7 @@ private slots:
                  (QStringList{"关机", "重启", "注销", "待机", "锁定", "关闭程序", "挂断连接", "休眠",
                               "打开文件", "关闭显示器", "文字提示", "时间同步"}));
         QCOMPARE(actionTexts(menu.mn32).size(), 9);
-        QCOMPARE(actionTexts(menu.mn32).at(4), QStringLiteral("定时多次(高级)"));
+        QCOMPARE(actionTexts(menu.mn32).at(AdvancedSchedule), QStringLiteral("定时多次(高级)"));
         QCOMPARE(actionTexts(menu.mn33).size(), 21);
         QCOMPARE(actionTexts(menu.mn33).at(20), QStringLiteral("设置图片..."));
         QVERIFY(!menu.mn2[TrayMenu::Cancel]->isEnabled());
@@ -150,9 +151,9 @@ private slots:
         auto app = start(QString(),
                          qEnvironmentVariable("TAVRIN_TEST_FIXTURES") + QStringLiteral("/proc-two-cdroms"));
         TrayMenu& menu = app->windowProc().menu();
-        menu.mn31->actions().at(4)->trigger(); // 锁定
+        menu.mn31->actions().at(Lock)->trigger();
         QCOMPARE(lockCalls(), 1);
-        menu.mn32->actions().at(5)->trigger(); // 内存监测
+        menu.mn32->actions().at(MemoryMonitor)->trigger();
         QCOMPARE(app->model().method(), int(MemoryMonitor));
         menu.mn34->actions().at(0)->trigger(); // 全部
         QCOMPARE(m_fake->opticalDrives.calls, (QStringList{"Eject sr0", "Eject sr1"}));
@@ -287,7 +288,7 @@ private slots:
         auto app = start();
         frmZhu* w = app->mainWindow();
         QCOMPARE(m_fake->desktopSession.inTaskList.value(w->winId()), true);
-        w->cb[6]->click();
+        w->cb[frmZhu::CbHide]->click();
         QVERIFY(w->isVisible());
         QVERIFY(w->isMinimized());
         app->windowProc().toggleMainWindow();
@@ -302,11 +303,11 @@ private slots:
         auto app = start(QStringLiteral("锁定 倒计时 0,5,0"));
         Tray& tray = app->windowProc().tray();
         QVERIFY(tray.exists());
-        app->model().tickTask();
+        app->run().tickTask();
         QCOMPARE(tray.tip(), QStringLiteral("Tavrin · 还剩时间：0天,0小时,5分,0秒"));
         QCOMPARE(tray.iconKey(), QStringLiteral("main"));
         m_fake->clock.advanceSeconds(1);
-        app->model().tickTask();
+        app->run().tickTask();
         QCOMPARE(tray.iconKey(), QStringLiteral("alternate"));
         QCOMPARE(tray.tip(), QStringLiteral("Tavrin · 还剩时间：0天,0小时,4分,59秒"));
         app->pressCancel();

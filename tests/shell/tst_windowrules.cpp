@@ -319,7 +319,7 @@ private slots:
               << "cb7"
               << "cb11"
               << "cbo0"; // 取消 is greyed
-        rig.model.setCombo(0, Countdown);
+        rig.model.setCombo(MainWindowModel::CboMethod, Countdown);
         window.cbo[frmZhu::CboMethod]->setFocus();
         QCOMPARE(tabWalk(order.size()), order);
         QVERIFY(window.width() >= window.pixels(frmZhu::WidthTwips - 90));

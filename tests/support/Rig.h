@@ -9,6 +9,7 @@
 #include "support/ScriptedUi.h"
 #include "tasks/TaskExecutor.h"
 #include "timing/MainWindowModel.h"
+#include "timing/TimingRun.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -28,7 +29,8 @@ public:
     FakeProbes probes;
     QTemporaryDir folder;
     SettingsFile settings{folder.filePath(QStringLiteral("tavrin.ini"))};
-    MainWindowModel model{fake.clock, options, executor, *this, ui, probes, settings, lists};
+    TimingRun run{fake.clock, options, executor, *this, ui, probes, settings, lists};
+    MainWindowModel model{fake.clock, ui, probes, run};
 
     void pressCancel() override
     {
@@ -48,10 +50,10 @@ public:
     /// Sets the countdown lists and checks the given tasks.
     void countdown(int h, int m, int s, std::initializer_list<int> tasks)
     {
-        model.setCombo(0, Countdown);
-        model.setCombo(1, h);
-        model.setCombo(2, m);
-        model.setCombo(3, s);
+        model.setCombo(MainWindowModel::CboMethod, Countdown);
+        model.setCombo(MainWindowModel::CboCountdownHours, h);
+        model.setCombo(MainWindowModel::CboCountdownMinutes, m);
+        model.setCombo(MainWindowModel::CboCountdownSeconds, s);
         for (int k : tasks)
             model.clickTask(k, true);
     }

@@ -376,7 +376,7 @@ private slots:
         StoreTextReminder(reminder(QStringLiteral("该休息了")), rig.settings, rig.lists);
         QVERIFY(rig.model.pressStart());
         for (int tick = 0; tick < 3 && rig.calls().isEmpty(); ++tick)
-            rig.model.tickTask();
+            rig.run.tickTask();
         QCOMPARE(rig.calls(), (QStringList{"Lock", "reminder 该休息了"}));
     }
 

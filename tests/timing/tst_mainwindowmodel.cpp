@@ -20,21 +20,23 @@ private slots:
         QVERIFY(rig.model.isRunActive());
 
         for (int tick = 1; tick <= 6; ++tick) {
-            rig.model.tickTask();
+            rig.run.tickTask();
             const int shownElapsed = tick - 1;
             const int shownRemaining = 5 - shownElapsed;
-            QCOMPARE(rig.model.statusLine(0),
+            QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedTime),
                      QStringLiteral("已过时间：0天,0小时,0分,%1秒").arg(shownElapsed));
-            QCOMPARE(rig.model.statusLine(1), QStringLiteral("已过秒数：%1秒").arg(shownElapsed));
-            QCOMPARE(rig.model.statusLine(2),
+            QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedSeconds),
+                     QStringLiteral("已过秒数：%1秒").arg(shownElapsed));
+            QCOMPARE(rig.model.statusLine(MainWindowModel::TeRemainingTime),
                      QStringLiteral("还剩时间：0天,0小时,0分,%1秒").arg(shownRemaining));
-            QCOMPARE(rig.model.statusLine(3), QStringLiteral("还剩秒数：%1秒").arg(shownRemaining));
+            QCOMPARE(rig.model.statusLine(MainWindowModel::TeRemainingSeconds),
+                     QStringLiteral("还剩秒数：%1秒").arg(shownRemaining));
             if (tick < 6)
                 QVERIFY2(rig.calls().isEmpty(), qPrintable(QString::number(tick)));
         }
         QCOMPARE(rig.calls(), (QStringList{"Lock", "Suspend"}));
         QVERIFY(!rig.model.isRunActive());
-        QCOMPARE(rig.model.statusLine(2),
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeRemainingTime),
                  QStringLiteral("还剩时间：0天,0小时,0分,0秒")); // kept after the run
     }
 
@@ -45,11 +47,11 @@ private slots:
         QVERIFY(rig.model.pressStart());
         QSignalSpy changed(&rig.model, &MainWindowModel::changed);
         QSignalSpy status(&rig.model, &MainWindowModel::statusChanged);
-        rig.model.tickTask();
-        rig.model.tickTask();
+        rig.run.tickTask();
+        rig.run.tickTask();
         QCOMPARE(status.count(), 2);
         QCOMPARE(changed.count(), 0);
-        rig.model.tickTask(); // fires and ends the run: the buttons and lists change too
+        rig.run.tickTask(); // fires and ends the run: the buttons and lists change too
         QVERIFY(changed.count() >= 1);
         QCOMPARE(rig.calls(), QStringList{"Lock"});
     }
@@ -59,7 +61,7 @@ private slots:
         Rig rig;
         rig.countdown(0, 0, 0, {MonitorOff});
         QVERIFY(rig.model.pressStart());
-        rig.model.tickTask();
+        rig.run.tickTask();
         QCOMPARE(rig.calls(), QStringList{"MonitorOff"});
     }
 
@@ -69,10 +71,13 @@ private slots:
         rig.countdown(1, 0, 0, {Lock});
         rig.model.pressStart();
         for (int i = 0; i < 62; ++i)
-            rig.model.tickTask();
-        QCOMPARE(rig.model.statusLine(0), QStringLiteral("已过时间：0天,0小时,1分,1秒"));
-        QCOMPARE(rig.model.statusLine(2), QStringLiteral("还剩时间：0天,0小时,58分,59秒"));
-        QCOMPARE(rig.model.statusLine(3), QStringLiteral("还剩秒数：3539秒"));
+            rig.run.tickTask();
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedTime),
+                 QStringLiteral("已过时间：0天,0小时,1分,1秒"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeRemainingTime),
+                 QStringLiteral("还剩时间：0天,0小时,58分,59秒"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeRemainingSeconds),
+                 QStringLiteral("还剩秒数：3539秒"));
         QVERIFY(rig.calls().isEmpty());
     }
 
@@ -81,7 +86,7 @@ private slots:
         Rig rig;
         for (int k : {TextReminder, MonitorOff, HangUp, Hibernate, Lock})
             rig.model.clickTask(k, true);
-        rig.model.FireTasks();
+        rig.run.FireTasks();
         QCOMPARE(rig.calls(), (QStringList{"Lock", "HangUp", "MonitorOff", "Hibernate"}));
     }
 
@@ -93,12 +98,12 @@ private slots:
         rig.countdown(0, 0, 1, {Lock});
         rig.model.pressStart();
         for (int i = 0; i < 20 && rig.model.isRunActive(); ++i)
-            rig.model.tickTask();
+            rig.run.tickTask();
         QCOMPARE(rig.calls().count("Lock"), 3);
         QCOMPARE(rig.calls().count("unload"), 1);
         QCOMPARE(rig.calls().last(), QStringLiteral("unload"));
         QVERIFY(!rig.model.isRunActive());
-        QCOMPARE(rig.model.repeatState(), 0);
+        QCOMPARE(rig.run.repeatState(), 0);
     }
 
     void repeatsWithoutClosingWhenTheOptionIsOff()
@@ -107,10 +112,10 @@ private slots:
         rig.options.OptionChoices[ChoiceRepeatCount] = 1;
         rig.countdown(0, 0, 0, {Lock});
         rig.model.pressStart();
-        rig.model.tickTask();
+        rig.run.tickTask();
         QVERIFY(rig.model.isRunActive()); // restarted for the repeat
-        QCOMPARE(rig.model.repeatState(), 1);
-        rig.model.tickTask();
+        QCOMPARE(rig.run.repeatState(), 1);
+        rig.run.tickTask();
         QVERIFY(!rig.model.isRunActive());
         QCOMPARE(rig.calls(), (QStringList{"Lock", "Lock"}));
     }
@@ -122,7 +127,7 @@ private slots:
         rig.options.OptionFlags[OptExitAfterTasks] = 1;
         rig.countdown(0, 0, 0, {Lock, ShutDown});
         rig.model.pressStart();
-        rig.model.tickTask();
+        rig.run.tickTask();
         // Lock was cleared by 关机; the window is cancelled and unloaded before the machine goes down.
         QCOMPARE(rig.calls(), (QStringList{"cancel", "unload", "PowerOff"}));
         QVERIFY(!rig.executor.TaskReturned());
@@ -166,7 +171,7 @@ private slots:
     void regularScheduleWithAnEmptyGridDoesNotStart()
     {
         Rig rig;
-        rig.model.setCombo(0, RegularSchedule);
+        rig.model.setCombo(MainWindowModel::CboMethod, RegularSchedule);
         rig.model.clickTask(Lock, true);
         QVERIFY(!rig.model.pressStart());
         QCOMPARE(rig.ui.shown, QStringList{LoadResText(Text::AskSelectGridDay)});
@@ -219,25 +224,27 @@ private slots:
         Rig rig;
         rig.countdown(0, 1, 0, {Lock});
         rig.model.pressStart();
-        rig.model.tickTask();
-        rig.model.tickTask();
-        const QString remaining = rig.model.statusLine(2);
+        rig.run.tickTask();
+        rig.run.tickTask();
+        const QString remaining = rig.model.statusLine(MainWindowModel::TeRemainingTime);
         rig.model.pressCancel();
         QVERIFY(!rig.model.isRunActive());
-        QCOMPARE(rig.model.statusLine(2), remaining);
-        QCOMPARE(rig.model.repeatState(), 0);
-        QVERIFY(rig.model.counters().empty());
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeRemainingTime), remaining);
+        QCOMPARE(rig.run.repeatState(), 0);
+        QVERIFY(rig.run.counters().empty());
     }
 
     void methodChoiceSetsLabelsAndVisibility()
     {
         Rig rig;
-        rig.model.setCombo(0, Once);
-        QCOMPARE(rig.model.statusLine(0), QStringLiteral("已过时间："));
-        QCOMPARE(rig.model.statusLine(3), QStringLiteral("还剩秒数："));
-        QVERIFY(rig.model.isComboVisible(7) && !rig.model.isComboVisible(1) && !rig.model.isComboVisible(4));
+        rig.model.setCombo(MainWindowModel::CboMethod, Once);
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedTime), QStringLiteral("已过时间："));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeRemainingSeconds), QStringLiteral("还剩秒数："));
+        QVERIFY(rig.model.isComboVisible(MainWindowModel::CboOnceDay) &&
+                !rig.model.isComboVisible(MainWindowModel::CboCountdownHours) &&
+                !rig.model.isComboVisible(MainWindowModel::CboIdleHours));
         QVERIFY(rig.model.isOnceRowVisible() && !rig.model.areIdleUnitsVisible());
-        rig.model.setCombo(0, AdvancedSchedule);
+        rig.model.setCombo(MainWindowModel::CboMethod, AdvancedSchedule);
         QVERIFY(!rig.model.areTasksEnabled());
         QVERIFY(rig.model.isConditionButtonVisible());
     }

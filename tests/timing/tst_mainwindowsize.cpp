@@ -27,14 +27,14 @@ private slots:
         for (int m = TimingMethodCount - 1; m >= 0; --m)
             order << m;
         for (int method : order) {
-            rig.model.setCombo(0, method);
+            rig.model.setCombo(MainWindowModel::CboMethod, method);
             QTest::qWait(20); // the window fits itself to its layout on a queued call
             QCOMPARE(window.size(), first);
             QCOMPARE(window.outerSizeTwips(), outer);
         }
         // Every control of the chosen method shows whole in that size.
         for (int method : {int(Countdown), int(Once), int(RegularSchedule)}) {
-            rig.model.setCombo(0, method);
+            rig.model.setCombo(MainWindowModel::CboMethod, method);
             QTest::qWait(20);
             for (QWidget* w : window.findChildren<QWidget*>()) {
                 if (w->isVisible() && !w->inherits("QStackedWidget"))

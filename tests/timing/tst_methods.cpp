@@ -27,7 +27,7 @@ int ticksUntilFired(Rig& rig, int limit, const std::function<void(int)>& beforeT
         if (beforeTick)
             beforeTick(tick);
         rig.fake.clock.advanceSeconds(1);
-        rig.model.tickTask();
+        rig.run.tickTask();
         if (!rig.calls().isEmpty())
             return tick;
     }
@@ -42,8 +42,8 @@ private slots:
     void idleFiresAfterDurationPlusOneIdleTicks()
     {
         Rig rig;
-        rig.model.setCombo(0, Idle);
-        rig.model.setCombo(6, 10);
+        rig.model.setCombo(MainWindowModel::CboMethod, Idle);
+        rig.model.setCombo(MainWindowModel::CboIdleSeconds, 10);
         rig.model.clickTask(Lock, true);
         rig.probes.idle = 3;
         QVERIFY(rig.model.pressStart());
@@ -53,8 +53,8 @@ private slots:
     void inputRestartsTheIdleDuration()
     {
         Rig rig;
-        rig.model.setCombo(0, Idle);
-        rig.model.setCombo(6, 10);
+        rig.model.setCombo(MainWindowModel::CboMethod, Idle);
+        rig.model.setCombo(MainWindowModel::CboIdleSeconds, 10);
         rig.model.clickTask(Lock, true);
         rig.model.pressStart();
         // Input within the last second on tick 6: the whole duration starts again.
@@ -65,21 +65,22 @@ private slots:
     void failingIdleReadingNeverFires()
     {
         Rig rig;
-        rig.model.setCombo(0, Idle);
-        rig.model.setCombo(6, 1);
+        rig.model.setCombo(MainWindowModel::CboMethod, Idle);
+        rig.model.setCombo(MainWindowModel::CboIdleSeconds, 1);
         rig.model.clickTask(ShutDown, true);
         QVERIFY(rig.model.pressStart());
         rig.probes.idleWorks = false;
         QCOMPARE(ticksUntilFired(rig, 20), 0);
-        QCOMPARE(rig.model.statusLine(3), QStringLiteral("还剩秒数：1秒"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeRemainingSeconds), QStringLiteral("还剩秒数：1秒"));
     }
 
     void idleWithoutATrustworthySourceIsRefused()
     {
         Rig rig;
         rig.probes.idleWorks = false;
-        rig.model.setCombo(0, Idle);
-        QCOMPARE(rig.model.statusLine(0), QStringLiteral("空闲时间：") + LoadResText(Text::CannotRead));
+        rig.model.setCombo(MainWindowModel::CboMethod, Idle);
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedTime),
+                 QStringLiteral("空闲时间：") + LoadResText(Text::CannotRead));
         rig.model.clickTask(Lock, true);
         QVERIFY(!rig.model.pressStart());
         QCOMPARE(rig.ui.shown, QStringList{LoadResText(Text::IdleTimeUnavailable)});
@@ -90,42 +91,47 @@ private slots:
     {
         Rig rig;
         storeCondition(rig, MemoryMonitor, {0, 0, 2, 0}); // 大于 0 KB for 2 s
-        rig.model.setCombo(0, MemoryMonitor);
+        rig.model.setCombo(MainWindowModel::CboMethod, MemoryMonitor);
         rig.model.clickTask(Lock, true);
         rig.probes.mem = {50, 2097152, 524288, 0, 0};
         QVERIFY(rig.model.pressStart());
         QVERIFY(!rig.model.isStatTimerActive());
         QCOMPARE(ticksUntilFired(rig, 2), 0);
-        QCOMPARE(rig.model.statusLine(0), QStringLiteral("已过时间：0天,0小时,0分,1秒(524,288 KB)"));
-        QCOMPARE(rig.model.statusLine(1), QStringLiteral("已过秒数：1秒(512 MB)(50%)"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedTime),
+                 QStringLiteral("已过时间：0天,0小时,0分,1秒(524,288 KB)"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedSeconds),
+                 QStringLiteral("已过秒数：1秒(512 MB)(50%)"));
         QCOMPARE(ticksUntilFired(rig, 10), 1);
         // The run is over: the live readings are back.
         QVERIFY(rig.model.isStatTimerActive());
-        QCOMPARE(rig.model.statusLine(0), QStringLiteral("全部物理内存：2,097,152 KB(2048 MB)"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedTime),
+                 QStringLiteral("全部物理内存：2,097,152 KB(2048 MB)"));
     }
 
     void memoryBelowZeroNeverFires()
     {
         Rig rig;
         storeCondition(rig, MemoryMonitor, {0, 0, 0, 1});
-        rig.model.setCombo(0, MemoryMonitor);
+        rig.model.setCombo(MainWindowModel::CboMethod, MemoryMonitor);
         rig.model.clickTask(Lock, true);
         rig.probes.mem = {100, 2097152, 0, 0, 0};
         rig.model.pressStart();
         QCOMPARE(ticksUntilFired(rig, 5), 0);
-        QCOMPARE(rig.model.statusLine(0), QStringLiteral("已过时间：0天,0小时,0分,0秒( KB)"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedTime),
+                 QStringLiteral("已过时间：0天,0小时,0分,0秒( KB)"));
     }
 
     void cpuEqualToTheThresholdResets()
     {
         Rig rig;
         storeCondition(rig, CpuMonitor, {0, 0, 1, 1, 50}); // 小于 50 % for 1 s
-        rig.model.setCombo(0, CpuMonitor);
+        rig.model.setCombo(MainWindowModel::CboMethod, CpuMonitor);
         rig.model.clickTask(Lock, true);
         rig.probes.cpu = 50;
         rig.model.pressStart();
         QCOMPARE(ticksUntilFired(rig, 6), 0);
-        QCOMPARE(rig.model.statusLine(1), QStringLiteral("已过秒数：0秒(CPU 占用率：50%)"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedSeconds),
+                 QStringLiteral("已过秒数：0秒(CPU 占用率：50%)"));
         rig.probes.cpu = 49;
         QCOMPARE(ticksUntilFired(rig, 6), 2);
     }
@@ -134,13 +140,15 @@ private slots:
     {
         Rig rig;
         storeCondition(rig, NetworkMonitor, {0, 0, 1, 1, 0}, QStringLiteral("10")); // 上传时 大于 10
-        rig.model.setCombo(0, NetworkMonitor);
+        rig.model.setCombo(MainWindowModel::CboMethod, NetworkMonitor);
         rig.model.clickTask(Lock, true);
         rig.probes.net = {500, 10};
         rig.model.pressStart();
         QCOMPARE(ticksUntilFired(rig, 5), 0);
-        QCOMPARE(rig.model.statusLine(0), QStringLiteral("已过时间：0天,0小时,0分,0秒(下载流量(KB/s)：500)"));
-        QCOMPARE(rig.model.statusLine(1), QStringLiteral("已过秒数：0秒(上传流量(KB/s)：10)"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedTime),
+                 QStringLiteral("已过时间：0天,0小时,0分,0秒(下载流量(KB/s)：500)"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedSeconds),
+                 QStringLiteral("已过秒数：0秒(上传流量(KB/s)：10)"));
         rig.probes.net = {0, 11};
         QCOMPARE(ticksUntilFired(rig, 5), 2);
     }
@@ -149,10 +157,10 @@ private slots:
     {
         Rig rig;
         storeCondition(rig, ProgramMonitor, {0, 0, 3, 1}, {}, QStringLiteral("notepad.exe")); // 关闭后, 3 s
-        rig.model.setCombo(0, ProgramMonitor);
+        rig.model.setCombo(MainWindowModel::CboMethod, ProgramMonitor);
         rig.model.clickTask(Lock, true);
         QVERIFY(rig.model.pressStart());
-        QCOMPARE(rig.model.monitoredProgram(), QStringLiteral("notepad.exe"));
+        QCOMPARE(rig.run.monitoredProgram(), QStringLiteral("notepad.exe"));
         const int fired = ticksUntilFired(rig, 20, [&](int tick) {
             rig.probes.running = tick == 3 ? QStringList{"notepad.exe"} : QStringList{};
         });
@@ -163,7 +171,7 @@ private slots:
     {
         Rig rig;
         storeCondition(rig, ProgramMonitor, {0, 0, 0, 0}, {}, QStringLiteral("Notepad.exe")); // 运行时
-        rig.model.setCombo(0, ProgramMonitor);
+        rig.model.setCombo(MainWindowModel::CboMethod, ProgramMonitor);
         rig.model.clickTask(Lock, true);
         rig.probes.running = {"notepad.exe"};
         rig.model.pressStart();
@@ -175,7 +183,7 @@ private slots:
     void programMonitorWithoutANameAsks()
     {
         Rig rig;
-        rig.model.setCombo(0, ProgramMonitor);
+        rig.model.setCombo(MainWindowModel::CboMethod, ProgramMonitor);
         rig.model.clickTask(Lock, true);
         rig.ui.answers = {true};
         QVERIFY(!rig.model.pressStart());
@@ -188,29 +196,37 @@ private slots:
     {
         Rig rig;
         rig.probes.idle = 90061;
-        rig.model.setCombo(0, Idle);
+        rig.model.setCombo(MainWindowModel::CboMethod, Idle);
         QVERIFY(rig.model.isStatTimerActive());
-        QCOMPARE(rig.model.statusLine(0), QStringLiteral("空闲时间：1天,1小时,1分,1秒"));
-        QCOMPARE(rig.model.statusLine(1), QStringLiteral("空闲秒数：90061秒"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedTime),
+                 QStringLiteral("空闲时间：1天,1小时,1分,1秒"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedSeconds),
+                 QStringLiteral("空闲秒数：90061秒"));
 
         rig.probes.mem = {25, 4194304, 3145728, 0, 1536};
-        rig.model.setCombo(0, MemoryMonitor);
-        QCOMPARE(rig.model.statusLine(0), QStringLiteral("全部物理内存：4,194,304 KB(4096 MB)"));
-        QCOMPARE(rig.model.statusLine(1), QStringLiteral("可用物理内存：3,145,728 KB(3072 MB)(75%)"));
-        QCOMPARE(rig.model.statusLine(2), QStringLiteral("全部虚拟内存： KB(0 MB)"));
-        QCOMPARE(rig.model.statusLine(3), QStringLiteral("可用虚拟内存：1,536 KB(1 MB)"));
+        rig.model.setCombo(MainWindowModel::CboMethod, MemoryMonitor);
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedTime),
+                 QStringLiteral("全部物理内存：4,194,304 KB(4096 MB)"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedSeconds),
+                 QStringLiteral("可用物理内存：3,145,728 KB(3072 MB)(75%)"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeRemainingTime),
+                 QStringLiteral("全部虚拟内存： KB(0 MB)"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeRemainingSeconds),
+                 QStringLiteral("可用虚拟内存：1,536 KB(1 MB)"));
 
         rig.probes.cpu = 7;
-        rig.model.setCombo(0, CpuMonitor);
-        QCOMPARE(rig.model.statusLine(0), QStringLiteral("CPU 占用率：7%"));
-        QCOMPARE(rig.model.statusLine(1), QStringLiteral("已过秒数：")); // left as the method set it
+        rig.model.setCombo(MainWindowModel::CboMethod, CpuMonitor);
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedTime), QStringLiteral("CPU 占用率：7%"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedSeconds),
+                 QStringLiteral("已过秒数：")); // left as the method set it
 
         rig.probes.net = {12, 3};
-        rig.model.setCombo(0, NetworkMonitor);
-        QCOMPARE(rig.model.statusLine(0), QStringLiteral("下载流量(KB/s)：12"));
-        QCOMPARE(rig.model.statusLine(1), QStringLiteral("上传流量(KB/s)：3"));
+        rig.model.setCombo(MainWindowModel::CboMethod, NetworkMonitor);
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedTime), QStringLiteral("下载流量(KB/s)：12"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedSeconds),
+                 QStringLiteral("上传流量(KB/s)：3"));
 
-        rig.model.setCombo(0, Countdown);
+        rig.model.setCombo(MainWindowModel::CboMethod, Countdown);
         QVERIFY(!rig.model.isStatTimerActive());
     }
 
@@ -238,16 +254,16 @@ private slots:
         QFETCH(QString, remaining);
         Rig rig;
         rig.fake.clock.setNow(now.addSecs(-1));
-        rig.model.setCombo(0, Once);
-        rig.model.setCombo(7, day - 1);
-        rig.model.setCombo(8, time.hour());
-        rig.model.setCombo(9, time.minute());
-        rig.model.setCombo(10, time.second());
+        rig.model.setCombo(MainWindowModel::CboMethod, Once);
+        rig.model.setCombo(MainWindowModel::CboOnceDay, day - 1);
+        rig.model.setCombo(MainWindowModel::CboOnceHour, time.hour());
+        rig.model.setCombo(MainWindowModel::CboOnceMinute, time.minute());
+        rig.model.setCombo(MainWindowModel::CboOnceSecond, time.second());
         rig.model.clickTask(Lock, true);
         QVERIFY(rig.model.pressStart());
         rig.fake.clock.setNow(now);
-        rig.model.tickTask();
-        QCOMPARE(rig.model.statusLine(2), remaining);
+        rig.run.tickTask();
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeRemainingTime), remaining);
         QVERIFY(rig.calls().isEmpty());
     }
 
@@ -256,17 +272,17 @@ private slots:
         for (int lateBy : {0, 3}) {
             Rig rig;
             rig.fake.clock.setNow(QDateTime(QDate(2027, 4, 10), QTime(11, 59, 58)));
-            rig.model.setCombo(0, Once);
-            rig.model.setCombo(7, 9);
-            rig.model.setCombo(8, 12);
+            rig.model.setCombo(MainWindowModel::CboMethod, Once);
+            rig.model.setCombo(MainWindowModel::CboOnceDay, 9);
+            rig.model.setCombo(MainWindowModel::CboOnceHour, 12);
             rig.model.clickTask(Lock, true);
             rig.model.pressStart();
             rig.fake.clock.setNow(QDateTime(QDate(2027, 4, 10), QTime(11, 59, 59)));
-            rig.model.tickTask();
+            rig.run.tickTask();
             QVERIFY(rig.calls().isEmpty());
             // A machine that was busy or suspended for a moment must not move the target a month.
             rig.fake.clock.setNow(QDateTime(QDate(2027, 4, 10), QTime(12, 0, lateBy)));
-            rig.model.tickTask();
+            rig.run.tickTask();
             QCOMPARE(rig.calls(), QStringList{"Lock"});
         }
     }
@@ -310,16 +326,16 @@ private slots:
         QFETCH(QDateTime, fires);
         Rig rig;
         rig.fake.clock.setNow(start);
-        rig.model.setCombo(0, Once);
-        rig.model.setCombo(7, day - 1);
-        rig.model.setCombo(8, time.hour());
-        rig.model.setCombo(9, time.minute());
-        rig.model.setCombo(10, time.second());
+        rig.model.setCombo(MainWindowModel::CboMethod, Once);
+        rig.model.setCombo(MainWindowModel::CboOnceDay, day - 1);
+        rig.model.setCombo(MainWindowModel::CboOnceHour, time.hour());
+        rig.model.setCombo(MainWindowModel::CboOnceMinute, time.minute());
+        rig.model.setCombo(MainWindowModel::CboOnceSecond, time.second());
         rig.model.clickTask(Lock, true);
         QVERIFY(rig.model.pressStart());
         rig.fake.clock.advanceSeconds(1);
-        rig.model.tickTask();
-        QCOMPARE(rig.model.statusLine(3),
+        rig.run.tickTask();
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeRemainingSeconds),
                  QStringLiteral("还剩秒数：%1秒").arg(start.addSecs(1).secsTo(fires)));
         // Every second of the last minute before the target, across the month's end.
         rig.fake.clock.setNow(fires.addSecs(-60));
@@ -335,27 +351,27 @@ private slots:
         Rig rig;
         const QDateTime fires(QDate(2027, 3, 31), QTime(23, 59, 30));
         rig.fake.clock.setNow(fires.addSecs(-600));
-        rig.model.setCombo(0, Once);
-        rig.model.setCombo(7, 30);
-        rig.model.setCombo(8, 23);
-        rig.model.setCombo(9, 59);
-        rig.model.setCombo(10, 30);
+        rig.model.setCombo(MainWindowModel::CboMethod, Once);
+        rig.model.setCombo(MainWindowModel::CboOnceDay, 30);
+        rig.model.setCombo(MainWindowModel::CboOnceHour, 23);
+        rig.model.setCombo(MainWindowModel::CboOnceMinute, 59);
+        rig.model.setCombo(MainWindowModel::CboOnceSecond, 30);
         rig.model.clickTask(Lock, true);
         QVERIFY(rig.model.pressStart());
-        const auto remainingShown = [&] { return rig.model.statusLine(3); };
+        const auto remainingShown = [&] { return rig.model.statusLine(MainWindowModel::TeRemainingSeconds); };
         const auto expected = [&] {
             return QStringLiteral("还剩秒数：%1秒").arg(rig.fake.clock.now().secsTo(fires));
         };
         for (int tick = 1; tick <= 300; ++tick) {
             rig.fake.clock.advanceSeconds(1);
-            rig.model.tickTask();
+            rig.run.tickTask();
             QCOMPARE(remainingShown(), expected());
         }
         rig.fake.clock.advanceSeconds(100);
-        rig.model.tickTask();
+        rig.run.tickTask();
         QCOMPARE(remainingShown(), expected());
         rig.fake.clock.advanceSeconds(-50);
-        rig.model.tickTask();
+        rig.run.tickTask();
         QCOMPARE(remainingShown(), expected());
         QCOMPARE(ticksUntilFired(rig, 400), 250);
         QCOMPARE(rig.calls(), QStringList{"Lock"});

@@ -38,6 +38,7 @@ struct PromptRig {
     Options& options = base.options;
     FakePlatform& fake = base.fake;
     MainWindowModel& model = base.model;
+    TimingRun& run = base.run;
     SoundPlayer player{fake.sound, base.ui};
     bool modalOpen = false;
     PromptWindowHost host{options, player, modalOpen};
@@ -45,7 +46,7 @@ struct PromptRig {
     PromptRig()
     {
         options.OptionFlags[OptPromptBeforeTasks] = 1;
-        host.setTaskTimers(&model);
+        host.setTaskTimers(&run);
     }
     QStringList& calls() { return base.calls(); }
     void countdown(int h, int m, int s, std::initializer_list<int> tasks) { base.countdown(h, m, s, tasks); }
@@ -214,23 +215,24 @@ private slots:
         PromptRig rig;
         rig.countdown(0, 0, 10, {Lock});
         QVERIFY(rig.model.pressStart());
-        rig.model.tickTask();
-        const QString remaining = rig.model.statusLine(3);
+        rig.run.tickTask();
+        const QString remaining = rig.model.statusLine(MainWindowModel::TeRemainingSeconds);
 
-        PromptModel m(rig.options, rig.player, &rig.model, 100 + MonitorOff, TaskSelection{});
+        PromptModel m(rig.options, rig.player, &rig.run, 100 + MonitorOff, TaskSelection{});
         m.load();
         QVERIFY(m.isSingleTask());
         QCOMPARE(m.taskListText(), QStringLiteral("\n关闭显示器"));
-        QVERIFY(!rig.model.isTaskTimerActive());
+        QVERIFY(!rig.run.isTaskTimerActive());
         m.press(PromptRestartTiming); // no such button in this form
         QVERIFY(!m.isClosed());
         for (int i = 0; i < 5; ++i)
             m.tick();
-        QCOMPARE(rig.model.statusLine(3), remaining);
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeRemainingSeconds), remaining);
         m.press(PromptCancel);
-        QVERIFY(rig.model.isTaskTimerActive());
-        rig.model.tickTask();
-        QCOMPARE(rig.model.statusLine(3), QStringLiteral("还剩秒数：9秒")); // goes on where it was
+        QVERIFY(rig.run.isTaskTimerActive());
+        rig.run.tickTask();
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeRemainingSeconds),
+                 QStringLiteral("还剩秒数：9秒")); // goes on where it was
         QVERIFY(rig.calls().isEmpty());
     }
 
@@ -239,7 +241,7 @@ private slots:
         PromptRig rig;
         rig.options.OptionChoices[ChoicePromptWait] = 58;
         for (bool single : {false, true}) {
-            PromptModel m(rig.options, rig.player, &rig.model, single ? 100 + MonitorOff : 0,
+            PromptModel m(rig.options, rig.player, &rig.run, single ? 100 + MonitorOff : 0,
                           rig.select({Lock}));
             frmTx w(m, false);
             QCOMPARE(w.windowTitle(), QStringLiteral("提示"));
@@ -341,12 +343,12 @@ private slots:
         Rig rig;
         ScriptedPrompt prompt;
         prompt.answers << answer;
-        rig.model.setPrompt(&prompt);
+        rig.run.setPrompt(&prompt);
         rig.options.OptionFlags[OptPromptBeforeTasks] = 1;
         rig.countdown(0, 0, 2, {ShutDown, MonitorOff});
         QVERIFY(rig.model.pressStart());
         for (int i = 0; i < 3; ++i)
-            rig.model.tickTask();
+            rig.run.tickTask();
         QCOMPARE(prompt.asked, QStringList{"关闭显示器+关机"});
         QStringList made = rig.calls();
         made.removeAll(QStringLiteral("cancel"));
@@ -355,9 +357,10 @@ private slots:
         QCOMPARE(rig.model.isRunActive(), runActive);
         if (runActive) {
             // Restarted from its full duration.
-            rig.model.tickTask();
-            QCOMPARE(rig.model.statusLine(3), QStringLiteral("还剩秒数：2秒"));
-            QCOMPARE(rig.model.repeatState(), 1);
+            rig.run.tickTask();
+            QCOMPARE(rig.model.statusLine(MainWindowModel::TeRemainingSeconds),
+                     QStringLiteral("还剩秒数：2秒"));
+            QCOMPARE(rig.run.repeatState(), 1);
         }
     }
 
@@ -365,10 +368,10 @@ private slots:
     {
         Rig rig;
         ScriptedPrompt prompt;
-        rig.model.setPrompt(&prompt);
+        rig.run.setPrompt(&prompt);
         rig.countdown(0, 0, 0, {Lock});
         rig.model.pressStart();
-        rig.model.tickTask();
+        rig.run.tickTask();
         QVERIFY(prompt.asked.isEmpty());
         QCOMPARE(rig.calls(), QStringList{"Lock"});
     }
@@ -409,7 +412,7 @@ private slots:
         // runs the tasks by itself.
         PromptRig rig;
         rig.options.OptionChoices[ChoicePromptWait] = 0;
-        rig.model.setPrompt(&rig.host);
+        rig.run.setPrompt(&rig.host);
         rig.countdown(0, 0, 0, {MonitorOff, ShutDown});
         QVERIFY(rig.model.pressStart());
         bool sawModal = false;
@@ -418,7 +421,7 @@ private slots:
             sawModal = rig.modalOpen;
             listed = w.L[frmTx::LTasks]->text();
         });
-        rig.model.tickTask();
+        rig.run.tickTask();
         QVERIFY(sawModal);
         QCOMPARE(listed, QStringLiteral("\n关闭显示器\n关机"));
         QCOMPARE(rig.calls().filter(QRegularExpression("^(MonitorOff|PowerOff)$")),
@@ -429,11 +432,11 @@ private slots:
     {
         PromptRig rig;
         rig.options.OptionChoices[ChoicePromptWait] = 5;
-        rig.model.setPrompt(&rig.host);
+        rig.run.setPrompt(&rig.host);
         rig.countdown(0, 0, 0, {ShutDown});
         QVERIFY(rig.model.pressStart());
         whenPromptOpens([](frmTx& w) { QTest::keyClick(&w, Qt::Key_Escape); });
-        rig.model.tickTask();
+        rig.run.tickTask();
         QVERIFY(!rig.calls().contains(QStringLiteral("PowerOff")));
         QVERIFY(!rig.model.isRunActive());
     }

@@ -4,6 +4,7 @@
 #include "shell/Application.h"
 #include "support/ScriptedUi.h"
 #include "timing/MainWindowModel.h"
+#include "timing/TimingRun.h"
 #include "timing/RegularSchedule.h"
 #include "timing/FrmDsdc2.h"
 #include "timing/frmDsdc1.h"
@@ -140,8 +141,8 @@ private slots:
             expected[i] = u'1';
         QCOMPARE(RegularGrid::load(app.settings()).toKey(), expected);
         QCOMPARE(app.model().method(), int(RegularSchedule));
-        QCOMPARE(app.model().taskTimerStates(), (std::array<bool, 3>{false, true, false}));
-        QCOMPARE(app.model().grid().toKey(), expected);
+        QCOMPARE(app.run().taskTimerStates(), (std::array<bool, 3>{false, true, false}));
+        QCOMPARE(app.run().grid().toKey(), expected);
         app.unloadMainWindow();
     }
 };

@@ -137,7 +137,7 @@ private slots:
             QCOMPARE(e->yearText(), QStringLiteral("每年"));
             QVERIFY(!e->isSetUpEnabled());
             e->setYearText("2030");
-            e->setCombo(6, ClosePrograms);
+            e->setCombo(ScheduleEditor::CboTask, ClosePrograms);
             QVERIFY(e->isSetUpEnabled());
             e->store();
         }
@@ -179,22 +179,22 @@ private slots:
     {
         Fixture f;
         auto e = f.open();
-        e->setCombo(1, 0);
-        e->setCombo(2, 0);
-        e->setCombo(3, 9);
-        e->setCombo(4, 31);
-        e->setCombo(5, 1);
-        e->setCombo(6, ShutDown);
+        e->setCombo(ScheduleEditor::CboMonth, 0);
+        e->setCombo(ScheduleEditor::CboDay, 0);
+        e->setCombo(ScheduleEditor::CboHour, 9);
+        e->setCombo(ScheduleEditor::CboMinute, 31);
+        e->setCombo(ScheduleEditor::CboSecond, 1);
+        e->setCombo(ScheduleEditor::CboTask, ShutDown);
         QCOMPARE(e->taskCode(), QStringLiteral("----000009310100"));
         QCOMPARE(
             e->entryText(),
             QStringLiteral(
                 "每年   · 每月 · 每天   · 8点    · 30分 · 0秒  · 关机       · 任务代码：----000009310100"));
         e->setYearText("2026");
-        e->setCombo(1, 12);
-        e->setCombo(2, 38);
-        e->setCombo(3, 0);
-        e->setCombo(6, MonitorOff);
+        e->setCombo(ScheduleEditor::CboMonth, 12);
+        e->setCombo(ScheduleEditor::CboDay, 38);
+        e->setCombo(ScheduleEditor::CboHour, 0);
+        e->setCombo(ScheduleEditor::CboTask, MonitorOff);
         QCOMPARE(
             e->entryText(),
             QStringLiteral(
@@ -208,14 +208,14 @@ private slots:
         const QString exported = outside.filePath("备份.txt");
         {
             auto e = f.open();
-            e->setCombo(6, ClosePrograms);
+            e->setCombo(ScheduleEditor::CboTask, ClosePrograms);
             e->add(); // before 设置: no list
             QCOMPARE(e->entries.last().number, 0);
             e->setUp();
             QVERIFY(!f.lists.EntryListMode && !f.lists.EntryListSaved);
             e->add();
             QCOMPARE(e->entries.last().number, 7);
-            e->setCombo(3, 3); // the working list follows the code
+            e->setCombo(ScheduleEditor::CboHour, 3); // the working list follows the code
             e->add();
             QCOMPARE(e->entries.last().number, 8);
             QCOMPARE(e->entries.last().code(), e->taskCode());
@@ -252,7 +252,7 @@ private slots:
     {
         Fixture f;
         auto e = f.open();
-        e->setCombo(6, OpenFiles);
+        e->setCombo(ScheduleEditor::CboTask, OpenFiles);
         e->add();
         e->currentEntry = 0;
         e->setUp();
@@ -305,7 +305,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         auto e = f.open();
-        e->setCombo(6, Lock);
+        e->setCombo(ScheduleEditor::CboTask, Lock);
         e->add();
         e->store();
         QCOMPARE(LoadScheduleFile(ScheduleFolders{f.folder}.scheduleFile()).size(), 1);
@@ -495,7 +495,7 @@ private slots:
         e->setYearText("2031");
         e->loadEntry(0);
         QCOMPARE(e->yearText(), QStringLiteral("2031")); // 2150 is not in the list
-        QCOMPARE(e->combo(2), 38);
+        QCOMPARE(e->combo(ScheduleEditor::CboDay), 38);
         e->loadEntry(1);
         QCOMPARE(e->taskCode(), QStringLiteral("2050023200310104"));
         QVERIFY(e->isSetUpEnabled());

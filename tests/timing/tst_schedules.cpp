@@ -162,17 +162,18 @@ private slots:
         Rig rig;
         gridOf({0, 32, 33 + 30}).save(rig.settings);
         rig.model.clickTask(MonitorOff, true);
-        rig.model.setCombo(0, RegularSchedule);
+        rig.model.setCombo(MainWindowModel::CboMethod, RegularSchedule);
         rig.fake.clock.setNow(at("2026-01-05 08:29:58"));
         QVERIFY(rig.model.pressStart());
-        QCOMPARE(rig.model.taskTimerStates(), (std::array<bool, 3>{false, true, false}));
-        QCOMPARE(rig.model.statusLine(2), QStringLiteral("还剩时间：未知"));
-        runSeconds(rig, at("2026-01-05 08:29:58"), 2 * 3600, [&] { rig.model.tickTask2(); });
+        QCOMPARE(rig.run.taskTimerStates(), (std::array<bool, 3>{false, true, false}));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeRemainingTime), QStringLiteral("还剩时间：未知"));
+        runSeconds(rig, at("2026-01-05 08:29:58"), 2 * 3600, [&] { rig.run.tickTask2(); });
         QCOMPARE(rig.calls(), (QStringList{"MonitorOff", "MonitorOff"}));
         QVERIFY(rig.model.isRunActive()); // the run goes on after each firing
         // Elapsed counts from the last firing, at 09:30:00; it is now 10:29:58.
-        QCOMPARE(rig.model.statusLine(0), QStringLiteral("已过时间：0天,0小时,59分,58秒"));
-        QCOMPARE(rig.model.statusLine(1), QStringLiteral("已过秒数：3598秒"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedTime),
+                 QStringLiteral("已过时间：0天,0小时,59分,58秒"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedSeconds), QStringLiteral("已过秒数：3598秒"));
     }
 
     void lateTickCatchesUpItsOwnMinuteOnly()
@@ -180,22 +181,22 @@ private slots:
         Rig rig;
         gridOf({0, 32, 33 + 30}).save(rig.settings);
         rig.model.clickTask(MonitorOff, true);
-        rig.model.setCombo(0, RegularSchedule);
+        rig.model.setCombo(MainWindowModel::CboMethod, RegularSchedule);
         rig.fake.clock.setNow(at("2026-01-05 08:29:58"));
         QVERIFY(rig.model.pressStart());
         rig.fake.clock.setNow(at("2026-01-05 08:29:59"));
-        rig.model.tickTask2();
+        rig.run.tickTask2();
         rig.fake.clock.setNow(at("2026-01-05 08:30:03")); // a busy machine: four seconds late
-        rig.model.tickTask2();
+        rig.run.tickTask2();
         QCOMPARE(rig.calls(), QStringList{"MonitorOff"});
         rig.fake.clock.setNow(at("2026-01-05 08:30:04"));
-        rig.model.tickTask2();
+        rig.run.tickTask2();
         QCOMPARE(rig.calls().size(), 1); // never twice
         // Suspended from 09:29:50 to 09:31:02: 09:30 is skipped, not run late.
         rig.fake.clock.setNow(at("2026-01-05 09:29:50"));
-        rig.model.tickTask2();
+        rig.run.tickTask2();
         rig.fake.clock.setNow(at("2026-01-05 09:31:02"));
-        rig.model.tickTask2();
+        rig.run.tickTask2();
         QCOMPARE(rig.calls().size(), 1);
     }
 
@@ -203,7 +204,7 @@ private slots:
     {
         Rig rig;
         rig.model.clickTask(ShutDown, true);
-        rig.model.setCombo(0, RegularSchedule);
+        rig.model.setCombo(MainWindowModel::CboMethod, RegularSchedule);
         gridOf({2, 8}).save(rig.settings);
         rig.ui.answers = {true};
         QVERIFY(!rig.model.pressStart());
@@ -225,19 +226,19 @@ private slots:
         } prompt;
         Rig rig;
         rig.options.OptionFlags[OptPromptBeforeTasks] = 1;
-        rig.model.setPrompt(&prompt);
+        rig.run.setPrompt(&prompt);
         gridOf({0, 32, 93}).save(rig.settings);
         rig.model.clickTask(Lock, true);
-        rig.model.setCombo(0, RegularSchedule);
+        rig.model.setCombo(MainWindowModel::CboMethod, RegularSchedule);
         prompt.answers = {PromptRestartTiming, PromptRun, PromptCancel};
         rig.fake.clock.setNow(at("2026-01-05 08:29:30"));
         QVERIFY(rig.model.pressStart());
-        runSeconds(rig, at("2026-01-05 08:29:30"), 31, [&] { rig.model.tickTask2(); });
+        runSeconds(rig, at("2026-01-05 08:29:30"), 31, [&] { rig.run.tickTask2(); });
         QVERIFY(rig.calls().isEmpty()); // restart skipped 08:30
         QVERIFY(rig.model.isRunActive());
-        runSeconds(rig, at("2026-01-05 08:30:00"), 60, [&] { rig.model.tickTask2(); });
+        runSeconds(rig, at("2026-01-05 08:30:00"), 60, [&] { rig.run.tickTask2(); });
         QCOMPARE(rig.calls(), QStringList{"Lock"});
-        runSeconds(rig, at("2026-01-05 08:31:00"), 60, [&] { rig.model.tickTask2(); });
+        runSeconds(rig, at("2026-01-05 08:31:00"), 60, [&] { rig.run.tickTask2(); });
         QCOMPARE(rig.calls(), QStringList{"Lock"}); // the prompt's cancel ends the run, nothing more runs
         QVERIFY(!rig.model.isRunActive());
     }
@@ -248,11 +249,11 @@ private slots:
         rig.options.OptionFlags[OptExitAfterTasks] = 1;
         gridOf({0, 32, 93}).save(rig.settings);
         rig.model.clickTask(MonitorOff, true);
-        rig.model.setCombo(0, RegularSchedule);
+        rig.model.setCombo(MainWindowModel::CboMethod, RegularSchedule);
         rig.fake.clock.setNow(at("2026-01-05 08:29:59"));
         QVERIFY(rig.model.pressStart());
         rig.fake.clock.setNow(at("2026-01-05 08:30:00"));
-        rig.model.tickTask2();
+        rig.run.tickTask2();
         QCOMPARE(rig.calls(), (QStringList{"MonitorOff", "unload"}));
         QVERIFY(!rig.model.isRunActive());
     }
@@ -380,7 +381,7 @@ private slots:
         QTemporaryDir dir;
         rig.lists.programFolder = dir.path() + u'/';
         const ScheduleFolders f{rig.lists.programFolder};
-        rig.model.setCombo(0, AdvancedSchedule);
+        rig.model.setCombo(MainWindowModel::CboMethod, AdvancedSchedule);
         rig.ui.answers = {false, true, false};
         QVERIFY(!rig.model.pressStart());
         writeFile(f.scheduleFile(), FormatScheduleFile({{"a任务代码：----000009310100", false, 0}}));
@@ -410,11 +411,11 @@ private slots:
         writeFile(f.scheduleFolder() + "----000009310105-00001.txt", toGbk("1甲\r\n"));
         writeFile(f.scheduleFolder() + "----000009310105-00002.txt", toGbk("1乙\r\n0丙\r\n"));
         rig.model.clickTask(Hibernate, true);
-        rig.model.setCombo(0, AdvancedSchedule);
+        rig.model.setCombo(MainWindowModel::CboMethod, AdvancedSchedule);
         rig.fake.clock.setNow(at("2026-01-05 08:29:58"));
         QVERIFY(rig.model.pressStart());
-        QCOMPARE(rig.model.taskTimerStates(), (std::array<bool, 3>{false, false, true}));
-        runSeconds(rig, at("2026-01-05 08:29:58"), 3, [&] { rig.model.tickTask3(); });
+        QCOMPARE(rig.run.taskTimerStates(), (std::array<bool, 3>{false, false, true}));
+        runSeconds(rig, at("2026-01-05 08:29:58"), 3, [&] { rig.run.tickTask3(); });
         // 重启 fired as well, but only 关机 runs; shutting down ends the run and the program first.
         QCOMPARE(rig.calls(),
                  (QStringList{"Close 甲", "Close 乙", "MonitorOff", "cancel", "unload", "PowerOff"}));
@@ -430,14 +431,14 @@ private slots:
         writeFile(ScheduleFolders{rig.lists.programFolder}.scheduleFile(),
                   FormatScheduleFile({{"a任务代码：2026010509310109", true, 0}}));
         rig.options.OptionFlags[OptExitAfterTasks] = 1;
-        rig.model.setCombo(0, AdvancedSchedule);
+        rig.model.setCombo(MainWindowModel::CboMethod, AdvancedSchedule);
         rig.fake.clock.setNow(at("2026-01-05 08:29:57"));
         QVERIFY(rig.model.pressStart());
-        runSeconds(rig, at("2026-01-05 08:29:57"), 2, [&] { rig.model.tickTask3(); });
+        runSeconds(rig, at("2026-01-05 08:29:57"), 2, [&] { rig.run.tickTask3(); });
         QVERIFY(rig.model.isRunActive());
-        QCOMPARE(rig.model.statusLine(1), QStringLiteral("已过秒数：2秒"));
+        QCOMPARE(rig.model.statusLine(MainWindowModel::TeElapsedSeconds), QStringLiteral("已过秒数：2秒"));
         rig.fake.clock.advanceSeconds(1);
-        rig.model.tickTask3();
+        rig.run.tickTask3();
         QVERIFY(!rig.model.isRunActive());
         QCOMPARE(rig.calls(), (QStringList{"MonitorOff", "unload"}));
     }
@@ -460,19 +461,19 @@ private slots:
         writeFile(ScheduleFolders{rig.lists.programFolder}.scheduleFile(),
                   FormatScheduleFile({{"a任务代码：----000000000009", true, 0}}));
         rig.options.OptionFlags[OptPromptBeforeTasks] = 1;
-        rig.model.setPrompt(&prompt);
-        rig.model.setCombo(0, AdvancedSchedule);
+        rig.run.setPrompt(&prompt);
+        rig.model.setCombo(MainWindowModel::CboMethod, AdvancedSchedule);
         rig.fake.clock.setNow(at("2026-01-05 08:29:58"));
         QVERIFY(rig.model.pressStart());
         rig.fake.clock.advanceSeconds(1);
-        rig.model.tickTask3();
+        rig.run.tickTask3();
         QVERIFY(prompt.seen[MonitorOff]);
         QVERIFY(rig.calls().isEmpty());
         QVERIFY(rig.model.isRunActive());
         QVERIFY(!rig.model.task(MonitorOff));
         prompt.answer = PromptCancel;
         rig.fake.clock.advanceSeconds(1);
-        rig.model.tickTask3();
+        rig.run.tickTask3();
         QVERIFY(!rig.model.isRunActive());
     }
 };
