@@ -1,6 +1,5 @@
 #include "shell/Application.h"
 
-#include "core/Log.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
 #include "platform/Platform.h"
