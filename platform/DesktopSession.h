@@ -6,7 +6,7 @@
 
 namespace tavrin {
 
-/// The user's desktop session around the program: its task list and its end.
+/// The user's desktop session around the program: its type, its task list and its end.
 class DesktopSession {
 public:
     virtual ~DesktopSession() = default;
@@ -20,6 +20,9 @@ public:
     virtual void watchEnd(std::function<void()> ending) = 0;
     /// The program has saved what it must: the session may end.
     virtual void done() = 0;
+    /// True in a Wayland session, where the titles of the other programs' windows cannot be
+    /// seen (only those of X11 windows).
+    virtual bool isWayland() const = 0;
 };
 
 } // namespace tavrin

@@ -9,6 +9,7 @@
 #include "platform/Launcher.h"
 #include "platform/Power.h"
 #include "platform/Sound.h"
+#include "platform/ProcessControl.h"
 #include "platform/Windows.h"
 #include "platform/DesktopSession.h"
 #include "platform/Hotkeys.h"

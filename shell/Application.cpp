@@ -1,33 +1,26 @@
 #include "shell/Application.h"
 
-#include "core/Log.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
 #include "platform/Platform.h"
 #include "probes/ProcessList.h"
 #include "shell/CommandLine.h"
 #include "shell/CommandRunner.h"
-#include "shell/MainWindowProc.h"
+#include "shell/DriveDoors.h"
+#include "shell/HelpPage.h"
 #include "shell/MainWindowState.h"
 #include "shell/TitleMatching.h"
 #include "shell/Tray.h"
+#include "shell/TrayAndHotkeys.h"
+#include "shell/WindowFactory.h"
 #include "tasks/TaskExecutor.h"
 #include "timing/ConditionSettings.h"
-#include "lists/FrmGbcx.h"
-#include "lists/ListWindow.h"
-#include "lists/ListWindowModel.h"
-#include "lists/frmProc.h"
-#include "timing/ConditionWindow.h"
 #include "timing/MainWindowModel.h"
 #include "timing/TimingRun.h"
-#include "timing/FrmDsdc2.h"
-#include "timing/frmDsdc1.h"
 #include "timing/frmTx.h"
 #include "timing/frmZhu.h"
 #include "timesync/TimeSyncTask.h"
-#include "timesync/frmDs.h"
 #include "sound/Sounds.h"
-#include "tasks/FrmWzts.h"
 #include "tasks/FrmWzts2.h"
 
 #include <QApplication>
@@ -36,11 +29,6 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QWindow>
-#include <QCursor>
-#include <QMenu>
-#include <QPointer>
-#include <QFile>
-#include <QLineEdit>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -66,8 +54,6 @@ public:
 private:
     std::function<void()> m_exposed;
 };
-
-const QString HelpFileName = QStringLiteral("help.html");
 
 /// A reminder the last tasks put up is still on the screen.
 FrmWzts2* openReminder()
@@ -98,7 +84,6 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     : m_platform(platform), m_ui(ui), m_programFolder(std::move(programFolder)),
       m_settings(m_programFolder + settingsName),
       m_options(Options::defaults()), m_lists{m_programFolder, {}, false, false}, m_cpu(probeRoot),
-      m_drives(platform.opticalDrives, probeRoot),
       m_probes(
           std::make_unique<SystemProbes>(platform.idle, platform.clock, m_cpu, &platform.windows, probeRoot)),
       m_executor(std::make_unique<TaskExecutor>(platform, m_options, *this, ui, m_lists)),
@@ -108,35 +93,37 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
       m_model(std::make_unique<MainWindowModel>(platform.clock, ui, *m_probes, *m_run)),
       m_window(std::make_unique<frmZhu>(*m_model)),
       m_sounds(std::make_unique<Sounds>(platform.sound, platform.clock, m_options, m_lists, ui)),
-      m_prompt(std::make_unique<PromptWindowHost>(m_options, m_sounds->player, ModalOpen)),
-      m_probeRoot(probeRoot)
+      m_windows(std::make_unique<WindowFactory>(platform, ui, m_settings, m_lists, m_options,
+                                                m_sounds->player, *m_window)),
+      m_help(std::make_unique<HelpPage>(platform.launcher, ui, m_programFolder)), m_probeRoot(probeRoot)
 {
     m_executor->setTimeSync([this] { m_timeSync->FrmZhu_DuiShi(); });
     m_executor->setTextReminder(&m_settings, [this](const TextReminderSettings& settings) {
         ShowFrmWzts2(settings, m_options, m_sounds->player);
     });
     // Every firing and every task run at once goes through the same prompt.
-    m_prompt->setTaskTimers(m_run.get());
-    m_run->setPrompt(m_prompt.get());
-    m_executor->setPrompt(m_prompt.get());
+    PromptWindowHost& prompt = m_windows->prompt();
+    prompt.setTaskTimers(m_run.get());
+    m_run->setPrompt(&prompt);
+    m_executor->setPrompt(&prompt);
     m_settings.setUi(&m_ui); // refusals and failed writes reach the user
-    waylandSession = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
-                     !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     m_run->confirmStart = [this] { return confirmTitleMatching(); };
     // Every window of the program, message boxes and file dialogs too, carries its icon.
     QApplication::setWindowIcon(Tray::programIcon());
-    m_proc = std::make_unique<MainWindowProc>(*this, platform, ui);
-    m_commands = std::make_unique<CommandRunner>(*m_model, *m_executor, m_settings, m_ui, m_driveNames);
-    m_commands->moveDoors = [this](const QStringList& drives, bool open) { moveDoors(drives, open); };
+    m_trayAndHotkeys = std::make_unique<TrayAndHotkeys>(
+        TrayAndHotkeys::Links{platform, ui, m_options, *this, *m_model, *m_window, *m_windows, *this});
+    m_doors = std::make_unique<DriveDoors>(platform.opticalDrives, probeRoot, m_trayAndHotkeys->menu());
+    m_commands = std::make_unique<CommandRunner>(*m_model, *m_executor, m_settings, m_ui, m_doors->names());
+    m_commands->moveDoors = [this](const QStringList& drives, bool open) { m_doors->move(drives, open); };
     connectMainWindow();
 }
 
 void Application::connectMainWindow()
 {
     connect(m_window.get(), &frmZhu::exitRequested, this, [this] { unloadMainWindow(); });
-    connect(m_window.get(), &frmZhu::helpRequested, this, &Application::showHelp);
-    connect(m_window.get(), &frmZhu::hideRequested, this, &Application::hideMainWindow);
-    connect(m_window.get(), &frmZhu::doorMenuRequested, this, &Application::showDoorMenu);
+    connect(m_window.get(), &frmZhu::helpRequested, m_help.get(), &HelpPage::show);
+    connect(m_window.get(), &frmZhu::hideRequested, m_trayAndHotkeys.get(), &TrayAndHotkeys::hideMainWindow);
+    connect(m_window.get(), &frmZhu::doorMenuRequested, m_doors.get(), &DriveDoors::showMenu);
     connect(m_window.get(), &frmZhu::conditionRequested, this, [this](int method) {
         if (const auto window = conditionWindow(method))
             m_ui.openWindow(*window);
@@ -180,14 +167,14 @@ void Application::startup(const QString& commandLine)
     m_options.load(m_settings, m_ui);
 
     showMainWindow();
-    listDrives();
+    m_window->setDriveButtonsEnabled(m_doors->list());
     m_sounds->apply(); // the sound part of applying the settings: chimes and music
-    m_proc->applyTray();
-    m_proc->applyHotkeys();
+    m_trayAndHotkeys->applyTray();
+    m_trayAndHotkeys->applyHotkeys();
 
     if (m_options.flag(OptHideAtStart))
-        hideMainWindow();
-    m_proc->install();
+        m_trayAndHotkeys->hideMainWindow();
+    m_trayAndHotkeys->install();
     m_platform.desktopSession.watchEnd([this] { shutdownWithoutQuestion(); });
 
     if (!commandLine.trimmed().isEmpty())
@@ -203,7 +190,7 @@ void Application::startup(const QString& commandLine)
 
 bool Application::confirmTitleMatching()
 {
-    if (!waylandSession)
+    if (!m_platform.desktopSession.isWayland())
         return true;
     // Entries that name no running program can only match a window's title, and the titles
     // of native Wayland windows cannot be seen: a "关闭后" monitor would fire at once.
@@ -219,31 +206,14 @@ bool Application::confirmTitleMatching()
     return m_ui.askYesNo(LoadResText(Text::WaylandTitlesHidden).arg(byTitle.join(u'\n')), Ui::Icon::Question);
 }
 
-void Application::listDrives()
-{
-    m_driveNames.clear();
-    m_drives.GetCDROM(m_driveNames);
-    m_proc->menu().setDrives(m_driveNames);
-    m_window->setDriveButtonsEnabled(!m_driveNames.isEmpty());
-}
-
-void Application::moveDoors(const QStringList& drives, bool open)
-{
-    for (const QString& drive : drives)
-        m_drives.OpenCDROM(drive, open);
-}
-
-void Application::showDoorMenu(bool open)
-{
-    if (m_driveNames.isEmpty())
-        return;
-    TrayMenu& menu = m_proc->menu();
-    (open ? menu.mn34 : menu.mn35)->exec(QCursor::pos());
-}
-
 void Application::pressCancel()
 {
     m_model->pressCancel();
+}
+
+void Application::runTaskNow(int kind)
+{
+    m_executor->RunTaskNow(kind);
 }
 
 void Application::processEvents()
@@ -270,17 +240,17 @@ bool Application::unloadMainWindow()
     }
     m_unloaded = true;
     m_sounds->shutDown();
-    m_proc->uninstall();
+    m_trayAndHotkeys->uninstall();
     m_model->pressCancel();
     m_model->stopTimers();
     if (m_window->isMinimized())
         m_window->showNormal();
-    m_proc->tray().TrayRemove();
+    m_trayAndHotkeys->tray().TrayRemove();
     writeNotice();
     m_window->hide();
     m_window->stopTitleTimer();
     saveMainWindow();
-    m_proc->unregisterHotkeys();
+    m_trayAndHotkeys->unregisterHotkeys();
     m_cpu.CloseCpuCounters();
     // The program ends once control is back in the event loop, unless the reason for the
     // unload fell through meanwhile.
@@ -331,9 +301,9 @@ void Application::reviveMainWindow()
     m_model->pressCancel(); // the live readings of the chosen method come back
     showMainWindow();
     m_sounds->apply();
-    m_proc->applyTray();
-    m_proc->applyHotkeys();
-    m_proc->install();
+    m_trayAndHotkeys->applyTray();
+    m_trayAndHotkeys->applyHotkeys();
+    m_trayAndHotkeys->install();
 }
 
 void Application::showMainWindow()
@@ -356,116 +326,6 @@ void Application::waitUntilMainWindowShown()
     ExposeWatch watch([&loop] { loop.quit(); });
     handle->installEventFilter(&watch);
     loop.exec();
-}
-
-void Application::openWindow(Ui::Window window)
-{
-    std::unique_ptr<QDialog> dialog = makeWindow(window);
-    if (!dialog)
-        return; // the other windows are not part of the program yet
-    ModalOpen = true;
-    dialog->exec();
-    ModalOpen = false;
-}
-
-QWidget* Application::modalOwner() const
-{
-    // A window opened from inside a modal window (an entry's reminder from the schedule)
-    // belongs to that one: owned by the main window it would bring that one over it.
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal ? modal : m_window.get();
-}
-
-std::unique_ptr<QDialog> Application::makeWindow(Ui::Window window)
-{
-    switch (window) {
-    case Ui::Window::ClosePrograms:
-        return std::make_unique<FrmGbcx>(m_lists, m_options, m_ui, m_platform.windows, modalOwner());
-    case Ui::Window::OpenFiles:
-        return std::make_unique<FrmDkwj>(m_lists, m_options, m_ui, modalOwner());
-    case Ui::Window::MemoryMonitor:
-        return std::make_unique<FrmNcjc>(m_settings, m_ui, modalOwner());
-    case Ui::Window::CpuMonitor:
-        return std::make_unique<FrmCPUjc>(m_settings, m_ui, modalOwner());
-    case Ui::Window::NetworkMonitor:
-        return std::make_unique<FrmWljc>(m_settings, m_ui, modalOwner());
-    case Ui::Window::ProgramMonitor:
-        return makeProgramMonitor();
-    case Ui::Window::TextReminder:
-        return std::make_unique<FrmWzts>(m_settings, m_lists, m_options, m_ui, m_sounds->player,
-                                         modalOwner());
-    case Ui::Window::RegularSchedule:
-        return std::make_unique<frmDsdc1>(m_settings, modalOwner());
-    case Ui::Window::AdvancedSchedule:
-        return makeAdvancedSchedule();
-    case Ui::Window::TimeSync:
-        return std::make_unique<frmDs>(m_settings, m_ui, m_platform.clock, m_platform.clockSetter,
-                                       modalOwner());
-    default:
-        return nullptr;
-    }
-}
-
-std::unique_ptr<QDialog> Application::makeProgramMonitor()
-{
-    auto program = std::make_unique<FrmCxjc>(m_settings, m_ui, &m_platform.windows, modalOwner());
-    program->pickProcess = [](ConditionWindow& owner) {
-        frmProc picker(1, &owner);
-        QObject::connect(&picker, &frmProc::namePicked, owner.te, &QLineEdit::setText);
-        picker.exec();
-    };
-    return program;
-}
-
-std::unique_ptr<QDialog> Application::makeAdvancedSchedule()
-{
-    auto schedule = std::make_unique<FrmDsdc2>(m_settings, m_lists, m_options, m_ui, m_platform.clock.now(),
-                                               modalOwner());
-    // An entry's list is edited in the task's own list window, in entry mode.
-    schedule->editor().openListWindow = [this, owner = schedule.get()](int kind) {
-        openEntryList(kind, owner);
-    };
-    return schedule;
-}
-
-void Application::openEntryList(int kind, QWidget* owner)
-{
-    std::unique_ptr<QDialog> list;
-    if (kind == ClosePrograms)
-        list = std::make_unique<FrmGbcx>(m_lists, m_options, m_ui, m_platform.windows, owner);
-    else if (kind == OpenFiles)
-        list = std::make_unique<FrmDkwj>(m_lists, m_options, m_ui, owner);
-    else if (kind == Lock)
-        list = std::make_unique<FrmSdtp>(m_lists, m_options, m_ui, owner);
-    if (list)
-        list->exec();
-    else if (kind == TextReminder)
-        m_ui.openWindow(Ui::Window::TextReminder); // the text reminder's settings, in entry mode
-}
-
-void Application::showHelp()
-{
-    const QString path = m_programFolder + HelpFileName;
-    // The page ships inside the program and is put beside the settings on first use.
-    if (!QFile::exists(path)) {
-        if (!QFile::copy(QStringLiteral(":/tavrin/help.html"), path))
-            qCWarning(lcShell) << "Cannot put the help page in" << path;
-        QFile::setPermissions(path,
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    }
-    QPointer<Application> self(this);
-    m_platform.launcher.openFile(path, m_programFolder, [self, path](OpenResult result) {
-        if (result.status != OpenResult::Opened)
-            qCWarning(lcShell) << "Cannot open the help page" << path << ": status" << result.status
-                               << "exit code" << result.exitCode;
-        if (self && result.status != OpenResult::Opened)
-            self->m_ui.information(LoadResText(Text::HelpNotOpened).arg(path, TaskExecutor::openFailureText(result)));
-    });
-}
-
-void Application::hideMainWindow()
-{
-    m_proc->hideMainWindow();
 }
 
 void Application::shutdownWithoutQuestion()

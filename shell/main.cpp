@@ -4,6 +4,7 @@
 #include "shell/QtUi.h"
 #include "shell/Usage.h"
 #include "shell/SignalBridge.h"
+#include "shell/WindowFactory.h"
 #include "timing/frmZhu.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@ int main(int argc, char* argv[])
     tavrin::Application program(platform, ui, tavrin::resolveProgramFolder(executable),
                                 tavrin::settingsFileName(executable));
     ui.setOwner(program.mainWindow());
-    ui.opener = [&program](tavrin::Ui::Window window) { program.openWindow(window); };
+    ui.opener = [&program](tavrin::Ui::Window window) { program.windows().openWindow(window); };
 
     // The end of a desktop session sends SIGTERM: save as the 退出 button would, then exit 0.
     tavrin::SignalBridge endSignals([&program](int) { program.endOnRequest(); });

@@ -43,12 +43,13 @@ public:
     QSet<int> down;
 };
 
-/// Records the task-list state of windows; a test ends the session.
+/// Records the task-list state of windows; a test sets the session's type and ends it.
 class FakeDesktopSession final : public DesktopSession {
 public:
     void setInTaskList(WId window, bool shown) override { inTaskList[window] = shown; }
     void watchEnd(std::function<void()> ending) override { m_ending = std::move(ending); }
     void done() override { ++doneCalls; }
+    bool isWayland() const override { return wayland; }
 
     /// The session ends (logind's PrepareForShutdown, the session manager's request).
     void endSession()
@@ -59,6 +60,8 @@ public:
 
     QMap<WId, bool> inTaskList;
     int doneCalls = 0;
+    /// The session is a Wayland one.
+    bool wayland = false;
 
 private:
     std::function<void()> m_ending;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ProcessControl.h"
 #include "platform/Windows.h"
 
 #include <QList>

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/StringTable.h"
+#include "platform/linux/WaylandSession.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -137,6 +138,11 @@ void LinuxDesktopSession::done()
 {
     // Closing the descriptor lets logind go on.
     m_delayLock = QDBusUnixFileDescriptor();
+}
+
+bool LinuxDesktopSession::isWayland() const
+{
+    return isWaylandSession();
 }
 
 } // namespace tavrin

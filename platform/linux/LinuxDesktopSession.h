@@ -17,6 +17,7 @@ public:
     void setInTaskList(WId window, bool shown) override;
     void watchEnd(std::function<void()> ending) override;
     void done() override;
+    bool isWayland() const override;
 
 private slots:
     void prepareForShutdown(bool starting);

@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxHotkeys.h"
 
+#include "platform/linux/WaylandSession.h"
 #include "platform/linux/X11Connection.h"
 
 namespace tavrin {
@@ -13,8 +14,7 @@ GlobalHotkeys& LinuxHotkeys::backend() const
     if (!m_backend) {
         // An X client in a Wayland session (XWayland) only sees keys while one of its own
         // windows has the focus: there the portal is the way, when it answers.
-        const bool wayland = qEnvironmentVariable("XDG_SESSION_TYPE") == QStringLiteral("wayland") ||
-                             qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+        const bool wayland = isWaylandSession();
         std::unique_ptr<PortalHotkeys> portal;
         if (!x11::display() || wayland) {
             portal = std::make_unique<PortalHotkeys>();

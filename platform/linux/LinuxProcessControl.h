@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Windows.h"
+#include "platform/ProcessControl.h"
 
 namespace tavrin {
 

@@ -1,6 +1,7 @@
 #include "platform/linux/SessionIdleSource.h"
 
 #include "core/Log.h"
+#include "platform/linux/WaylandSession.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -14,11 +15,7 @@ namespace {
 constexpr int CallTimeoutMs = 250;
 } // namespace
 
-SessionIdleSource::SessionIdleSource()
-    : m_wayland(qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
-                !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-{
-}
+SessionIdleSource::SessionIdleSource() : m_wayland(isWaylandSession()) {}
 
 std::optional<qint64> SessionIdleSource::idleMs() const
 {

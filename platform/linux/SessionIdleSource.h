@@ -15,9 +15,6 @@ public:
 
     std::optional<qint64> idleMs() const override;
 
-    /// True in a Wayland session.
-    bool isWayland() const { return m_wayland; }
-
 private:
     std::optional<qint64> compositorIdleMs() const;
 

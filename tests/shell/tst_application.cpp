@@ -54,6 +54,7 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         m_fake.machine.calls.clear();
+        m_fake.desktopSession.wayland = false;
         m_ui.shown.clear();
         m_ui.answers.clear();
     }
@@ -427,7 +428,7 @@ private slots:
         }
         Application app(m_platform, m_ui, folder(), QStringLiteral("tavrin.ini"),
                         qEnvironmentVariable("TAVRIN_TEST_FIXTURES") + QStringLiteral("/proc-processes"));
-        app.waylandSession = wayland;
+        m_fake.desktopSession.wayland = wayland;
         m_ui.answers = answers;
         app.startup(line);
         QCOMPARE(app.model().isRunActive(), running);
@@ -447,11 +448,11 @@ private slots:
     {
         auto app = make();
         app->startup(QString());
-        app->showHelp();
+        emit app->mainWindow()->helpRequested();
         QVERIFY(QFile::exists(folder() + QStringLiteral("help.html")));
         QVERIFY(m_ui.shown.isEmpty());
         m_fake.machine.openResults.insert(folder() + QStringLiteral("help.html"), {OpenResult::NoOpener, 0});
-        app->showHelp();
+        emit app->mainWindow()->helpRequested();
         QCOMPARE(m_ui.shown.size(), 1);
         QVERIFY(m_ui.shown[0].contains(QStringLiteral("help.html")));
         QVERIFY(m_ui.shown[0].contains(QStringLiteral("xdg-utils")));

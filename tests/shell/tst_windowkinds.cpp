@@ -6,6 +6,7 @@
 #include "lists/frmProc.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/Application.h"
+#include "shell/WindowFactory.h"
 #include "shell/QtUi.h"
 #include "sound/SoundPlayer.h"
 #include "support/Rig.h"
@@ -240,7 +241,7 @@ private slots:
                 owner = inner->parentWidget();
                 inner->close();
             });
-            app.openWindow(Ui::Window::TextReminder);
+            app.windows().openWindow(Ui::Window::TextReminder);
             outer.reject();
         });
         outer.exec();

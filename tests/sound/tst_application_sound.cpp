@@ -2,6 +2,7 @@
 #include "lists/ListFile.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/Application.h"
+#include "shell/WindowFactory.h"
 #include "sound/Sounds.h"
 #include "support/ScriptedUi.h"
 #include "timing/frmTx.h"
@@ -103,7 +104,7 @@ private slots:
             if (!w || !w->isVisible() || seen)
                 return;
             seen = true;
-            modalMeanwhile = app->ModalOpen;
+            modalMeanwhile = app->windows().ModalOpen();
             if (escape)
                 QTest::keyClick(w, Qt::Key_Escape);
         });
@@ -111,7 +112,7 @@ private slots:
         app->startup(QStringLiteral("锁定"));
         QCOMPARE(seen, prompted);
         QCOMPARE(modalMeanwhile, prompted);
-        QVERIFY(!app->ModalOpen);
+        QVERIFY(!app->windows().ModalOpen());
         QCOMPARE(m_fake.machine.calls.contains(QStringLiteral("Lock")), locked);
         // With the speaker option the prompt sounded its tone.
         QCOMPARE(m_fake.sound.calls.contains(QStringLiteral("tone 200 1000")), prompted);

@@ -11,22 +11,39 @@ class QTimer;
 
 namespace tavrin {
 
-class Application;
-struct Platform;
+class MainWindowModel;
+class ModalWindows;
+class ProgramControl;
+class TaskStarter;
 class Ui;
+class frmZhu;
+struct Options;
+struct Platform;
 
 /// What reaches the main window from outside its own controls: tray clicks, the tray menu,
-/// hotkeys, minimising, and the end of the session. Acts only between install() (the end of
+/// hotkeys and minimising. Acts only between install() (the end of
 /// start-up) and uninstall() (the start of shut-down).
-class MainWindowProc final : public QObject {
+class TrayAndHotkeys final : public QObject {
     Q_OBJECT
 public:
-    MainWindowProc(Application& app, Platform& platform, Ui& ui);
-    ~MainWindowProc() override;
+    /// What the handler acts on.
+    struct Links {
+        Platform& platform;
+        Ui& ui;
+        const Options& options;
+        /// Cancel and exit from the tray menu.
+        ProgramControl& program;
+        MainWindowModel& model;
+        frmZhu& mainWindow;
+        const ModalWindows& modal;
+        TaskStarter& tasks;
+    };
+
+    explicit TrayAndHotkeys(const Links& links);
+    ~TrayAndHotkeys() override;
 
     void install();
     void uninstall();
-    bool isInstalled() const { return m_installed; }
 
     /// The tray icon as option 9 says: added with the window's caption as tip, or removed.
     void applyTray();
@@ -63,9 +80,14 @@ private:
     void refuse();
     QString caption() const;
 
-    Application& m_app;
     Platform& m_platform;
     Ui& m_ui;
+    const Options& m_options;
+    ProgramControl& m_program;
+    MainWindowModel& m_model;
+    frmZhu& m_window;
+    const ModalWindows& m_modal;
+    TaskStarter& m_tasks;
     Tray m_tray;
     TrayMenu m_menu;
     QTimer* m_TmrGbxsq = nullptr;

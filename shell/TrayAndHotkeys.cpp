@@ -1,11 +1,12 @@
-#include "shell/MainWindowProc.h"
+#include "shell/TrayAndHotkeys.h"
 
 #include "core/Log.h"
 #include "core/Options.h"
 #include "core/StringTable.h"
+#include "core/ProgramControl.h"
 #include "platform/Platform.h"
-#include "shell/Application.h"
-#include "tasks/TaskExecutor.h"
+#include "shell/ModalWindows.h"
+#include "shell/TaskStarter.h"
 #include "timing/MainWindowModel.h"
 #include "timing/frmZhu.h"
 
@@ -17,65 +18,60 @@
 
 namespace tavrin {
 
-MainWindowProc::MainWindowProc(Application& app, Platform& platform, Ui& ui)
-    : m_app(app), m_platform(platform), m_ui(ui)
+TrayAndHotkeys::TrayAndHotkeys(const Links& links)
+    : m_platform(links.platform), m_ui(links.ui), m_options(links.options), m_program(links.program),
+      m_model(links.model), m_window(links.mainWindow), m_modal(links.modal), m_tasks(links.tasks)
 {
     m_TmrGbxsq = new QTimer(this);
     m_TmrGbxsq->setInterval(60);
-    connect(m_TmrGbxsq, &QTimer::timeout, this, &MainWindowProc::tickGbxsq);
+    connect(m_TmrGbxsq, &QTimer::timeout, this, &TrayAndHotkeys::tickGbxsq);
 
-    connect(&m_tray, &Tray::activated, this, &MainWindowProc::trayActivated);
+    connect(&m_tray, &Tray::activated, this, &TrayAndHotkeys::trayActivated);
     // Hotkeys arrive inside the display connection's event handling; what they open (a
     // message box, the prompt) runs after it.
     m_platform.hotkeys.setHandler(
         [this](int id) { QTimer::singleShot(0, this, [this, id] { hotkey(id); }); });
 
-    connect(&m_menu, &TrayMenu::toggleMainRequested, this, &MainWindowProc::toggleMainWindow);
-    connect(&m_menu, &TrayMenu::startRequested, this, [this] { m_app.model().pressStart(); });
-    connect(&m_menu, &TrayMenu::cancelRequested, this, [this] { m_app.pressCancel(); });
-    connect(&m_menu, &TrayMenu::runNowRequested, this,
-            [this](int kind) { m_app.executor().RunTaskNow(kind); });
+    connect(&m_menu, &TrayMenu::toggleMainRequested, this, &TrayAndHotkeys::toggleMainWindow);
+    connect(&m_menu, &TrayMenu::startRequested, this, [this] { m_model.pressStart(); });
+    connect(&m_menu, &TrayMenu::cancelRequested, this, [this] { m_program.pressCancel(); });
+    connect(&m_menu, &TrayMenu::runNowRequested, this, [this](int kind) { m_tasks.runTaskNow(kind); });
     connect(&m_menu, &TrayMenu::methodChosen, this, [this](int method) {
-        frmZhu* w = m_app.mainWindow();
-        if (w->isMinimized())
-            w->showNormal();
-        m_app.model().setCombo(MainWindowModel::CboMethod, method);
+        if (m_window.isMinimized())
+            m_window.showNormal();
+        m_model.setCombo(MainWindowModel::CboMethod, method);
     });
-    connect(&m_menu, &TrayMenu::doorsRequested, this, [this](const QStringList& drives, bool open) {
-        m_app.processEvents();
-        m_app.moveDoors(drives, open);
-    });
-    connect(&m_menu, &TrayMenu::exitRequested, this, [this] { m_app.unloadMainWindow(); });
+    connect(&m_menu, &TrayMenu::exitRequested, this, [this] { m_program.unloadMainWindow(); });
 
-    connect(&m_app.model(), &MainWindowModel::changed, this, &MainWindowProc::TickIndicators);
-    connect(&m_app.model(), &MainWindowModel::statusChanged, this, &MainWindowProc::TickIndicators);
-    m_app.mainWindow()->installEventFilter(this);
+    connect(&m_model, &MainWindowModel::changed, this, &TrayAndHotkeys::TickIndicators);
+    connect(&m_model, &MainWindowModel::statusChanged, this, &TrayAndHotkeys::TickIndicators);
+    m_window.installEventFilter(this);
 }
 
-MainWindowProc::~MainWindowProc()
+TrayAndHotkeys::~TrayAndHotkeys()
 {
     m_platform.hotkeys.setHandler({});
 }
 
-void MainWindowProc::install()
+void TrayAndHotkeys::install()
 {
     m_installed = true;
 }
 
-void MainWindowProc::uninstall()
+void TrayAndHotkeys::uninstall()
 {
     m_installed = false;
     m_TmrGbxsq->stop();
 }
 
-QString MainWindowProc::caption() const
+QString TrayAndHotkeys::caption() const
 {
-    return const_cast<Application&>(m_app).mainWindow()->windowTitle();
+    return m_window.windowTitle();
 }
 
-void MainWindowProc::applyTray()
+void TrayAndHotkeys::applyTray()
 {
-    if (m_app.options().flag(OptTrayIcon)) {
+    if (m_options.flag(OptTrayIcon)) {
         m_tray.TrayAdd(Tray::programIcon());
         m_tray.TraySetTip(caption());
     } else {
@@ -84,26 +80,25 @@ void MainWindowProc::applyTray()
     applyTaskList();
 }
 
-bool MainWindowProc::canHide() const
+bool TrayAndHotkeys::canHide() const
 {
     return m_tray.exists() && Tray::isHostAvailable();
 }
 
-void MainWindowProc::applyTaskList()
+void TrayAndHotkeys::applyTaskList()
 {
-    frmZhu* w = m_app.mainWindow();
+    frmZhu* w = &m_window;
     if (w->testAttribute(Qt::WA_WState_Created))
         m_platform.desktopSession.setInTaskList(w->winId(), !canHide());
 }
 
-void MainWindowProc::applyHotkeys()
+void TrayAndHotkeys::applyHotkeys()
 {
-    const Options& options = m_app.options();
     QStringList taken;
     bool unsupported = false;
     for (int id = 0; id < 13; ++id) {
         bool ok = false;
-        const HotkeyCombo combo = HotkeyCombo::fromEntry(options.Hotkeys[id], &ok);
+        const HotkeyCombo combo = HotkeyCombo::fromEntry(m_options.Hotkeys[id], &ok);
         if (!ok) {
             m_platform.hotkeys.unregisterHotkey(id);
             continue;
@@ -137,13 +132,13 @@ void MainWindowProc::applyHotkeys()
     }
 }
 
-void MainWindowProc::unregisterHotkeys()
+void TrayAndHotkeys::unregisterHotkeys()
 {
     for (int id = 0; id < 13; ++id)
         m_platform.hotkeys.unregisterHotkey(id);
 }
 
-void MainWindowProc::refuse()
+void TrayAndHotkeys::refuse()
 {
     // Held or repeated keys would stack one box on the next.
     if (m_refusing)
@@ -153,11 +148,11 @@ void MainWindowProc::refuse()
     m_refusing = false;
 }
 
-void MainWindowProc::hotkey(int id)
+void TrayAndHotkeys::hotkey(int id)
 {
     if (!m_installed)
         return;
-    if (m_app.ModalOpen) {
+    if (m_modal.ModalOpen()) {
         refuse();
         return;
     }
@@ -168,18 +163,18 @@ void MainWindowProc::hotkey(int id)
         if (!m_TmrGbxsq->isActive())
             m_TmrGbxsq->start();
     } else if (id >= 1 && id <= TaskKindCount)
-        m_app.executor().RunTaskNow(id - 1);
+        m_tasks.runTaskNow(id - 1);
 }
 
-bool MainWindowProc::isMonitorOffWaiting() const
+bool TrayAndHotkeys::isMonitorOffWaiting() const
 {
     return m_TmrGbxsq->isActive();
 }
 
-void MainWindowProc::tickGbxsq()
+void TrayAndHotkeys::tickGbxsq()
 {
     bool ok = false;
-    const HotkeyCombo combo = HotkeyCombo::fromEntry(m_app.options().Hotkeys[MonitorOff + 1], &ok);
+    const HotkeyCombo combo = HotkeyCombo::fromEntry(m_options.Hotkeys[MonitorOff + 1], &ok);
     const GlobalHotkeys& keys = m_platform.hotkeys;
     if (keys.isKeyDown(combo.vk))
         return;
@@ -187,10 +182,10 @@ void MainWindowProc::tickGbxsq()
         (combo.shift && keys.isKeyDown(VkShift)))
         return;
     m_TmrGbxsq->stop();
-    m_app.executor().RunTaskNow(MonitorOff);
+    m_tasks.runTaskNow(MonitorOff);
 }
 
-void MainWindowProc::trayActivated(QSystemTrayIcon::ActivationReason reason)
+void TrayAndHotkeys::trayActivated(QSystemTrayIcon::ActivationReason reason)
 {
     if (!m_installed)
         return;
@@ -198,13 +193,13 @@ void MainWindowProc::trayActivated(QSystemTrayIcon::ActivationReason reason)
         return;
     // Hotkeys are refused with a word while a modal window is open; tray clicks just do
     // nothing.
-    if (m_app.ModalOpen)
+    if (m_modal.ModalOpen())
         return;
     if (reason == QSystemTrayIcon::DoubleClick) {
         toggleMainWindow();
         return;
     }
-    frmZhu* w = m_app.mainWindow();
+    frmZhu* w = &m_window;
     const bool shown = w->isVisible() && !w->isMinimized();
     m_menu.setMainVisible(shown);
     // The window the menu acts on comes to the front first; a hidden one stays hidden.
@@ -215,9 +210,9 @@ void MainWindowProc::trayActivated(QSystemTrayIcon::ActivationReason reason)
     m_menu.mn1->exec(QCursor::pos());
 }
 
-void MainWindowProc::toggleMainWindow()
+void TrayAndHotkeys::toggleMainWindow()
 {
-    frmZhu* w = m_app.mainWindow();
+    frmZhu* w = &m_window;
     if (w->isVisible() && !w->isMinimized()) {
         hideMainWindow();
         return;
@@ -227,9 +222,9 @@ void MainWindowProc::toggleMainWindow()
     w->activateWindow();
 }
 
-void MainWindowProc::hideMainWindow()
+void TrayAndHotkeys::hideMainWindow()
 {
-    frmZhu* w = m_app.mainWindow();
+    frmZhu* w = &m_window;
     if (!canHide()) {
         // Hidden with no tray icon, the window could never be brought back.
         w->showMinimized();
@@ -245,35 +240,33 @@ void MainWindowProc::hideMainWindow()
     w->hide();
 }
 
-void MainWindowProc::TickIndicators()
+void TrayAndHotkeys::TickIndicators()
 {
-    m_menu.setRunActive(m_app.model().isRunActive());
+    m_menu.setRunActive(m_model.isRunActive());
     if (!m_tray.exists())
         return;
-    if (!m_app.model().isRunActive()) {
+    if (!m_model.isRunActive()) {
         m_tray.TraySetTip(caption());
         m_tray.TraySetIcon(Tray::programIcon(), QStringLiteral("main"));
         return;
     }
-    const Options& options = m_app.options();
-    m_tray.TraySetTip(caption() + QStringLiteral(" · ") +
-                      m_app.model().statusLine(MainWindowModel::TeRemainingTime));
+    m_tray.TraySetTip(caption() + QStringLiteral(" · ") + m_model.statusLine(MainWindowModel::TeRemainingTime));
     // The picture follows the clock's second, so it changes at most once a second however
     // often the run's state changes.
-    if (options.flag(OptAnimatedTray) && m_platform.clock.epochMs() / 1000 % 2)
+    if (m_options.flag(OptAnimatedTray) && m_platform.clock.epochMs() / 1000 % 2)
         m_tray.TraySetIcon(Tray::alternateIcon(), QStringLiteral("alternate"));
     else
         m_tray.TraySetIcon(Tray::programIcon(), QStringLiteral("main"));
 }
 
-bool MainWindowProc::eventFilter(QObject* watched, QEvent* event)
+bool TrayAndHotkeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_app.mainWindow() && event->type() == QEvent::WindowStateChange) {
-        frmZhu* w = m_app.mainWindow();
+    if (watched == &m_window && event->type() == QEvent::WindowStateChange) {
+        frmZhu* w = &m_window;
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
         // Option 19: a minimised main window leaves the screen and the task list.
         if (m_installed && w->isMinimized() && !(change->oldState() & Qt::WindowMinimized) &&
-            m_app.options().flag(OptHideWhenMinimised) && canHide())
+            m_options.flag(OptHideWhenMinimised) && canHide())
             QTimer::singleShot(0, w, [w] {
                 if (w->isMinimized())
                     w->hide();

@@ -1,4 +1,4 @@
-#include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/XdgLauncher.h"
 
 #include "core/Log.h"
 
@@ -8,28 +8,9 @@
 
 #include <memory>
 
-#include <time.h>
 #include <unistd.h>
 
 namespace tavrin {
-
-QDateTime SystemClock::now() const
-{
-    return QDateTime::currentDateTime();
-}
-
-qint64 SystemClock::uptimeMs() const
-{
-    timespec ts{};
-    clock_gettime(CLOCK_BOOTTIME, &ts);
-    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-qint64 SystemClock::epochMs() const
-{
-    // Read a few times a second; now() reads the zone file each time.
-    return QDateTime::currentMSecsSinceEpoch();
-}
 
 void XdgLauncher::openFile(const QString& path, const QString& folder, std::function<void(OpenResult)> done)
 {

@@ -2,7 +2,8 @@
 #include "core/StringTable.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/Application.h"
-#include "shell/MainWindowProc.h"
+#include "shell/TrayAndHotkeys.h"
+#include "shell/WindowFactory.h"
 #include "shell/Tray.h"
 #include "shell/TrayMenu.h"
 #include "support/ScriptedUi.h"
@@ -21,6 +22,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <optional>
 
 using namespace tavrin;
 
@@ -130,7 +132,7 @@ private slots:
     void runStateEnablesTheMenu()
     {
         auto app = start(QStringLiteral("锁定 倒计时 0,5,0"));
-        TrayMenu& menu = app->windowProc().menu();
+        TrayMenu& menu = app->trayAndHotkeys().menu();
         QVERIFY(app->model().isRunActive());
         QVERIFY(!menu.mn2[TrayMenu::Start]->isEnabled());
         QVERIFY(menu.mn2[TrayMenu::Cancel]->isEnabled());
@@ -150,7 +152,7 @@ private slots:
     {
         auto app = start(QString(),
                          qEnvironmentVariable("TAVRIN_TEST_FIXTURES") + QStringLiteral("/proc-two-cdroms"));
-        TrayMenu& menu = app->windowProc().menu();
+        TrayMenu& menu = app->trayAndHotkeys().menu();
         menu.mn31->actions().at(Lock)->trigger();
         QCOMPARE(lockCalls(), 1);
         menu.mn32->actions().at(MemoryMonitor)->trigger();
@@ -161,13 +163,13 @@ private slots:
         QCOMPARE(m_fake->opticalDrives.calls.last(), QStringLiteral("Close sr1"));
         menu.mn2[TrayMenu::Exit]->trigger();
         QVERIFY(app->isUnloaded());
-        QVERIFY(!app->windowProc().tray().exists());
+        QVERIFY(!app->trayAndHotkeys().tray().exists());
     }
 
     void rightClickCaptionFollowsTheMainWindow()
     {
         auto app = start();
-        MainWindowProc& proc = app->windowProc();
+        TrayAndHotkeys& proc = app->trayAndHotkeys();
         QWidget other;
         for (bool visible : {true, false}) {
             app->mainWindow()->setVisible(visible);
@@ -209,7 +211,7 @@ private slots:
         QTRY_COMPARE(lockCalls(), 1);
 
         // Id 10 waits until every key of its combination is up; a second press starts nothing new.
-        MainWindowProc& proc = app->windowProc();
+        TrayAndHotkeys& proc = app->trayAndHotkeys();
         m_fake->hotkeys.down = {77, VkShift};
         m_fake->hotkeys.press(10);
         m_fake->hotkeys.press(10);
@@ -231,24 +233,24 @@ private slots:
     {
         writeHotkeys(ConfiguredHotkeys);
         auto app = start();
-        app->ModalOpen = true;
+        std::optional<WindowFactory::ModalScope> modal(std::in_place, app->windows());
         m_fake->hotkeys.press(5);
         QTRY_COMPARE(m_ui.shown, QStringList{LoadResText(Text::CloseWindowFirst)});
         // Tray clicks do nothing at all: no word about hotkeys, no toggle, no menu.
         const bool visible = app->mainWindow()->isVisible();
         bool menuOpened = false;
         QTimer::singleShot(50, this, [&] {
-            menuOpened = app->windowProc().menu().mn1->isVisible();
-            app->windowProc().menu().mn1->close();
+            menuOpened = app->trayAndHotkeys().menu().mn1->isVisible();
+            app->trayAndHotkeys().menu().mn1->close();
         });
-        app->windowProc().trayActivated(QSystemTrayIcon::DoubleClick);
-        app->windowProc().trayActivated(QSystemTrayIcon::Context);
+        app->trayAndHotkeys().trayActivated(QSystemTrayIcon::DoubleClick);
+        app->trayAndHotkeys().trayActivated(QSystemTrayIcon::Context);
         QTest::qWait(100);
         QVERIFY(!menuOpened);
         QCOMPARE(m_ui.shown.count(LoadResText(Text::CloseWindowFirst)), 1);
         QCOMPARE(app->mainWindow()->isVisible(), visible);
         QCOMPARE(lockCalls(), 0);
-        app->ModalOpen = false;
+        modal.reset();
         m_fake->hotkeys.press(5);
         QTRY_COMPARE(lockCalls(), 1);
     }
@@ -271,7 +273,7 @@ private slots:
         QCOMPARE(m_ui.shown, QStringList{said});
         if (available)
             QCOMPARE(m_fake->hotkeys.registered.keys(), (QList<int>{0, 10}));
-        app->windowProc().applyHotkeys();
+        app->trayAndHotkeys().applyHotkeys();
         QCOMPARE(m_ui.shown.size(), 1);
     }
 
@@ -291,9 +293,9 @@ private slots:
         w->cb[frmZhu::CbHide]->click();
         QVERIFY(w->isVisible());
         QVERIFY(w->isMinimized());
-        app->windowProc().toggleMainWindow();
+        app->trayAndHotkeys().toggleMainWindow();
         QVERIFY(!w->isMinimized());
-        app->windowProc().toggleMainWindow();
+        app->trayAndHotkeys().toggleMainWindow();
         QCOMPARE(m_ui.shown, QStringList{LoadResText(Text::NoSystemTray)});
     }
 
@@ -301,7 +303,7 @@ private slots:
     {
         m_fake->clock.setNow(QDateTime(QDate(2026, 12, 12), QTime(21, 0, 0)));
         auto app = start(QStringLiteral("锁定 倒计时 0,5,0"));
-        Tray& tray = app->windowProc().tray();
+        Tray& tray = app->trayAndHotkeys().tray();
         QVERIFY(tray.exists());
         app->run().tickTask();
         QCOMPARE(tray.tip(), QStringLiteral("Tavrin · 还剩时间：0天,0小时,5分,0秒"));
@@ -333,4 +335,4 @@ private slots:
 };
 
 QTEST_MAIN(TestTray)
-#include "tst_tray.moc"
+#include "tst_trayandhotkeys.moc"

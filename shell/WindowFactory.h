@@ -1,0 +1,68 @@
+#pragma once
+
+#include "shell/ModalWindows.h"
+
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+namespace tavrin {
+
+class PromptWindowHost;
+class SettingsFile;
+class SoundPlayer;
+class Ui;
+struct ListContext;
+struct Options;
+struct Platform;
+
+/// Builds the program's windows and opens them modally, one over the other; knows whether
+/// one of them is open.
+class WindowFactory final : public ModalWindows {
+public:
+    /// The windows belong to \a mainWindow unless opened from inside another one.
+    WindowFactory(Platform& platform, Ui& ui, SettingsFile& settings, ListContext& lists,
+                  const Options& options, SoundPlayer& sound, QWidget& mainWindow);
+    ~WindowFactory() override;
+    WindowFactory(const WindowFactory&) = delete;
+    WindowFactory& operator=(const WindowFactory&) = delete;
+
+    bool ModalOpen() const override { return m_ModalOpen; }
+    void openWindow(Ui::Window window) override;
+
+    /// The prompt before tasks run, which counts as a modal window while it is open.
+    PromptWindowHost& prompt() { return *m_prompt; }
+
+    /// Counts a modal window as open for as long as it lives.
+    class ModalScope final {
+    public:
+        explicit ModalScope(WindowFactory& windows) : m_windows(windows) { m_windows.m_ModalOpen = true; }
+        ~ModalScope() { m_windows.m_ModalOpen = false; }
+        ModalScope(const ModalScope&) = delete;
+        ModalScope& operator=(const ModalScope&) = delete;
+
+    private:
+        WindowFactory& m_windows;
+    };
+
+private:
+    /// The window a new modal window belongs to: the modal window open now, else the main one.
+    QWidget* modalOwner() const;
+    std::unique_ptr<QDialog> makeWindow(Ui::Window window);
+    std::unique_ptr<QDialog> makeProgramMonitor();
+    std::unique_ptr<QDialog> makeAdvancedSchedule();
+    void openEntryList(int kind, QWidget* owner);
+
+    Platform& m_platform;
+    Ui& m_ui;
+    SettingsFile& m_settings;
+    ListContext& m_lists;
+    const Options& m_options;
+    SoundPlayer& m_sound;
+    QWidget& m_mainWindow;
+    bool m_ModalOpen = false;
+    std::unique_ptr<PromptWindowHost> m_prompt;
+};
+
+} // namespace tavrin
