@@ -3,34 +3,31 @@
 // processes and 50 client windows, reading everything afresh (before) and keeping the table
 // and the titles between ticks (after). Run with DISPLAY set (a desktop with a window
 // manager) to include the idle reading and the windows.
-#include "probes/ClassGetIdleTime.h"
-#include "probes/ClassLargeMem.h"
-#include "probes/ClassNetSpeed2.h"
-#include "probes/clsOpenCD.h"
-#include "probes/CpuCounters.h"
-#include "probes/ProcessList.h"
-#include "probes/SystemProbes.h"
-
 #include "platform/linux/IoctlOpticalDrives.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/X11IdleSource.h"
+#include "probes/ClassGetIdleTime.h"
+#include "probes/ClassLargeMem.h"
+#include "probes/ClassNetSpeed2.h"
+#include "probes/CpuCounters.h"
+#include "probes/ProcessList.h"
+#include "probes/SystemProbes.h"
+#include "probes/clsOpenCD.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdio>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <fcntl.h>
+#include <memory>
 #include <signal.h>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
+#include <vector>
 
 extern char** environ;
 

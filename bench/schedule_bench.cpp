@@ -74,13 +74,13 @@ void fillSchedule(const QString& folder, int count)
         const int number = i % 65536;
         entries << ScheduleEntry{QStringLiteral("每年   · 每月 · %1日 · 任务代码：").arg(i) + code, true,
                                  number};
-        QFile list(f.scheduleFolder() + EntryFileName(code, number) + QStringLiteral(".txt"));
+        QFile list(f.scheduleFolder() + entryFileName(code, number) + QStringLiteral(".txt"));
         if (list.open(QIODevice::WriteOnly))
             list.write("1notepad\r\n0gedit\r\n");
     }
     QFile file(f.scheduleFile());
     if (file.open(QIODevice::WriteOnly))
-        file.write(FormatScheduleFile(entries));
+        file.write(formatScheduleFile(entries));
 }
 
 void BM_LoadSchedule10000(benchmark::State& state)

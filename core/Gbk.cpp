@@ -1,10 +1,9 @@
 #include "core/Gbk.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iconv.h>
 
 namespace tavrin {
 

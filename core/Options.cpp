@@ -32,7 +32,8 @@ void Options::load(const SettingsFile& file, Ui& ui)
     AutoLogonUser = file.read(Setting::AutoLogonUser);
     AutoLogonPassword = file.read(Setting::AutoLogonPassword);
 
-    const QStringList flags = splitFixedWidth(readFixedLength(file, Setting::OptionFlags), Setting::OptionFlags.width);
+    const QStringList flags =
+        splitFixedWidth(readFixedLength(file, Setting::OptionFlags), Setting::OptionFlags.width);
     for (int i = 0; i < OptionFlagCount; ++i) {
         QString failure;
         if (const auto v = fieldPosition(flags[i], 256, &failure))
@@ -51,7 +52,8 @@ void Options::load(const SettingsFile& file, Ui& ui)
         SoundPaths[i] = file.read(*sounds[i]);
 
     static constexpr std::array<int, 4> choiceCounts = {158, 4, 13, 100};
-    const QStringList choices = splitFixedWidth(readFixedLength(file, Setting::OptionChoices), Setting::OptionChoices.width);
+    const QStringList choices =
+        splitFixedWidth(readFixedLength(file, Setting::OptionChoices), Setting::OptionChoices.width);
     for (int i = 0; i < 4; ++i) {
         QString failure;
         if (const auto v = fieldPosition(choices[i], choiceCounts[i], &failure))

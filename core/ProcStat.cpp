@@ -44,13 +44,13 @@ std::optional<quint64> unsignedNumber(QByteArrayView text)
     return value;
 }
 
-std::optional<quint64> StatStartTime(QByteArrayView stat)
+std::optional<quint64> statStartTime(QByteArrayView stat)
 {
     // Field 3 (the state) is the first after the name: the start time is field 22.
     return unsignedNumber(statField(stat, StartTimeField));
 }
 
-std::optional<uint> StatusRealUid(QByteArrayView status)
+std::optional<uint> statusRealUid(QByteArrayView status)
 {
     for (QByteArrayView line : splitLines(status)) {
         if (!line.startsWith("Uid:"))

@@ -12,9 +12,9 @@ std::optional<quint64> unsignedNumber(QByteArrayView text);
 /// Field 22 of a /proc/PID/stat text: the process's start time in clock ticks after boot.
 /// The command name in field 2 may hold spaces and parentheses, so fields are counted from
 /// the last ')'.
-std::optional<quint64> StatStartTime(QByteArrayView stat);
+std::optional<quint64> statStartTime(QByteArrayView stat);
 
 /// The real user id on the "Uid:" line of a /proc/PID/status text.
-std::optional<uint> StatusRealUid(QByteArrayView status);
+std::optional<uint> statusRealUid(QByteArrayView status);
 
 } // namespace tavrin

@@ -125,12 +125,12 @@ QByteArray capped(const QByteArray& value)
 
 } // namespace
 
-bool HasLineBreak(const QString& text)
+bool hasLineBreak(const QString& text)
 {
     return text.contains(u'\r') || text.contains(u'\n');
 }
 
-QString LineBreakRefusedText(const QString& what)
+QString lineBreakRefusedText(const QString& what)
 {
     return LoadResText(Text::LineBreakRefused).arg(what);
 }
@@ -234,11 +234,11 @@ bool SettingsFile::WriteSetting(const QString& section, const std::optional<QStr
                                 const std::optional<QString>& value)
 {
     for (const QString* text : {&section, key ? &*key : nullptr, value ? &*value : nullptr}) {
-        if (text && HasLineBreak(*text)) {
+        if (text && hasLineBreak(*text)) {
             qCWarning(lcSettings) << "Refused a line break in" << m_path << "section" << section << "key"
                                   << key.value_or(QString());
             if (m_ui)
-                m_ui->information(LineBreakRefusedText(key ? *key : section));
+                m_ui->information(lineBreakRefusedText(key ? *key : section));
             return false;
         }
     }

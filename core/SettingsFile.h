@@ -14,10 +14,10 @@ class Ui;
 
 /// Whether \a text holds a CR or an LF, which no settings value or list entry may hold:
 /// the next write would make the text after it a line of its own.
-bool HasLineBreak(const QString& text);
+bool hasLineBreak(const QString& text);
 /// The message that refuses a text with a line break that the user gave for \a what
 /// (a field's name, or the text itself).
-QString LineBreakRefusedText(const QString& what);
+QString lineBreakRefusedText(const QString& what);
 
 /// The most a settings or list file may hold; a larger one is never read whole.
 constexpr qint64 MaxTextFileBytes = qint64(10) * 1024 * 1024;

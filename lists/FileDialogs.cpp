@@ -28,7 +28,7 @@ bool ShowFileDialog(QWidget* owner, FileDialogMode mode, const QString& filter, 
                                                            : QFileDialog::AnyFile);
     // The descriptions already name their patterns; the ones Qt would add are left out.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    const QStringList filters = ParseFilterText(filter);
+    const QStringList filters = parseFilterText(filter);
     dialog.setNameFilters(filters);
     if (!filters.isEmpty())
         dialog.selectNameFilter(filters.front());
@@ -43,7 +43,7 @@ bool ShowFileDialog(QWidget* owner, FileDialogMode mode, const QString& filter, 
         if (mode == FileDialogMode::Save)
             result << (resolveShortcuts && QFileInfo(path).isSymbolicLink() ? ResolveShortcut(path) : path);
         else
-            result << ShortcutTargetIfAsked(path, resolveShortcuts, Qt::CaseInsensitive);
+            result << shortcutTargetIfAsked(path, resolveShortcuts, Qt::CaseInsensitive);
     }
     paths = result;
     return true;

@@ -22,7 +22,7 @@ QString caseless(const QString& pattern)
 
 } // namespace
 
-QStringList ParseFilterText(const QString& filter)
+QStringList parseFilterText(const QString& filter)
 {
     const QStringList parts = filter.split(u'|');
     QStringList filters;

@@ -9,6 +9,6 @@ namespace tavrin {
 /// "description|pattern;pattern|description|pattern...", in the same order, each as
 /// "description (pattern pattern)". Patterns ignore case, as the texts were written for a
 /// file system that does, and "*.*" means every file, with or without a dot.
-QStringList ParseFilterText(const QString& filter);
+QStringList parseFilterText(const QString& filter);
 
 } // namespace tavrin

@@ -186,7 +186,7 @@ bool moveAny(const QString& from, const QString& to)
 
 } // namespace
 
-bool IsShortcut(const QString& path, Qt::CaseSensitivity sensitivity)
+bool isShortcut(const QString& path, Qt::CaseSensitivity sensitivity)
 {
     return QFileInfo(path).isSymbolicLink() || path.endsWith(DesktopSuffix, sensitivity);
 }
@@ -201,9 +201,9 @@ QString ResolveShortcut(const QString& path)
     return end == path ? QString() : end;
 }
 
-QString ShortcutTargetIfAsked(const QString& path, bool resolve, Qt::CaseSensitivity sensitivity)
+QString shortcutTargetIfAsked(const QString& path, bool resolve, Qt::CaseSensitivity sensitivity)
 {
-    if (!resolve || !IsShortcut(path, sensitivity))
+    if (!resolve || !isShortcut(path, sensitivity))
         return path;
     return ResolveShortcut(path);
 }

@@ -6,7 +6,7 @@ namespace tavrin {
 
 /// Whether \a path is a shortcut: a symbolic link, or a desktop launcher (a name ending in
 /// ".desktop", compared with \a sensitivity).
-bool IsShortcut(const QString& path, Qt::CaseSensitivity sensitivity);
+bool isShortcut(const QString& path, Qt::CaseSensitivity sensitivity);
 
 /// The file a shortcut stands for; empty when \a path is no shortcut or cannot be resolved.
 /// A symbolic link gives the path at the end of its chain (even when nothing lies there,
@@ -18,7 +18,7 @@ QString ResolveShortcut(const QString& path);
 /// Applies the "locate the shortcut's target" option to a chosen or dropped path: with
 /// \a resolve on, a shortcut becomes its target (empty when it cannot be resolved);
 /// anything else comes back unchanged.
-QString ShortcutTargetIfAsked(const QString& path, bool resolve, Qt::CaseSensitivity sensitivity);
+QString shortcutTargetIfAsked(const QString& path, bool resolve, Qt::CaseSensitivity sensitivity);
 
 /// Creates the folder \a path and every missing folder above it; true when it exists after.
 bool MakeFolder(const QString& path);

@@ -20,7 +20,8 @@ namespace {
 /// accelerator is F; here F is taken by 替换.
 QString captureCaption(bool running)
 {
-    return LoadResText(running ? Text::StopGrabbing : Text::StartGrabbing).replace(QStringLiteral("(&F)"), QStringLiteral("(&C)"));
+    return LoadResText(running ? Text::StopGrabbing : Text::StartGrabbing)
+        .replace(QStringLiteral("(&F)"), QStringLiteral("(&C)"));
 }
 
 } // namespace
@@ -59,7 +60,8 @@ FrmGbcx::FrmGbcx(ListContext& lists, const Options& options, Ui& ui, WindowSyste
     connect(Btn[BtnAdd], &QPushButton::clicked, this, [this] { moveTextToList(false); });
     connect(Btn[BtnReplace], &QPushButton::clicked, this, [this] { moveTextToList(true); });
     connect(Btn[BtnCapture], &QPushButton::clicked, this, &FrmGbcx::toggleCapture);
-    connect(Btn[BtnHelp], &QPushButton::clicked, this, [this] { m_ui.information(LoadResText(Text::GrabProgramHelp)); });
+    connect(Btn[BtnHelp], &QPushButton::clicked, this,
+            [this] { m_ui.information(LoadResText(Text::GrabProgramHelp)); });
     connect(Btn[BtnAddProcess], &QPushButton::clicked, this, &FrmGbcx::pickProcesses);
     connect(ti, &QTimer::timeout, this, &FrmGbcx::captureTick);
 }

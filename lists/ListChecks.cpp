@@ -15,7 +15,7 @@ constexpr int IntervalCount = 60;
 bool checkList(ListKind kind, const ListContext& lists, Ui& ui, int emptyQuestion, int uncheckedQuestion,
                Ui::Window window)
 {
-    const QList<ListEntry> entries = LoadListEntries(kind, lists);
+    const QList<ListEntry> entries = loadListEntries(kind, lists);
     const bool anyChecked =
         std::any_of(entries.cbegin(), entries.cend(), [](const ListEntry& e) { return e.checked; });
     if (entries.isEmpty() || !anyChecked) {
@@ -54,13 +54,13 @@ QList<ListEntry> entriesOf(ListKind kind, const ListContext& lists, int* interva
     }
     QList<ListEntry> entries;
     for (const QString& item : std::as_const(items)) {
-        if (auto entry = ParseEntryItem(item))
+        if (auto entry = parseEntryItem(item))
             entries << *entry;
     }
     return entries;
 }
 
-QList<ListEntry> LoadListEntries(ListKind kind, const ListContext& lists, ListFileRead* outcome)
+QList<ListEntry> loadListEntries(ListKind kind, const ListContext& lists, ListFileRead* outcome)
 {
     if (usesEntryList(kind, lists)) {
         if (outcome)
@@ -76,12 +76,14 @@ QList<ListEntry> LoadListEntries(ListKind kind, const ListContext& lists, ListFi
 
 bool CheckClosePrograms(const ListContext& lists, Ui& ui)
 {
-    return checkList(ListKind::ClosePrograms, lists, ui, Text::AskAddProgramsToClose, Text::AskSelectProgramsToClose, Ui::Window::ClosePrograms);
+    return checkList(ListKind::ClosePrograms, lists, ui, Text::AskAddProgramsToClose,
+                     Text::AskSelectProgramsToClose, Ui::Window::ClosePrograms);
 }
 
 bool CheckOpenFiles(const ListContext& lists, Ui& ui)
 {
-    return checkList(ListKind::OpenFiles, lists, ui, Text::AskAddFilesToOpen, Text::AskSelectFilesToOpen, Ui::Window::OpenFiles);
+    return checkList(ListKind::OpenFiles, lists, ui, Text::AskAddFilesToOpen, Text::AskSelectFilesToOpen,
+                     Ui::Window::OpenFiles);
 }
 
 } // namespace tavrin

@@ -12,7 +12,7 @@ struct ListContext;
 /// mode is on (for the windows that have one), else from its list file. This is what
 /// "loading the window without showing it" gives the task and the start checks.
 /// \a outcome, when given, tells how reading the list file went.
-QList<ListEntry> LoadListEntries(ListKind kind, const ListContext& lists, ListFileRead* outcome = nullptr);
+QList<ListEntry> loadListEntries(ListKind kind, const ListContext& lists, ListFileRead* outcome = nullptr);
 
 /// The start check of the close-programs task: false, after question 104 (empty list) or
 /// 105 (nothing checked) whose Yes opens the list window, when the task has nothing to do.

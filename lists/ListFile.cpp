@@ -17,12 +17,12 @@
 
 namespace tavrin {
 
-bool ReadFlag(QChar flag)
+bool readFlag(QChar flag)
 {
     return flag >= u'1' && flag <= u'9';
 }
 
-QString TrimBlanks(const QString& text)
+QString trimBlanks(const QString& text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -33,27 +33,27 @@ QString TrimBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-std::optional<ListEntry> ParseListLine(const QString& line)
+std::optional<ListEntry> parseListLine(const QString& line)
 {
-    const QString trimmed = TrimBlanks(line);
+    const QString trimmed = trimBlanks(line);
     if (trimmed.size() < 3)
         return std::nullopt;
-    return ListEntry{TrimBlanks(trimmed.mid(1)), ReadFlag(trimmed[0])};
+    return ListEntry{trimBlanks(trimmed.mid(1)), readFlag(trimmed[0])};
 }
 
-std::optional<ListEntry> ParseEntryItem(const QString& item)
+std::optional<ListEntry> parseEntryItem(const QString& item)
 {
     if (item.isEmpty())
         return std::nullopt;
-    return ListEntry{item.mid(1), ReadFlag(item[0])};
+    return ListEntry{item.mid(1), readFlag(item[0])};
 }
 
-QString FormatEntryItem(const ListEntry& entry)
+QString formatEntryItem(const ListEntry& entry)
 {
     return (entry.checked ? QStringLiteral("1") : QStringLiteral("0")) + entry.text;
 }
 
-QList<ListEntry> ParseListFile(const QByteArray& content, bool* decoded)
+QList<ListEntry> parseListFile(const QByteArray& content, bool* decoded)
 {
     // A file saved by an editor here is UTF-8; plain GBK text is seldom valid UTF-8 once it
     // holds any Chinese.
@@ -69,17 +69,17 @@ QList<ListEntry> ParseListFile(const QByteArray& content, bool* decoded)
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     QList<ListEntry> entries;
     for (const QString& line : text.split(lineEnd)) {
-        if (auto entry = ParseListLine(line))
+        if (auto entry = parseListLine(line))
             entries << *entry;
     }
     return entries;
 }
 
-QByteArray FormatListFile(const QList<ListEntry>& entries)
+QByteArray formatListFile(const QList<ListEntry>& entries)
 {
     QString text;
     for (const ListEntry& entry : entries)
-        text += (entry.checked ? u'1' : u'0') + TrimBlanks(entry.text) + QStringLiteral("\r\n");
+        text += (entry.checked ? u'1' : u'0') + trimBlanks(entry.text) + QStringLiteral("\r\n");
     if (entries.isEmpty())
         text = QStringLiteral("\r\n");
     return toGb18030(text);
@@ -140,13 +140,13 @@ ListFileRead LoadListFile(const QString& path, QList<ListEntry>& entries)
         return ListFileRead::TooLarge;
     }
     bool decoded = true;
-    entries << ParseListFile(read.content, &decoded);
+    entries << parseListFile(read.content, &decoded);
     if (!decoded)
         qCWarning(lcLists) << "The list file" << path << "holds bytes that are not GB18030";
     return decoded ? ListFileRead::Read : ListFileRead::Undecodable;
 }
 
-bool ListFileRefused(ListFileRead read)
+bool listFileRefused(ListFileRead read)
 {
     return read == ListFileRead::Failed || read == ListFileRead::NotRegular ||
            read == ListFileRead::TooLarge || read == ListFileRead::NotText;
@@ -164,8 +164,10 @@ QString listReadText(const QString& path, ListFileRead read)
     case ListFileRead::NotRegular:
         return LoadResText(Text::ListFileNotRead).arg(name, LoadResText(Text::NotRegularFile));
     case ListFileRead::TooLarge:
-        return LoadResText(Text::ListFileNotRead).arg(
-            name, LoadResText(Text::FileTooLarge).arg(MaxTextFileBytes / (qint64(1024) * 1024)).arg(MaxListFileLines));
+        return LoadResText(Text::ListFileNotRead)
+            .arg(name, LoadResText(Text::FileTooLarge)
+                           .arg(MaxTextFileBytes / (qint64(1024) * 1024))
+                           .arg(MaxListFileLines));
     case ListFileRead::NotText:
         return LoadResText(Text::ListFileNotRead).arg(name, LoadResText(Text::NotTextFile));
     case ListFileRead::Undecodable:
@@ -185,14 +187,14 @@ bool writeListFileLocked(const QString& path, const QList<ListEntry>& entries, Q
 {
     // Each entry is one line: a line break would split it into entries nobody made.
     for (const ListEntry& entry : entries) {
-        if (HasLineBreak(entry.text)) {
+        if (hasLineBreak(entry.text)) {
             qCWarning(lcLists) << "Refused to write" << path << ": an entry holds a line break";
             if (error)
-                *error = LineBreakRefusedText(entry.text);
+                *error = lineBreakRefusedText(entry.text);
             return false;
         }
     }
-    const bool written = writeFileAtomically(path, FormatListFile(entries), error);
+    const bool written = writeFileAtomically(path, formatListFile(entries), error);
     if (!written)
         qCWarning(lcLists) << "Cannot write the list file" << path << "with" << entries.size()
                            << "entries:" << (error ? *error : QString());
@@ -201,13 +203,13 @@ bool writeListFileLocked(const QString& path, const QList<ListEntry>& entries, Q
 
 } // namespace
 
-bool WriteListFile(const QString& path, const QList<ListEntry>& entries, QString* error)
+bool writeListFile(const QString& path, const QList<ListEntry>& entries, QString* error)
 {
     const FileLock lock(path);
     return writeListFileLocked(path, entries, error);
 }
 
-ListFileStore StoreListFile(const QString& path, const QList<ListEntry>& entries, Ui& ui, QString* error)
+ListFileStore storeListFile(const QString& path, const QList<ListEntry>& entries, Ui& ui, QString* error)
 {
     const FileLock lock(path);
     const QFileInfo info(path);
@@ -221,7 +223,8 @@ ListFileStore StoreListFile(const QString& path, const QList<ListEntry>& entries
     // The owner's write bit is the read-only attribute here: root may write anything, so
     // asking the system whether writing is allowed would never find the file read-only.
     if (existed && !(permissions & QFileDevice::WriteOwner)) {
-        if (!ui.askYesNo(LoadResText(Text::ListFileReadOnlyQuestion) + QDir::toNativeSeparators(info.absoluteFilePath())))
+        if (!ui.askYesNo(LoadResText(Text::ListFileReadOnlyQuestion) +
+                         QDir::toNativeSeparators(info.absoluteFilePath())))
             return ListFileStore::Declined;
         if (!QFile::setPermissions(path, permissions | QFileDevice::WriteOwner))
             qCWarning(lcLists) << "Cannot make" << path << "writable";

@@ -20,18 +20,18 @@ struct ListEntry {
 
 /// The flag character of a stored entry: "0" unchecked, any other digit checked, anything
 /// that is not a digit unchecked.
-bool ReadFlag(QChar flag);
+bool readFlag(QChar flag);
 
 /// \a text without leading and trailing blanks (spaces; tabs stay part of the text).
-QString TrimBlanks(const QString& text);
+QString trimBlanks(const QString& text);
 
 /// One line of a list file; nothing when, trimmed, it is shorter than 3 characters.
-std::optional<ListEntry> ParseListLine(const QString& line);
+std::optional<ListEntry> parseListLine(const QString& line);
 
 /// One item of the in-memory EntryList (flag, then the text as it is); nothing when empty.
-std::optional<ListEntry> ParseEntryItem(const QString& item);
+std::optional<ListEntry> parseEntryItem(const QString& item);
 /// The EntryList item of an entry: "1" or "0" followed by its text.
-QString FormatEntryItem(const ListEntry& entry);
+QString formatEntryItem(const ListEntry& entry);
 
 /// The longest list file that is read, in lines; MaxTextFileBytes caps its size.
 constexpr int MaxListFileLines = 100000;
@@ -39,10 +39,10 @@ constexpr int MaxListFileLines = 100000;
 /// The entries of a list file's content (lines ended by CR LF, LF or CR): UTF-8 when the
 /// bytes are valid UTF-8 with multi-byte sequences, else GB18030. \a decoded, when given, is
 /// false when some bytes decode in neither (they show as U+FFFD).
-QList<ListEntry> ParseListFile(const QByteArray& content, bool* decoded = nullptr);
+QList<ListEntry> parseListFile(const QByteArray& content, bool* decoded = nullptr);
 /// A list file's content: GB18030, one line per entry ended by CR LF, each text trimmed; an
 /// empty list is one empty line.
-QByteArray FormatListFile(const QList<ListEntry>& entries);
+QByteArray formatListFile(const QList<ListEntry>& entries);
 
 /// How reading a list file went.
 enum class ListFileRead {
@@ -61,7 +61,7 @@ ListFileRead LoadListFile(const QString& path, QList<ListEntry>& entries);
 
 /// Whether \a read leaves the file as it is, never to be replaced by the shown list
 /// (the file's content could not be shown, so storing would throw it away).
-bool ListFileRefused(ListFileRead read);
+bool listFileRefused(ListFileRead read);
 /// The message that tells the user how reading the list file at \a path went; empty when
 /// there is nothing to tell.
 QString listReadText(const QString& path, ListFileRead read);
@@ -77,11 +77,11 @@ enum class ListFileStore {
 /// the user agrees (question 113), and is read-only again afterwards. The old content stays
 /// whole until the new one is complete; the write holds the file's advisory lock. An entry
 /// with a line break is never written (Failed).
-ListFileStore StoreListFile(const QString& path, const QList<ListEntry>& entries, Ui& ui,
+ListFileStore storeListFile(const QString& path, const QList<ListEntry>& entries, Ui& ui,
                             QString* error = nullptr);
 
 /// Writes \a entries to \a path as a list file without touching its permissions (export).
-bool WriteListFile(const QString& path, const QList<ListEntry>& entries, QString* error = nullptr);
+bool writeListFile(const QString& path, const QList<ListEntry>& entries, QString* error = nullptr);
 
 /// The description shown when a list could not be written to \a path.
 QString listWriteFailedText(const QString& path, const QString& reason);

@@ -19,7 +19,9 @@ const ListKindInfo Kinds[] = {
      0,
      false,
      true,
-     {Text::ListOkN, Text::ListApplyP, Text::ListCancelO, Text::ListAddE, Text::ListReplaceF, Text::ListDeleteUncheckedG, Text::ListDeleteCheckedH, Text::ListClearI, Text::ListExportJ, Text::ListImportK, Text::ListCheckAllL, Text::ListUncheckAllM}},
+     {Text::ListOkN, Text::ListApplyP, Text::ListCancelO, Text::ListAddE, Text::ListReplaceF,
+      Text::ListDeleteUncheckedG, Text::ListDeleteCheckedH, Text::ListClearI, Text::ListExportJ,
+      Text::ListImportK, Text::ListCheckAllL, Text::ListUncheckAllM}},
     {"FrmDkwj",
      Text::ListOpenFiles,
      Text::OpenFilesListLabel,
@@ -28,7 +30,10 @@ const ListKindInfo Kinds[] = {
      0,
      true,
      true,
-     {Text::FileListOkK, Text::FileListApplyM, Text::FileListCancelL, Text::FileListAddB, Text::FileListReplaceC, Text::FileListDeleteUncheckedD, Text::FileListDeleteCheckedE, Text::FileListClearF, Text::FileListExportG, Text::FileListImportH, Text::FileListCheckAllI, Text::FileListUncheckAllJ}},
+     {Text::FileListOkK, Text::FileListApplyM, Text::FileListCancelL, Text::FileListAddB,
+      Text::FileListReplaceC, Text::FileListDeleteUncheckedD, Text::FileListDeleteCheckedE,
+      Text::FileListClearF, Text::FileListExportG, Text::FileListImportH, Text::FileListCheckAllI,
+      Text::FileListUncheckAllJ}},
     {"FrmSdtp",
      Text::ListLockPictures,
      Text::PicturesListLabel,
@@ -37,7 +42,9 @@ const ListKindInfo Kinds[] = {
      Text::DroppedFileNotPicture,
      true,
      true,
-     {Text::ProcOkL, Text::ProcApplyN, Text::ProcCancelM, Text::FileListAddB, Text::FileListReplaceC, Text::FileListDeleteUncheckedD, Text::FileListDeleteCheckedE, Text::FileListClearF, Text::FileListExportG, Text::FileListImportH, Text::FileListCheckAllI, Text::FileListUncheckAllJ}},
+     {Text::ProcOkL, Text::ProcApplyN, Text::ProcCancelM, Text::FileListAddB, Text::FileListReplaceC,
+      Text::FileListDeleteUncheckedD, Text::FileListDeleteCheckedE, Text::FileListClearF,
+      Text::FileListExportG, Text::FileListImportH, Text::FileListCheckAllI, Text::FileListUncheckAllJ}},
     {"FrmBjyy",
      Text::ListBackgroundMusic,
      Text::SoundsListLabel,
@@ -46,7 +53,10 @@ const ListKindInfo Kinds[] = {
      Text::DroppedFileNotSound,
      true,
      false,
-     {Text::FileListOkK, Text::FileListApplyM, Text::FileListCancelL, Text::FileListAddB, Text::FileListReplaceC, Text::FileListDeleteUncheckedD, Text::FileListDeleteCheckedE, Text::FileListClearF, Text::FileListExportG, Text::FileListImportH, Text::FileListCheckAllI, Text::FileListUncheckAllJ}},
+     {Text::FileListOkK, Text::FileListApplyM, Text::FileListCancelL, Text::FileListAddB,
+      Text::FileListReplaceC, Text::FileListDeleteUncheckedD, Text::FileListDeleteCheckedE,
+      Text::FileListClearF, Text::FileListExportG, Text::FileListImportH, Text::FileListCheckAllI,
+      Text::FileListUncheckAllJ}},
 };
 
 bool endsWithText(const QString& lowerPath, int id)
@@ -66,7 +76,7 @@ QString listFileName(ListKind kind)
     return LoadResText(listKindInfo(kind).fileNameId);
 }
 
-bool AcceptsDroppedPath(ListKind kind, const QString& path)
+bool acceptsDroppedPath(ListKind kind, const QString& path)
 {
     const QString lower = path.toLower();
     switch (kind) {

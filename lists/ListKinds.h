@@ -35,6 +35,6 @@ QString listFileName(ListKind kind);
 
 /// Whether \a kind takes a dropped file at \a path (after any shortcut was resolved): the
 /// extension test ignores case; a folder is no sound or picture file.
-bool AcceptsDroppedPath(ListKind kind, const QString& path);
+bool acceptsDroppedPath(ListKind kind, const QString& path);
 
 } // namespace tavrin

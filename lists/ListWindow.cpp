@@ -2,8 +2,8 @@
 
 #include "core/StringTable.h"
 #include "lists/ListContext.h"
-#include "widgets/WindowRules.h"
 #include "widgets/WindowKinds.h"
+#include "widgets/WindowRules.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -78,7 +78,7 @@ QString GetItemAtPoint(const QListView* list, const QPoint& point)
 }
 
 ListWindow::ListWindow(ListKind kind, ListContext& lists, const Options& options, Ui& ui, QWidget* parent)
-    : QDialog(parent, WindowKindFlags(WindowKind::Dialog)), m_picker(this, options, lists.programFolder),
+    : QDialog(parent, windowKindFlags(WindowKind::Dialog)), m_picker(this, options, lists.programFolder),
       m_model(kind, lists, options, ui, m_picker)
 {
     const ListKindInfo& info = listKindInfo(kind);
@@ -173,7 +173,7 @@ void ListWindow::applyRules(const QList<QWidget*>& belowList)
     for (int k = 0; k < SharedButtonCount; ++k)
         rules.tabOrder << Btn[k];
     rules.centreOnScreen = true;
-    ApplyWindowRules(this, rules);
+    applyWindowRules(this, rules);
 }
 
 ListWindow::~ListWindow()

@@ -53,7 +53,7 @@ void ListWindowModel::load()
     if (inEntryMode()) {
         m_list.append(entriesOf(m_kind, m_lists, &m_interval));
     } else {
-        m_list.append(LoadListEntries(m_kind, m_lists, &m_fileRead));
+        m_list.append(loadListEntries(m_kind, m_lists, &m_fileRead));
         // A file that fails to read says so when the user stores; the rest say so now.
         if (m_fileRead != ListFileRead::Failed) {
             if (const QString text = listReadText(listFilePath(), m_fileRead); !text.isEmpty())
@@ -72,7 +72,7 @@ bool ListWindowModel::store()
         return false;
     QStringList items;
     for (const ListEntry& entry : m_list.entries())
-        items << FormatEntryItem(entry);
+        items << formatEntryItem(entry);
     if (m_kind == ListKind::LockPictures)
         items << QString::number(m_interval);
     m_lists.EntryList = items;
@@ -85,10 +85,11 @@ bool ListWindowModel::storeToFile()
     const QString path = listFilePath();
     const QFileInfo info(path);
     // What could not be read was never shown, so writing the list would throw it away.
-    if (ListFileRefused(m_fileRead) && (info.exists() || info.isSymLink())) {
+    if (listFileRefused(m_fileRead) && (info.exists() || info.isSymLink())) {
         qCWarning(lcLists) << "Not storing the list in" << path << ": the file could not be read before";
-        m_ui.information(m_fileRead == ListFileRead::Failed ? listWriteFailedText(path, LoadResText(Text::ListNotSavedUnreadable))
-                                                            : listReadText(path, m_fileRead));
+        m_ui.information(m_fileRead == ListFileRead::Failed
+                             ? listWriteFailedText(path, LoadResText(Text::ListNotSavedUnreadable))
+                             : listReadText(path, m_fileRead));
         return false;
     }
     // The characters shown as U+FFFD are lost for good once the file is replaced.
@@ -96,7 +97,7 @@ bool ListWindowModel::storeToFile()
         !m_ui.askYesNo(LoadResText(Text::ListFileUnknownCharacters).arg(QDir::toNativeSeparators(path))))
         return false;
     QString error;
-    switch (StoreListFile(path, m_list.entries(), m_ui, &error)) {
+    switch (storeListFile(path, m_list.entries(), m_ui, &error)) {
     case ListFileStore::Stored:
         m_fileRead = ListFileRead::Read;
         return true;
@@ -111,9 +112,9 @@ bool ListWindowModel::storeToFile()
 
 bool ListWindowModel::refuseLineBreak(const QString& text)
 {
-    if (!HasLineBreak(text))
+    if (!hasLineBreak(text))
         return false;
-    m_ui.information(LineBreakRefusedText(text));
+    m_ui.information(lineBreakRefusedText(text));
     return true;
 }
 
@@ -189,7 +190,7 @@ void ListWindowModel::exportList()
     if (QFileInfo(target).isFile() && !FileOperation(FoDelete, target))
         qCWarning(lcLists) << "Cannot delete" << target << "before exporting to it";
     QString error;
-    if (!WriteListFile(target, m_list.entries(), &error))
+    if (!writeListFile(target, m_list.entries(), &error))
         m_ui.information(listWriteFailedText(target, error));
 }
 
@@ -219,10 +220,10 @@ int ListWindowModel::dropFiles(const QStringList& paths)
     int added = 0;
     for (const QString& dropped : paths) {
         const QString path =
-            ShortcutTargetIfAsked(dropped, m_options.flag(OptResolveShortcuts), Qt::CaseInsensitive);
+            shortcutTargetIfAsked(dropped, m_options.flag(OptResolveShortcuts), Qt::CaseInsensitive);
         if (refuseLineBreak(path))
             continue;
-        if (!AcceptsDroppedPath(m_kind, path)) {
+        if (!acceptsDroppedPath(m_kind, path)) {
             if (info.dropMessageId)
                 m_ui.information(LoadResText(info.dropMessageId));
             break;

@@ -2,8 +2,8 @@
 
 #include "core/StringTable.h"
 #include "probes/ProcessList.h"
-#include "widgets/WindowRules.h"
 #include "widgets/WindowKinds.h"
+#include "widgets/WindowRules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,13 +14,14 @@
 namespace tavrin {
 
 frmProc::frmProc(int ProcPickMode, QWidget* parent, QString processRoot)
-    : QDialog(parent, WindowKindFlags(WindowKind::Dialog)), m_mode(ProcPickMode == 1 ? 1 : 2),
+    : QDialog(parent, windowKindFlags(WindowKind::Dialog)), m_mode(ProcPickMode == 1 ? 1 : 2),
       m_processRoot(std::move(processRoot))
 {
     setObjectName(QStringLiteral("frmProc"));
     setWindowTitle(LoadResText(Text::AddProcess));
 
-    la[LaList] = new QLabel(LoadResText(m_mode == 2 ? Text::ProcessListMulti : Text::ProcessListSingle), this);
+    la[LaList] =
+        new QLabel(LoadResText(m_mode == 2 ? Text::ProcessListMulti : Text::ProcessListSingle), this);
     ls = new QListWidget(this);
     ls->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ls->setAccessibleName(LoadResText(Text::ProcessList));
@@ -56,7 +57,7 @@ frmProc::frmProc(int ProcPickMode, QWidget* parent, QString processRoot)
     rules.defaultButton = cb[CbAdd];
     rules.cancelButton = cb[CbClose];
     rules.tabOrder = {ls, cb[CbRefresh], cb[CbAdd], cb[CbClose]};
-    ApplyWindowRules(this, rules);
+    applyWindowRules(this, rules);
 
     connect(cb[CbRefresh], &QPushButton::clicked, this, &frmProc::refresh);
     connect(cb[CbAdd], &QPushButton::clicked, this, &frmProc::add);

@@ -2,17 +2,17 @@
 
 #include "platform/Clock.h"
 #include "platform/ClockSetter.h"
+#include "platform/DesktopSession.h"
 #include "platform/Dialup.h"
+#include "platform/Hotkeys.h"
 #include "platform/IdleSource.h"
+#include "platform/Launcher.h"
 #include "platform/Monitor.h"
 #include "platform/OpticalDrives.h"
-#include "platform/Launcher.h"
 #include "platform/Power.h"
-#include "platform/Sound.h"
 #include "platform/ProcessControl.h"
+#include "platform/Sound.h"
 #include "platform/Windows.h"
-#include "platform/DesktopSession.h"
-#include "platform/Hotkeys.h"
 
 namespace tavrin {
 

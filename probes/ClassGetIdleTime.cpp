@@ -12,10 +12,10 @@ ClassGetIdleTime::ClassGetIdleTime(const IdleSource& source, const Clock& clock)
 
 int ClassGetIdleTime::GetIdleTime() const
 {
-    return ReadIdleTime().value_or(0);
+    return readIdleTime().value_or(0);
 }
 
-std::optional<int> ClassGetIdleTime::ReadIdleTime() const
+std::optional<int> ClassGetIdleTime::readIdleTime() const
 {
     const std::optional<qint64> idle = m_source.idleMs();
     if (!idle)

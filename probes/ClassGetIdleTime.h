@@ -22,7 +22,7 @@ public:
     /// idle time cannot be read.
     int GetIdleTime() const;
     /// The same, or nothing when the idle time cannot be read.
-    std::optional<int> ReadIdleTime() const;
+    std::optional<int> readIdleTime() const;
 
 private:
     const IdleSource& m_source;

@@ -2,15 +2,15 @@
 
 #include "core/Log.h"
 #include "core/ProcFile.h"
+#include "core/StringTable.h"
 #include "probes/Rounding.h"
 #include "probes/Saturating.h"
-#include "core/StringTable.h"
 
 #include <QByteArrayView>
 
 #include <algorithm>
-#include <cerrno>
 #include <bit>
+#include <cerrno>
 #include <limits>
 #include <optional>
 

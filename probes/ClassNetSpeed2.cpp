@@ -2,9 +2,9 @@
 
 #include "core/Log.h"
 #include "core/ProcFile.h"
+#include "core/StringTable.h"
 #include "probes/Rounding.h"
 #include "probes/Saturating.h"
-#include "core/StringTable.h"
 
 #include <QByteArrayView>
 #include <QHash>

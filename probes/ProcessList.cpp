@@ -128,11 +128,11 @@ std::optional<qint32> processId(std::string_view entry)
 
 } // namespace
 
-std::optional<quint64> ProcessStartTime(const QString& root, qint32 pid)
+std::optional<quint64> processStartTime(const QString& root, qint32 pid)
 {
     const std::optional<QByteArray> stat =
         readWholeFile(underRoot(root, QStringLiteral("proc/%1/stat").arg(pid)));
-    return stat ? StatStartTime(*stat) : std::nullopt;
+    return stat ? statStartTime(*stat) : std::nullopt;
 }
 
 ProcessTable::ProcessTable(QString root) : m_root(std::move(root)) {}

@@ -6,11 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <dirent.h>
 #include <optional>
 #include <unordered_map>
 #include <vector>
-
-#include <dirent.h>
 
 namespace tavrin {
 
@@ -97,6 +96,6 @@ private:
 };
 
 /// The start time of process \a pid below \a root, from its stat.
-std::optional<quint64> ProcessStartTime(const QString& root, qint32 pid);
+std::optional<quint64> processStartTime(const QString& root, qint32 pid);
 
 } // namespace tavrin

@@ -32,7 +32,7 @@ std::optional<int> SystemProbes::idleSeconds()
 {
     if (!m_clsGetIdleTime)
         startIdleTracking();
-    return m_clsGetIdleTime->ReadIdleTime();
+    return m_clsGetIdleTime->readIdleTime();
 }
 
 MemoryReading SystemProbes::memory()

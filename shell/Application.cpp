@@ -13,24 +13,24 @@
 #include "shell/Tray.h"
 #include "shell/TrayAndHotkeys.h"
 #include "shell/WindowFactory.h"
+#include "sound/Sounds.h"
+#include "tasks/FrmWzts2.h"
 #include "tasks/TaskExecutor.h"
+#include "timesync/TimeSyncTask.h"
 #include "timing/ConditionSettings.h"
 #include "timing/MainWindowModel.h"
 #include "timing/TimingRun.h"
 #include "timing/frmTx.h"
 #include "timing/frmZhu.h"
-#include "timesync/TimeSyncTask.h"
-#include "sound/Sounds.h"
-#include "tasks/FrmWzts2.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
-#include <QTimer>
-#include <QWindow>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <optional>
@@ -99,7 +99,7 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
 {
     m_executor->setTimeSync([this] { m_timeSync->FrmZhu_DuiShi(); });
     m_executor->setTextReminder(&m_settings, [this](const TextReminderSettings& settings) {
-        ShowFrmWzts2(settings, m_options, m_sounds->player);
+        showFrmWzts2(settings, m_options, m_sounds->player);
     });
     // Every firing and every task run at once goes through the same prompt.
     PromptWindowHost& prompt = m_windows->prompt();
@@ -213,7 +213,7 @@ void Application::pressCancel()
 
 void Application::runTaskNow(int kind)
 {
-    m_executor->RunTaskNow(kind);
+    m_executor->runTaskNow(kind);
 }
 
 void Application::processEvents()

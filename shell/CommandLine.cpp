@@ -179,8 +179,9 @@ QString checkRegularScheduleFields(const QStringList& fields)
     if (fields.size() < Count)
         return LoadResText(Text::CommandMissingArgument).arg(fields.size() + 1);
     if (fields.size() > Count)
-        return LoadResText(Text::CommandExtraItem).arg(QString::number(Count + 1), shown(fields[Count]),
-                                     methodName(RegularSchedule), QString::number(Count));
+        return LoadResText(Text::CommandExtraItem)
+            .arg(QString::number(Count + 1), shown(fields[Count]), methodName(RegularSchedule),
+                 QString::number(Count));
     return {};
 }
 
@@ -193,7 +194,9 @@ QString checkCommandFields(const Command& command, const QString& commandLine)
         return {};
     if (command.method == RegularSchedule) {
         const QString problem = checkRegularScheduleFields(command.fields);
-        return problem.isEmpty() ? problem : LoadResText(Text::CommandLineWrong).arg(shown(commandLine.trimmed()), problem);
+        return problem.isEmpty()
+                   ? problem
+                   : LoadResText(Text::CommandLineWrong).arg(shown(commandLine.trimmed()), problem);
     }
     const std::vector<FieldRule> rules = fieldRules(command.method);
     if (rules.empty())
@@ -209,12 +212,14 @@ QString checkCommandFields(const Command& command, const QString& commandLine)
         if (field.isEmpty())
             problem = LoadResText(Text::CommandMissingItem).arg(number, label(rule), expectedForm(rule));
         else if (!fits(rule, field))
-            problem = LoadResText(Text::CommandBadItem).arg(number, label(rule), shown(field), expectedForm(rule));
+            problem =
+                LoadResText(Text::CommandBadItem).arg(number, label(rule), shown(field), expectedForm(rule));
     }
     if (problem.isEmpty() && command.fields.size() > qsizetype(rules.size())) {
         const qsizetype extra = qsizetype(rules.size());
-        problem = LoadResText(Text::CommandExtraItem).arg(QString::number(extra + 1), shown(command.fields[extra]),
-                                        methodName(command.method), QString::number(extra));
+        problem = LoadResText(Text::CommandExtraItem)
+                      .arg(QString::number(extra + 1), shown(command.fields[extra]),
+                           methodName(command.method), QString::number(extra));
     }
     if (problem.isEmpty())
         return {};

@@ -128,7 +128,7 @@ void CommandRunner::applyCommand(const Command& command, const QString& commandL
         m_model.pressStart();
         return;
     case Command::Kind::RunTaskNow:
-        m_executor.RunTaskNow(command.task);
+        m_executor.runTaskNow(command.task);
         return;
     case Command::Kind::SelectTask:
         selectOnly(command.task);

@@ -36,7 +36,8 @@ void HelpPage::show()
             qCWarning(lcShell) << "Cannot open the help page" << path << ": status" << result.status
                                << "exit code" << result.exitCode;
         if (self && result.status != OpenResult::Opened)
-            self->m_ui.information(LoadResText(Text::HelpNotOpened).arg(path, TaskExecutor::openFailureText(result)));
+            self->m_ui.information(
+                LoadResText(Text::HelpNotOpened).arg(path, TaskExecutor::openFailureText(result)));
     });
 }
 

@@ -20,10 +20,11 @@ const QString Title = QStringLiteral("Tavrin");
 /// Buttons that read as on a Chinese desktop, whatever translation Qt found.
 void setCaptions(QMessageBox& box)
 {
-    const std::pair<QMessageBox::StandardButton, int> captions[] = {{QMessageBox::Ok, Text::OkCaption},
-                                                                    {QMessageBox::Cancel, Text::CancelCaption},
-                                                                    {QMessageBox::Yes, Text::YesCaption},
-                                                                    {QMessageBox::No, Text::NoCaption}};
+    const std::pair<QMessageBox::StandardButton, int> captions[] = {
+        {QMessageBox::Ok, Text::OkCaption},
+        {QMessageBox::Cancel, Text::CancelCaption},
+        {QMessageBox::Yes, Text::YesCaption},
+        {QMessageBox::No, Text::NoCaption}};
     for (const auto& [button, caption] : captions) {
         if (QAbstractButton* b = box.button(button))
             b->setText(LoadResText(caption));
@@ -46,7 +47,7 @@ int showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text, QMessag
 }
 } // namespace
 
-bool LoadQtTranslations()
+bool loadQtTranslations()
 {
     // The program speaks Simplified Chinese: the system's own variant of it when there is
     // one, else the mainland one.
@@ -81,7 +82,7 @@ void QtUi::notice(const QString& text)
     // Shown once the caller is through: a window about to open modally (the prompt that
     // plays the sound) is then open, and the box belongs to it.
     QTimer::singleShot(0, box, [box] {
-        KeepAnswerable(box);
+        keepAnswerable(box);
         box->show();
     });
 }

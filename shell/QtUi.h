@@ -11,7 +11,7 @@ namespace tavrin {
 /// Installs Qt's own Simplified Chinese texts (standard buttons, file dialogs, questions):
 /// the system locale's when it is Simplified Chinese, else zh_CN. Needs the application
 /// object; false when no translation was found.
-bool LoadQtTranslations();
+bool loadQtTranslations();
 
 /// Message boxes titled with the program's title.
 class QtUi final : public Ui {

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cerrno>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>

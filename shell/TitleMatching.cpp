@@ -13,13 +13,12 @@ QStringList programEntries(const MainWindowModel& model, const SettingsFile& set
 {
     QStringList entries;
     if (model.method() == ProgramMonitor) {
-        const QString program =
-            settings.read(Setting::ProgramToMonitor).trimmed();
+        const QString program = settings.read(Setting::ProgramToMonitor).trimmed();
         if (!program.isEmpty())
             entries << program;
     }
     if (model.task(ClosePrograms)) {
-        for (const ListEntry& entry : LoadListEntries(ListKind::ClosePrograms, lists)) {
+        for (const ListEntry& entry : loadListEntries(ListKind::ClosePrograms, lists)) {
             if (entry.checked && !entry.text.trimmed().isEmpty())
                 entries << entry.text.trimmed();
         }

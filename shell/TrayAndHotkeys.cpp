@@ -2,8 +2,8 @@
 
 #include "core/Log.h"
 #include "core/Options.h"
-#include "core/StringTable.h"
 #include "core/ProgramControl.h"
+#include "core/StringTable.h"
 #include "platform/Platform.h"
 #include "shell/ModalWindows.h"
 #include "shell/TaskStarter.h"
@@ -119,7 +119,8 @@ void TrayAndHotkeys::applyHotkeys()
     }
     // Said once, in a box and in the log, so that the user knows which keys do nothing.
     if (!taken.isEmpty()) {
-        const QString text = LoadResText(Text::HotkeysTaken) + taken.join(LoadResText(Text::EnumerationComma));
+        const QString text =
+            LoadResText(Text::HotkeysTaken) + taken.join(LoadResText(Text::EnumerationComma));
         qWarning("%s", qUtf8Printable(text));
         m_ui.information(text);
     }
@@ -250,7 +251,8 @@ void TrayAndHotkeys::TickIndicators()
         m_tray.TraySetIcon(Tray::programIcon(), QStringLiteral("main"));
         return;
     }
-    m_tray.TraySetTip(caption() + QStringLiteral(" · ") + m_model.statusLine(MainWindowModel::TeRemainingTime));
+    m_tray.TraySetTip(caption() + QStringLiteral(" · ") +
+                      m_model.statusLine(MainWindowModel::TeRemainingTime));
     // The picture follows the clock's second, so it changes at most once a second however
     // often the run's state changes.
     if (m_options.flag(OptAnimatedTray) && m_platform.clock.epochMs() / 1000 % 2)

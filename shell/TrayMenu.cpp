@@ -13,8 +13,17 @@ namespace {
 
 // Item 12's submenu by index, as string ids; 0 is a separator.
 constexpr int FloatingItems[21] = {
-    Text::MenuOnTop, 0,    Text::MenuAutoHide, Text::MenuFlashWhenHidden, Text::MenuHidePosition, 0,    Text::MenuHideOnPointer, 0,    Text::MenuNoFrame, 0,    Text::MenuFrameColour,
-    Text::MenuBackgroundColour, Text::MenuTextColour, 0,    Text::MenuTrafficLight, Text::MenuTime, Text::MenuTimeTransparent, Text::MenuPicture, Text::MenuTimeAndPicture, 0,    Text::MenuSetPicture,
+    Text::MenuOnTop,           0,
+    Text::MenuAutoHide,        Text::MenuFlashWhenHidden,
+    Text::MenuHidePosition,    0,
+    Text::MenuHideOnPointer,   0,
+    Text::MenuNoFrame,         0,
+    Text::MenuFrameColour,     Text::MenuBackgroundColour,
+    Text::MenuTextColour,      0,
+    Text::MenuTrafficLight,    Text::MenuTime,
+    Text::MenuTimeTransparent, Text::MenuPicture,
+    Text::MenuTimeAndPicture,  0,
+    Text::MenuSetPicture,
 };
 
 // The string id of plain item k's caption; 0 for submenus and separators.
@@ -100,7 +109,8 @@ void TrayMenu::addItems()
 void TrayMenu::fillSubmenus()
 {
     for (int kind = 0; kind < TaskKindCount; ++kind)
-        mn31->addAction(LoadResText(Text::TaskShutDown + kind), this, [this, kind] { emit runNowRequested(kind); });
+        mn31->addAction(LoadResText(Text::TaskShutDown + kind), this,
+                        [this, kind] { emit runNowRequested(kind); });
     for (int method = 0; method < TimingMethodCount; ++method)
         mn32->addAction(MainWindowModel::comboText(MainWindowModel::CboMethod, method), this,
                         [this, method] { emit methodChosen(method); });

@@ -4,7 +4,7 @@
 
 namespace tavrin {
 
-std::optional<QString> InfoText(const QStringList& arguments, const QString& version)
+std::optional<QString> infoText(const QStringList& arguments, const QString& version)
 {
     if (arguments.size() != 1)
         return std::nullopt;

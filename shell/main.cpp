@@ -2,8 +2,8 @@
 #include "shell/Application.h"
 #include "shell/ProgramFolder.h"
 #include "shell/QtUi.h"
-#include "shell/Usage.h"
 #include "shell/SignalBridge.h"
+#include "shell/Usage.h"
 #include "shell/WindowFactory.h"
 #include "timing/frmZhu.h"
 
@@ -19,13 +19,13 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (const auto info = tavrin::InfoText(arguments, QStringLiteral(TAVRIN_VERSION))) {
+    if (const auto info = tavrin::infoText(arguments, QStringLiteral(TAVRIN_VERSION))) {
         std::fputs(info->toUtf8().constData(), stdout);
         return 0;
     }
 
     QApplication app(argc, argv);
-    tavrin::LoadQtTranslations();
+    tavrin::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("tavrin"));
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -2,8 +2,8 @@
 
 #include "core/Options.h"
 #include "lists/FileUtils.h"
-#include "lists/ListContext.h"
 #include "lists/ListChecks.h"
+#include "lists/ListContext.h"
 #include "sound/SoundPlayer.h"
 
 namespace tavrin {
@@ -23,7 +23,7 @@ void BackgroundMusic::StartBackgroundMusic()
     ListContext own = m_lists;
     own.EntryListMode = false;
     QStringList chosen;
-    for (const ListEntry& entry : LoadListEntries(ListKind::BackgroundMusic, own)) {
+    for (const ListEntry& entry : loadListEntries(ListKind::BackgroundMusic, own)) {
         if (!entry.checked)
             continue;
         // A launcher stands for the file it points to; a link plays as it is.

@@ -76,7 +76,7 @@ void SoundPlayer::Beep(int hz, int ms)
     m_output.tone(hz, ms);
 }
 
-void SoundPlayer::CloseAll()
+void SoundPlayer::closeAll()
 {
     for (int id : SoundAliasIds)
         CloseSound(soundAlias(id));
@@ -107,7 +107,8 @@ QString SoundPlayer::failureText(const QString& path, const SoundError& error)
     case SoundError::Kind::Other:
         break;
     }
-    return LoadResText(Text::SoundNotPlayed).arg(path.trimmed().isEmpty() ? LoadResText(Text::NoFileGiven) : path, LoadResText(reason));
+    return LoadResText(Text::SoundNotPlayed)
+        .arg(path.trimmed().isEmpty() ? LoadResText(Text::NoFileGiven) : path, LoadResText(reason));
 }
 
 void SoundPlayer::report(const QString& alias, const SoundError& error)

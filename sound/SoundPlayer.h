@@ -48,7 +48,7 @@ public:
     /// Whether the last file asked of \a alias could not be played.
     bool hasFailed(const QString& alias) const { return m_failed.contains(alias); }
     /// Closes the six aliases, "BackWave" first.
-    void CloseAll();
+    void closeAll();
 
     /// The text the user sees when \a path could not be played.
     static QString failureText(const QString& path, const SoundError& error);

@@ -25,7 +25,7 @@ void Sounds::apply()
 
 void Sounds::shutDown()
 {
-    player.CloseAll();
+    player.closeAll();
     music.stopTimer();
     chimes.stop();
 }

@@ -33,12 +33,12 @@ void endProcessesNamed(const QString& entry, const std::vector<ProcessTable::Pro
             continue;
         const std::optional<QByteArray> status =
             readWholeFile(underRoot(processRoot, QStringLiteral("proc/%1/status").arg(process.pid)));
-        const std::optional<uint> owner = status ? StatusRealUid(*status) : std::nullopt;
+        const std::optional<uint> owner = status ? statusRealUid(*status) : std::nullopt;
         if (!owner || *owner != uid)
             continue;
         // The start time goes along, so that a process that took over the identifier since
         // the table was read is spared.
-        const std::optional<quint64> started = ProcessStartTime(processRoot, process.pid);
+        const std::optional<quint64> started = processStartTime(processRoot, process.pid);
         if (started)
             processes.terminate(process.pid, *started);
     }
@@ -46,7 +46,7 @@ void endProcessesNamed(const QString& entry, const std::vector<ProcessTable::Pro
 
 } // namespace
 
-void CloseProgramEntries(const QStringList& entries, WindowSystem& windows, ProcessControl& processes,
+void closeProgramEntries(const QStringList& entries, WindowSystem& windows, ProcessControl& processes,
                          bool force, const QString& processRoot, const std::function<void()>& betweenEntries)
 {
     // One reading of the process table for all entries: with thousands of entries a fresh

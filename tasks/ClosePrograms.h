@@ -17,7 +17,7 @@ namespace tavrin {
 /// at the first entry. \a processRoot is where it is read ("/" on a real machine).
 /// \a betweenEntries runs before each entry so that the windows stay responsive. An empty
 /// entry names nothing; a failure with one entry never stops the next.
-void CloseProgramEntries(const QStringList& entries, WindowSystem& windows, ProcessControl& processes,
+void closeProgramEntries(const QStringList& entries, WindowSystem& windows, ProcessControl& processes,
                          bool force, const QString& processRoot,
                          const std::function<void()>& betweenEntries = {});
 

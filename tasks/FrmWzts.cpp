@@ -1,8 +1,8 @@
 #include "tasks/FrmWzts.h"
 
 #include "core/StringTable.h"
-#include "widgets/WindowRules.h"
 #include "widgets/WindowKinds.h"
+#include "widgets/WindowRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +25,7 @@ constexpr int HeightTwips = 5565;
 
 FrmWzts::FrmWzts(SettingsFile& file, ListContext& lists, const Options& options, Ui& ui, SoundPlayer& sound,
                  QWidget* parent)
-    : QDialog(parent, WindowKindFlags(WindowKind::Dialog)), m_picker(this, options),
+    : QDialog(parent, windowKindFlags(WindowKind::Dialog)), m_picker(this, options),
       m_model(file, lists, options, ui, sound, m_picker)
 {
     setObjectName(QStringLiteral("FrmWzts"));
@@ -133,7 +133,7 @@ void FrmWzts::applyRules()
                       cb[CbStopTest], cb[CbOk], cb[CbCancel],   cb[CbApply]};
     rules.minimumTwips = QSize(WidthTwips, HeightTwips);
     rules.centreOnScreen = true;
-    ApplyWindowRules(this, rules);
+    applyWindowRules(this, rules);
 }
 
 FrmWzts::~FrmWzts()

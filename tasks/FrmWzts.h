@@ -1,8 +1,8 @@
 #pragma once
 
 #include "lists/FileDialogs.h"
-#include "widgets/ToolTip.h"
 #include "tasks/FrmWztsModel.h"
+#include "widgets/ToolTip.h"
 
 #include <QDialog>
 

@@ -27,7 +27,7 @@ QString firstLine(const QString& text)
 
 FrmWzts2::FrmWzts2(TextReminderSettings settings, const Options& options, SoundPlayer& sound, QWidget* parent)
     // A tool window has no taskbar entry and shows even while the main window is hidden.
-    : QDialog(parent, WindowKindFlags(WindowKind::ToolDialog, settings.onTop)),
+    : QDialog(parent, windowKindFlags(WindowKind::ToolDialog, settings.onTop)),
       m_model(std::move(settings), options, sound)
 {
     setObjectName(QStringLiteral("FrmWzts2"));
@@ -61,7 +61,7 @@ FrmWzts2::FrmWzts2(TextReminderSettings settings, const Options& options, SoundP
     rules.tabOrder = {txt, cb};
     rules.minimumTwips = QSize(WidthTwips, HeightTwips);
     rules.centreOnScreen = true;
-    ApplyWindowRules(this, rules);
+    applyWindowRules(this, rules);
 
     m_model.load();
     cb->setText(m_model.caption());
@@ -82,7 +82,7 @@ void FrmWzts2::done(int result)
     QDialog::done(result);
 }
 
-FrmWzts2* ShowFrmWzts2(const TextReminderSettings& settings, const Options& options, SoundPlayer& sound)
+FrmWzts2* showFrmWzts2(const TextReminderSettings& settings, const Options& options, SoundPlayer& sound)
 {
     TextReminderSettings shown = settings;
     // A settings window open at this moment is where the reminder's values are read: the
@@ -97,7 +97,7 @@ FrmWzts2* ShowFrmWzts2(const TextReminderSettings& settings, const Options& opti
     window->setAttribute(Qt::WA_DeleteOnClose);
     // A list window or any other modal window of the program may be open: the reminder
     // still answers at once.
-    KeepAnswerable(window);
+    keepAnswerable(window);
     window->show();
     return window;
 }

@@ -35,6 +35,6 @@ private:
 /// Runs of the reminder task: every call opens one more display window, shown without
 /// modality and released when it closes. This is the way in for anything that has a text
 /// of its own to show (an advanced-schedule entry) as well as for the task.
-FrmWzts2* ShowFrmWzts2(const TextReminderSettings& settings, const Options& options, SoundPlayer& sound);
+FrmWzts2* showFrmWzts2(const TextReminderSettings& settings, const Options& options, SoundPlayer& sound);
 
 } // namespace tavrin

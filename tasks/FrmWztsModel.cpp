@@ -36,7 +36,7 @@ FrmWztsModel::~FrmWztsModel()
 
 void FrmWztsModel::load()
 {
-    values = LoadTextReminder(m_file, m_lists, &m_ui);
+    values = loadTextReminder(m_file, m_lists, &m_ui);
 }
 
 void FrmWztsModel::add()
@@ -79,8 +79,8 @@ bool FrmWztsModel::apply()
             add();
         return false;
     }
-    if (!StoreTextReminder(values, m_file, m_lists))
-        m_ui.information(ReminderTruncatedText());
+    if (!storeTextReminder(values, m_file, m_lists))
+        m_ui.information(reminderTruncatedText());
     return true;
 }
 

@@ -6,8 +6,8 @@
 #include "core/StringTable.h"
 #include "core/Ui.h"
 #include "lists/FileUtils.h"
-#include "lists/ListContext.h"
 #include "lists/ListChecks.h"
+#include "lists/ListContext.h"
 #include "platform/Platform.h"
 #include "tasks/ClosePrograms.h"
 #include "tasks/TaskPrompt.h"
@@ -62,18 +62,18 @@ void TaskExecutor::RunTask(int kind)
         break;
     case ClosePrograms:
         m_program.processEvents();
-        CloseProgramEntries(checkedTexts(LoadListEntries(ListKind::ClosePrograms, m_lists)),
+        closeProgramEntries(checkedTexts(loadListEntries(ListKind::ClosePrograms, m_lists)),
                             m_platform.windows, m_platform.processes, m_options.flag(OptForceClose),
                             m_processRoot, [this] { m_program.processEvents(); });
         break;
     case OpenFiles:
         m_program.processEvents();
-        openFiles(checkedTexts(LoadListEntries(ListKind::OpenFiles, m_lists)));
+        openFiles(checkedTexts(loadListEntries(ListKind::OpenFiles, m_lists)));
         break;
     case TextReminder:
         // In entry mode the advanced schedule's entry lends its own reminder.
         if (m_reminderSettings)
-            ShowTextReminder(LoadTextReminder(*m_reminderSettings, m_lists, &m_ui));
+            showTextReminder(loadTextReminder(*m_reminderSettings, m_lists, &m_ui));
         break;
     case TimeSync:
         // The answer comes later and sets the clock; nobody is told of the outcome.
@@ -119,7 +119,7 @@ void TaskExecutor::openFiles(const QStringList& paths)
         m_program.processEvents();
         // Here a launcher counts only with the exact ending ".desktop"; a link always does.
         const QString path =
-            ShortcutTargetIfAsked(listed, m_options.flag(OptResolveShortcuts), Qt::CaseSensitive);
+            shortcutTargetIfAsked(listed, m_options.flag(OptResolveShortcuts), Qt::CaseSensitive);
         const qsizetype slash = path.lastIndexOf(u'/');
         if (slash < 0) {
             qCWarning(lcTasks) << "Not opening an entry that is no full path";
@@ -127,22 +127,21 @@ void TaskExecutor::openFiles(const QStringList& paths)
             continue;
         }
         ++batch->pending;
-        m_platform.launcher.openFile(path, slash == 0 ? QStringLiteral("/") : path.left(slash),
-                                     [batch, path, finishOne](OpenResult result) {
-                                         if (result.status != OpenResult::Opened) {
-                                             qCWarning(lcTasks)
-                                                 << "Cannot open an entry: status" << result.status
-                                                 << "exit code" << result.exitCode;
-                                             batch->failures
-                                                 << LoadResText(Text::ItemWithNote).arg(path, openFailureText(result));
-                                         }
-                                         finishOne();
-                                     });
+        m_platform.launcher.openFile(
+            path, slash == 0 ? QStringLiteral("/") : path.left(slash),
+            [batch, path, finishOne](OpenResult result) {
+                if (result.status != OpenResult::Opened) {
+                    qCWarning(lcTasks)
+                        << "Cannot open an entry: status" << result.status << "exit code" << result.exitCode;
+                    batch->failures << LoadResText(Text::ItemWithNote).arg(path, openFailureText(result));
+                }
+                finishOne();
+            });
     }
     finishOne();
 }
 
-void TaskExecutor::ShowTextReminder(const TextReminderSettings& settings)
+void TaskExecutor::showTextReminder(const TextReminderSettings& settings)
 {
     if (m_showReminder)
         m_showReminder(settings);
@@ -156,7 +155,7 @@ void TaskExecutor::reportRefusal(int kind, const ActionResult& result)
     }
 }
 
-void TaskExecutor::RunTaskNow(int kind)
+void TaskExecutor::runTaskNow(int kind)
 {
     if (kind < 0 || kind >= TaskKindCount)
         return;

@@ -37,7 +37,7 @@ public:
 
     /// Runs a task at once, outside any timing run (the "立即" path), after the single-task
     /// prompt when the options ask for it.
-    void RunTaskNow(int kind);
+    void runTaskNow(int kind);
     /// The prompt shown before a task runs at once; none in tests that do not give one.
     void setPrompt(TaskPrompt* prompt) { m_prompt = prompt; }
 
@@ -61,8 +61,8 @@ public:
         m_showReminder = std::move(show);
     }
     /// Shows a reminder with \a settings of the caller's own, as an advanced-schedule entry
-    /// does with its text (ReminderFromEntryList); no check, no prompt.
-    void ShowTextReminder(const TextReminderSettings& settings);
+    /// does with its text (reminderFromEntryList); no check, no prompt.
+    void showTextReminder(const TextReminderSettings& settings);
 
 private:
     void reportRefusal(int kind, const ActionResult& result);

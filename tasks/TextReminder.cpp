@@ -31,32 +31,32 @@ void setBoxes(TextReminderSettings& s, const QString& digits)
 
 } // namespace
 
-QString EncodeReminderText(const QString& text)
+QString encodeReminderText(const QString& text)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r|\u2029|\u2028"));
     QString stored = text;
     return stored.replace(breaks, Separator);
 }
 
-QString DecodeReminderText(const QString& stored)
+QString decodeReminderText(const QString& stored)
 {
     QString text = stored;
     return text.replace(Separator, QStringLiteral("\n"));
 }
 
-QStringList ReminderToEntryList(const TextReminderSettings& s)
+QStringList reminderToEntryList(const TextReminderSettings& s)
 {
     const QString digits = boxDigits(s);
-    return {EncodeReminderText(s.text), QString::number(s.autoClose),
+    return {encodeReminderText(s.text), QString::number(s.autoClose),
             digits.mid(0, 1),           digits.mid(1, 1),
             digits.mid(2, 1),           s.soundPath};
 }
 
-TextReminderSettings ReminderFromEntryList(const QStringList& list)
+TextReminderSettings reminderFromEntryList(const QStringList& list)
 {
     TextReminderSettings s;
     const auto at = [&list](int i) { return i < list.size() ? list[i] : QString(); };
-    s.text = DecodeReminderText(at(0));
+    s.text = decodeReminderText(at(0));
     bool ok = false;
     const int seconds = at(1).trimmed().toInt(&ok);
     s.autoClose = ok && seconds >= 0 && seconds < TextReminderSettings::AutoCloseCount ? seconds : 0;
@@ -67,13 +67,13 @@ TextReminderSettings ReminderFromEntryList(const QStringList& list)
     return s;
 }
 
-TextReminderSettings LoadTextReminder(const SettingsFile& file, const ListContext& lists, Ui* ui)
+TextReminderSettings loadTextReminder(const SettingsFile& file, const ListContext& lists, Ui* ui)
 {
     if (lists.EntryListMode)
-        return ReminderFromEntryList(lists.EntryList);
+        return reminderFromEntryList(lists.EntryList);
     TextReminderSettings s;
     setBoxes(s, readFixedLength(file, Setting::ReminderBoxes));
-    s.text = DecodeReminderText(file.read(Setting::ReminderText));
+    s.text = decodeReminderText(file.read(Setting::ReminderText));
     s.soundPath = file.read(Setting::ReminderSound);
     const int position = file.readInt(Setting::ReminderAutoClose, 0);
     QString failure;
@@ -88,14 +88,14 @@ TextReminderSettings LoadTextReminder(const SettingsFile& file, const ListContex
     return s;
 }
 
-bool StoreTextReminder(const TextReminderSettings& s, SettingsFile& file, ListContext& lists)
+bool storeTextReminder(const TextReminderSettings& s, SettingsFile& file, ListContext& lists)
 {
     if (lists.EntryListMode) {
-        lists.EntryList = ReminderToEntryList(s);
+        lists.EntryList = reminderToEntryList(s);
         lists.EntryListSaved = true;
         return true;
     }
-    const QString stored = EncodeReminderText(s.text);
+    const QString stored = encodeReminderText(s.text);
     file.write(Setting::ReminderText, stored);
     file.write(Setting::ReminderSound, s.soundPath);
     file.write(Setting::ReminderBoxes, boxDigits(s));
@@ -108,7 +108,7 @@ bool StoreTextReminder(const TextReminderSettings& s, SettingsFile& file, ListCo
 
 bool CheckTextReminder(const SettingsFile& file, const ListContext& lists, const Options& options, Ui& ui)
 {
-    const TextReminderSettings s = LoadTextReminder(file, lists);
+    const TextReminderSettings s = loadTextReminder(file, lists);
     int question = 0;
     if (s.text.trimmed().isEmpty())
         question = Text::AskAddReminderText;
@@ -121,7 +121,7 @@ bool CheckTextReminder(const SettingsFile& file, const ListContext& lists, const
     return false;
 }
 
-QString ReminderTruncatedText()
+QString reminderTruncatedText()
 {
     return LoadResText(Text::ReminderNotSaved);
 }

@@ -169,7 +169,8 @@ ClassDuiShi::AnswerReading ClassDuiShi::readAnswer(const QByteArray& bytes, bool
     // Plain TCP without authentication: a time before this program existed is a wrong or
     // forged answer, and the task sets the clock with nobody watching.
     if (setClock && *utc < earliestClock())
-        return {std::nullopt, LoadResText(Text::ServerTimeBeforeBuild), QStringLiteral("answer before the build date")};
+        return {std::nullopt, LoadResText(Text::ServerTimeBeforeBuild),
+                QStringLiteral("answer before the build date")};
     return {utc, QString(), QString()};
 }
 
@@ -267,7 +268,7 @@ QDateTime ClassDuiShi::UtcToLocal(const QDateTime& utc, const QTimeZone& zone)
     return zone.isValid() ? utc.toTimeZone(zone) : utc.toLocalTime();
 }
 
-QString GeneralDateTimeText(const QDateTime& dateTime)
+QString generalDateTimeText(const QDateTime& dateTime)
 {
     return dateTime.toString(QStringLiteral("yyyy/M/d H:mm:ss"));
 }

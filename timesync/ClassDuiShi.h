@@ -107,6 +107,6 @@ private:
 };
 
 /// A date and time as the system writes it in general form, e.g. "2026/2/1 4:30:00".
-QString GeneralDateTimeText(const QDateTime& dateTime);
+QString generalDateTimeText(const QDateTime& dateTime);
 
 } // namespace tavrin

@@ -5,7 +5,7 @@
 
 namespace tavrin::TimeSyncSettings {
 
-const QStringList& ServerHosts()
+const QStringList& serverHosts()
 {
     // NIST's servers answer the Time Protocol besides NTP; the first is the default.
     static const QStringList hosts = {

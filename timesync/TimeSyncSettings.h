@@ -11,7 +11,7 @@ class SettingsFile;
 namespace TimeSyncSettings {
 
 /// Public Time Protocol servers (TCP port 37) offered in the window, in list order.
-const QStringList& ServerHosts();
+const QStringList& serverHosts();
 
 /// The server the time-sync task asks: the saved address, else the built-in default.
 QString address(const SettingsFile& file);

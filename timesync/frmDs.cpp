@@ -20,7 +20,7 @@
 namespace tavrin {
 
 frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter, QWidget* parent)
-    : QDialog(parent, WindowKindFlags(WindowKind::Dialog)), m_file(file), m_ui(ui), m_clock(clock),
+    : QDialog(parent, windowKindFlags(WindowKind::Dialog)), m_file(file), m_ui(ui), m_clock(clock),
       m_setter(setter)
 {
     setObjectName(QStringLiteral("frmDs"));
@@ -39,12 +39,13 @@ frmDs::~frmDs() = default;
 void frmDs::createControls()
 {
     for (int k = FrServers; k <= FrServerTime; ++k) {
-        fr[k] = new QGroupBox(LoadResText(Text::ServerListLabel + k), this); // 服务器列表, 本地时间, 服务器时间
+        fr[k] =
+            new QGroupBox(LoadResText(Text::ServerListLabel + k), this); // 服务器列表, 本地时间, 服务器时间
         fr[k]->setObjectName(QStringLiteral("fr%1").arg(k));
     }
     co = new QComboBox(fr[FrServers]);
     co->setObjectName(QStringLiteral("co"));
-    co->addItems(TimeSyncSettings::ServerHosts());
+    co->addItems(TimeSyncSettings::serverHosts());
     co->setAccessibleName(fr[FrServers]->title().remove(u'&'));
 
     // Each time sits in the frame that names it.
@@ -112,7 +113,7 @@ void frmDs::replaceClient()
 {
     m_clsDuiShi = std::make_unique<ClassDuiShi>(m_clock, m_setter, true);
     connect(m_clsDuiShi.get(), &ClassDuiShi::SocketRead, this,
-            [this](const QDateTime& local, bool) { te[TeServerTime]->setText(GeneralDateTimeText(local)); });
+            [this](const QDateTime& local, bool) { te[TeServerTime]->setText(generalDateTimeText(local)); });
     connect(m_clsDuiShi.get(), &ClassDuiShi::SocketError, this,
             [this] { te[TeServerTime]->setText(m_clsDuiShi->Error()); });
     if (m_clientSetup)
@@ -148,7 +149,7 @@ void frmDs::startLocalClock()
 
 void frmDs::showLocalTime()
 {
-    te[TeLocalTime]->setText(GeneralDateTimeText(m_clock.now()));
+    te[TeLocalTime]->setText(generalDateTimeText(m_clock.now()));
 }
 
 void frmDs::request(bool setClock)

@@ -145,68 +145,68 @@ bool asciiDigits(QStringView text)
 }
 } // namespace
 
-bool IsTaskCodeForm(const QString& code)
+bool isTaskCodeForm(const QString& code)
 {
     return code.size() == 16 &&
            (code.startsWith(QStringLiteral("----")) || asciiDigits(QStringView(code).left(4))) &&
            asciiDigits(QStringView(code).mid(4));
 }
 
-bool IsEntryFileName(const QString& name)
+bool isEntryFileName(const QString& name)
 {
     if (name.size() == 16)
-        return IsTaskCodeForm(name);
-    return name.size() == 22 && IsTaskCodeForm(name.left(16)) && name[16] == u'-' &&
+        return isTaskCodeForm(name);
+    return name.size() == 22 && isTaskCodeForm(name.left(16)) && name[16] == u'-' &&
            asciiDigits(QStringView(name).mid(17));
 }
 
-bool HasEntryList(int kind)
+bool hasEntryList(int kind)
 {
     return kind == Lock || kind == ClosePrograms || kind == OpenFiles || kind == TextReminder;
 }
 
-QString EntryFileName(const QString& code, int number)
+QString entryFileName(const QString& code, int number)
 {
     return code + u'-' + QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'));
 }
 
-QList<ScheduleEntry> ParseScheduleFile(const QByteArray& content)
+QList<ScheduleEntry> parseScheduleFile(const QByteArray& content)
 {
     QList<ScheduleEntry> entries;
     for (const QString& raw : splitLines(content)) {
-        const QString line = TrimBlanks(raw);
+        const QString line = trimBlanks(raw);
         if (line.size() < 8)
             continue;
         ScheduleEntry entry;
-        entry.checked = ReadFlag(line[0]);
+        entry.checked = readFlag(line[0]);
         bool ok = false;
         const int number = line.mid(1, 5).toInt(&ok);
         entry.number = ok && number >= 0 && number <= 65535 ? number : 0;
-        entry.text = TrimBlanks(line.mid(6));
+        entry.text = trimBlanks(line.mid(6));
         entries << entry;
     }
     return entries;
 }
 
-QByteArray FormatScheduleFile(const QList<ScheduleEntry>& entries)
+QByteArray formatScheduleFile(const QList<ScheduleEntry>& entries)
 {
     QString text;
     for (const ScheduleEntry& e : entries)
         text += (e.checked ? u'1' : u'0') + QStringLiteral("%1").arg(e.number, 5, 10, QLatin1Char('0')) +
-                TrimBlanks(e.text) + QStringLiteral("\r\n");
+                trimBlanks(e.text) + QStringLiteral("\r\n");
     if (entries.isEmpty())
         text = QStringLiteral("\r\n");
     return toGbk(text);
 }
 
-QList<ScheduleEntry> LoadScheduleFile(const QString& path)
+QList<ScheduleEntry> loadScheduleFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return ParseScheduleFile(file.readAll());
+    return parseScheduleFile(file.readAll());
 }
 
 QString ScheduleFolders::name()
@@ -224,7 +224,7 @@ void LoadEntryList(QStringList& list, const QString& name, const ScheduleFolders
         list = {QStringLiteral("0")};
     else
         list = {QString()};
-    if (!IsEntryFileName(name))
+    if (!isEntryFileName(name))
         return;
     for (const QString& folder : {folders.workingFolder(), folders.scheduleFolder()}) {
         const QString path = folder + name + QStringLiteral(".txt");
@@ -277,7 +277,7 @@ FiredEntries AdvancedRun::fire(const ScheduleTick& tick) const
             continue;
         fired.any = true;
         fired.kinds[size_t(code->task)] = true;
-        if (HasEntryList(code->task))
+        if (hasEntryList(code->task))
             fired.listEntries.emplace_back(m_codes[qsizetype(i)], m_numbers[i]);
     }
     return fired;

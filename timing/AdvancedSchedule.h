@@ -55,20 +55,20 @@ struct ScheduleEntry {
 
 /// Whether \a code has a TaskCode's form: 16 ASCII digits, or "----" and 12 digits. Only such a
 /// code may name a per-entry file; the schedule file may hold anything.
-bool IsTaskCodeForm(const QString& code);
+bool isTaskCodeForm(const QString& code);
 /// Whether \a name is a code of that form, alone or with "-" and a 5-digit number.
-bool IsEntryFileName(const QString& name);
+bool isEntryFileName(const QString& name);
 
 /// Task kinds that carry a list of their own: 锁定, 关闭程序, 打开文件, 文字提示.
-bool HasEntryList(int kind);
+bool hasEntryList(int kind);
 /// "CODE-NNNNN".
-QString EntryFileName(const QString& code, int number);
+QString entryFileName(const QString& code, int number);
 
 /// The schedule file's lines: flag, number in 5 digits, entry text; GBK, CR LF.
-QList<ScheduleEntry> ParseScheduleFile(const QByteArray& content);
-QByteArray FormatScheduleFile(const QList<ScheduleEntry>& entries);
+QList<ScheduleEntry> parseScheduleFile(const QByteArray& content);
+QByteArray formatScheduleFile(const QList<ScheduleEntry>& entries);
 /// Reads the schedule file at \a path; a missing file or folder is an empty list.
-QList<ScheduleEntry> LoadScheduleFile(const QString& path);
+QList<ScheduleEntry> loadScheduleFile(const QString& path);
 
 /// Where the schedule lives below the program folder (ending in "/").
 struct ScheduleFolders {

@@ -4,14 +4,14 @@
 #include "core/Types.h"
 #include "core/Ui.h"
 #include "platform/Windows.h"
-#include "widgets/WindowRules.h"
 #include "widgets/TitleCapture.h"
 #include "widgets/WindowKinds.h"
+#include "widgets/WindowRules.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,7 +51,7 @@ QComboBox* numberEntry(QWidget* parent)
 
 ConditionWindow::ConditionWindow(int method, SettingsFile& file, Ui& ui, WindowSystem* windows,
                                  QWidget* parent)
-    : QDialog(parent, WindowKindFlags(WindowKind::Dialog)), m_method(method), m_kind(*monitorKind(method)),
+    : QDialog(parent, windowKindFlags(WindowKind::Dialog)), m_method(method), m_kind(*monitorKind(method)),
       m_file(file), m_ui(ui), m_windows(windows)
 {
     setWindowTitle(methodName(method));
@@ -72,7 +72,7 @@ ConditionWindow::ConditionWindow(int method, SettingsFile& file, Ui& ui, WindowS
     rules.tabOrder << cb[CbOk] << cb[CbCancel] << cb[CbApply];
     rules.minimumTwips = QSize(m_kind.minimumWidthTwips, m_kind.minimumHeightTwips);
     rules.centreOnScreen = true;
-    ApplyWindowRules(this, rules);
+    applyWindowRules(this, rules);
 }
 
 ConditionWindow::~ConditionWindow() = default;
@@ -161,7 +161,8 @@ void ConditionWindow::buildProgramRows(QVBoxLayout* layout)
     ti->setInterval(100);
     connect(ti, &QTimer::timeout, this, &ConditionWindow::captureTick);
     connect(cb[CbCapture], &QPushButton::clicked, this, &ConditionWindow::toggleCapture);
-    connect(cb[CbCaptureHelp], &QPushButton::clicked, this, [this] { m_ui.information(LoadResText(Text::GrabProgramHelp)); });
+    connect(cb[CbCaptureHelp], &QPushButton::clicked, this,
+            [this] { m_ui.information(LoadResText(Text::GrabProgramHelp)); });
     connect(cb[CbAddProcess], &QPushButton::clicked, this, [this] {
         if (pickProcess)
             pickProcess(*this);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/ToolTip.h"
 #include "timing/ConditionSettings.h"
 #include "timing/MonitorKinds.h"
+#include "widgets/ToolTip.h"
 
 #include <QDialog>
 

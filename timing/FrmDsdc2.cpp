@@ -4,10 +4,9 @@
 #include "core/StringTable.h"
 #include "core/Types.h"
 #include "lists/FileDialogs.h"
-#include "widgets/WindowRules.h"
 #include "widgets/WindowKinds.h"
+#include "widgets/WindowRules.h"
 
-#include <QStringList>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -16,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -26,7 +26,7 @@ namespace {
 
 FrmDsdc2::FrmDsdc2(SettingsFile& settings, ListContext& lists, const Options& options, Ui& ui,
                    const QDateTime& now, QWidget* parent)
-    : QDialog(parent, WindowKindFlags(WindowKind::Dialog)), m_options(options),
+    : QDialog(parent, windowKindFlags(WindowKind::Dialog)), m_options(options),
       m_editor(settings, lists, ui, now)
 {
     setWindowTitle(methodName(AdvancedSchedule));
@@ -167,7 +167,7 @@ void FrmDsdc2::applyRules()
                   BtnClear, BtnCheckAll, BtnUncheckAll, BtnExport, BtnImport, BtnOk, BtnApply, BtnCancel})
         rules.tabOrder << Btn[k];
     rules.centreOnScreen = true;
-    ApplyWindowRules(this, rules);
+    applyWindowRules(this, rules);
 }
 
 void FrmDsdc2::showEntries()
@@ -292,8 +292,8 @@ void FrmDsdc2::checkAll(bool checked)
 std::optional<QString> FrmDsdc2::chooseFile(bool save)
 {
     QStringList paths;
-    if (!ShowFileDialog(this, save ? FileDialogMode::Save : FileDialogMode::OpenOne, LoadResText(Text::AllFilesFilter), paths,
-                        m_options.flag(OptResolveShortcuts)) ||
+    if (!ShowFileDialog(this, save ? FileDialogMode::Save : FileDialogMode::OpenOne,
+                        LoadResText(Text::AllFilesFilter), paths, m_options.flag(OptResolveShortcuts)) ||
         paths.isEmpty())
         return std::nullopt;
     return paths.first();

@@ -1,7 +1,7 @@
 #include "timing/MainWindowModel.h"
 
-#include "core/SettingsKeys.h"
 #include "core/SecondTimer.h"
+#include "core/SettingsKeys.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
 #include "platform/Clock.h"

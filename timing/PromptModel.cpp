@@ -6,6 +6,7 @@
 #include "tasks/TaskOrder.h"
 
 #include <QStringList>
+
 #include <algorithm>
 
 namespace tavrin {
@@ -85,7 +86,8 @@ void PromptModel::load()
 
 void PromptModel::writeCountdown()
 {
-    const QString text = LoadResText(Text::MinutesSeconds).arg(PadNumber(m_minutesLeft, 2), PadNumber(m_secondsLeft, 2));
+    const QString text =
+        LoadResText(Text::MinutesSeconds).arg(PadNumber(m_minutesLeft, 2), PadNumber(m_secondsLeft, 2));
     if (text == m_countdown)
         return;
     m_countdown = text;

@@ -10,12 +10,12 @@
 #include "core/Ui.h"
 #include "lists/ListContext.h"
 
-#include <QStringList>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
 
 namespace tavrin {
 
@@ -87,14 +87,14 @@ ScheduleEditor::ScheduleEditor(SettingsFile& settings, ListContext& lists, Ui& u
     const TaskCode c = *TaskCode::parse(code);
     m_yearText = c.year == 0 ? comboText(CboYear, 0) : QString::number(c.year);
     m_cbo = {0, c.month, c.day, c.hour, c.minute, c.second, c.task};
-    m_setUpEnabled = HasEntryList(c.task);
+    m_setUpEnabled = hasEntryList(c.task);
     m_TaskCode = code;
 
     // A store cut short elsewhere is finished or undone before anything is read.
-    const FileLock lock(ScheduleLockPath(m_folders));
-    RecoverScheduleStore(m_folders);
+    const FileLock lock(scheduleLockPath(m_folders));
+    recoverScheduleStore(m_folders);
     prepareWorkingFolder();
-    entries = LoadScheduleFile(m_folders.scheduleFile());
+    entries = loadScheduleFile(m_folders.scheduleFile());
     copyLists(m_folders.scheduleFolder(), m_folders.workingFolder());
     QDir().mkpath(m_folders.workingFolder());
 }
@@ -102,7 +102,7 @@ ScheduleEditor::ScheduleEditor(SettingsFile& settings, ListContext& lists, Ui& u
 ScheduleEditor::~ScheduleEditor()
 {
     // A store of another instance moves the working folders for a moment.
-    const FileLock lock(ScheduleLockPath(m_folders));
+    const FileLock lock(scheduleLockPath(m_folders));
     QDir(m_folders.workingFolder()).removeRecursively();
     if (m_lock)
         m_lock->unlock();
@@ -144,7 +144,8 @@ int ScheduleEditor::comboCount(int k)
 
 QString ScheduleEditor::comboText(int k, int index)
 {
-    static const QStringList every = QStringList{LoadResText(Text::EveryYear)} + LoadResText(Text::EveryPeriods).split(u'|');
+    static const QStringList every =
+        QStringList{LoadResText(Text::EveryYear)} + LoadResText(Text::EveryPeriods).split(u'|');
     if (k == CboTask)
         return taskName(index);
     if (index == 0)
@@ -153,7 +154,8 @@ QString ScheduleEditor::comboText(int k, int index)
     case CboYear:
         return QString::number(1999 + index);
     case CboDay:
-        return index <= 31 ? QString::number(index) : LoadResText(Text::Weekdays).split(u'|').value(index - 32);
+        return index <= 31 ? QString::number(index)
+                           : LoadResText(Text::Weekdays).split(u'|').value(index - 32);
     case CboHour:
     case CboMinute:
     case CboSecond:
@@ -182,7 +184,7 @@ void ScheduleEditor::setCombo(int k, int index)
         return;
     m_cbo[k] = index;
     if (k == CboTask)
-        m_setUpEnabled = HasEntryList(index);
+        m_setUpEnabled = hasEntryList(index);
     updateTaskCode();
 }
 
@@ -198,7 +200,7 @@ void ScheduleEditor::updateTaskCode()
     m_TaskCode = code;
     // Each task kind's working list follows the combo boxes.
     if (old != code) {
-        const FileLock lock(ScheduleLockPath(m_folders));
+        const FileLock lock(scheduleLockPath(m_folders));
         if (!old.isEmpty() && QFileInfo(workingList(old)).isFile()) {
             QFile::remove(workingList(code));
             QFile::rename(workingList(old), workingList(code));
@@ -214,20 +216,22 @@ QString ScheduleEditor::workingList(const QString& code) const
 
 QString ScheduleEditor::entryFile(const QString& code, int number) const
 {
-    return m_folders.workingFolder() + EntryFileName(code, number) + QStringLiteral(".txt");
+    return m_folders.workingFolder() + entryFileName(code, number) + QStringLiteral(".txt");
 }
 
 QString ScheduleEditor::entryText() const
 {
-    const QString year =
-        m_yearText == comboText(CboYear, 0) ? m_yearText + blanks(2) : m_yearText + LoadResText(Text::YearUnit);
+    const QString year = m_yearText == comboText(CboYear, 0) ? m_yearText + blanks(2)
+                                                             : m_yearText + LoadResText(Text::YearUnit);
     const QString monthText = comboText(CboMonth, m_cbo[CboMonth]);
-    const QString month =
-        m_cbo[CboMonth] == 0 ? monthText : monthText + LoadResText(Text::MonthUnit) + blanks(2 - monthText.size());
+    const QString month = m_cbo[CboMonth] == 0
+                              ? monthText
+                              : monthText + LoadResText(Text::MonthUnit) + blanks(2 - monthText.size());
     const QString dayText = comboText(CboDay, m_cbo[CboDay]);
-    const QString day = m_cbo[CboDay] == 0   ? dayText + blanks(2)
-                        : m_cbo[CboDay] > 31 ? dayText
-                                             : dayText + LoadResText(Text::DayUnit) + blanks(4 - dayText.size());
+    const QString day = m_cbo[CboDay] == 0 ? dayText + blanks(2)
+                        : m_cbo[CboDay] > 31
+                            ? dayText
+                            : dayText + LoadResText(Text::DayUnit) + blanks(4 - dayText.size());
     const auto unit = [this](int k, int resource, int width) {
         const QString t = comboText(k, m_cbo[k]);
         return m_cbo[k] == 0 ? t : t + LoadResText(resource) + blanks(width - t.size());
@@ -248,8 +252,8 @@ QString ScheduleEditor::entryText() const
 void ScheduleEditor::add()
 {
     ScheduleEntry entry{entryText(), true, 0};
-    const FileLock lock(ScheduleLockPath(m_folders));
-    if (HasEntryList(m_cbo[CboTask]) && QFileInfo(workingList(m_TaskCode)).isFile()) {
+    const FileLock lock(scheduleLockPath(m_folders));
+    if (hasEntryList(m_cbo[CboTask]) && QFileInfo(workingList(m_TaskCode)).isFile()) {
         int number = random();
         // Bounded: a full range of 65 536 taken numbers falls back to a free one by search.
         for (int tries = 0; QFileInfo::exists(entryFile(m_TaskCode, number)) && tries < 1000; ++tries)
@@ -267,8 +271,8 @@ void ScheduleEditor::replace()
     if (currentEntry < 0 || currentEntry >= entries.size())
         return;
     ScheduleEntry& entry = entries[currentEntry];
-    const FileLock lock(ScheduleLockPath(m_folders));
-    if (HasEntryList(m_cbo[CboTask]) && QFileInfo(workingList(m_TaskCode)).isFile()) {
+    const FileLock lock(scheduleLockPath(m_folders));
+    if (hasEntryList(m_cbo[CboTask]) && QFileInfo(workingList(m_TaskCode)).isFile()) {
         const QString target = entryFile(m_TaskCode, entry.number);
         QFile::remove(target);
         QFile::copy(workingList(m_TaskCode), target);
@@ -280,7 +284,7 @@ void ScheduleEditor::setUp()
 {
     // The lock is never held across the modal list window.
     {
-        const FileLock lock(ScheduleLockPath(m_folders));
+        const FileLock lock(scheduleLockPath(m_folders));
         LoadEntryList(m_lists.EntryList, m_TaskCode, m_folders);
     }
     m_lists.EntryListMode = true;
@@ -289,7 +293,7 @@ void ScheduleEditor::setUp()
     m_lists.EntryListMode = false;
     if (m_lists.EntryListSaved) {
         m_lists.EntryListSaved = false;
-        const FileLock lock(ScheduleLockPath(m_folders));
+        const FileLock lock(scheduleLockPath(m_folders));
         QDir().mkpath(m_folders.workingFolder());
         writeLines(workingList(m_TaskCode), m_lists.EntryList);
     }
@@ -318,7 +322,7 @@ void ScheduleEditor::loadEntry(int index)
     else if (c->year >= 2000 && c->year <= 2100)
         m_yearText = QString::number(c->year);
     m_cbo = {0, c->month, c->day, c->hour, c->minute, c->second, c->task};
-    m_setUpEnabled = HasEntryList(c->task);
+    m_setUpEnabled = hasEntryList(c->task);
     updateTaskCode();
 }
 
@@ -326,9 +330,10 @@ std::optional<QByteArray> ScheduleEditor::scheduleFileToWrite()
 {
     const QFileInfo info(m_folders.scheduleFile());
     const bool readOnly = info.isFile() && !(info.permissions() & QFileDevice::WriteOwner);
-    if (readOnly && !m_ui.askYesNo(LoadResText(Text::ListFileReadOnlyQuestion) + QDir::toNativeSeparators(info.absoluteFilePath())))
+    if (readOnly && !m_ui.askYesNo(LoadResText(Text::ListFileReadOnlyQuestion) +
+                                   QDir::toNativeSeparators(info.absoluteFilePath())))
         return std::nullopt;
-    return FormatScheduleFile(entries);
+    return formatScheduleFile(entries);
 }
 
 bool ScheduleEditor::checkWorkingFolder()
@@ -356,16 +361,17 @@ void ScheduleEditor::store()
 QStringList ScheduleEditor::storeLocked(const std::optional<QByteArray>& file)
 {
     // Files and folder under one lock: another instance stores before or after, never between.
-    const FileLock lock(ScheduleLockPath(m_folders));
+    const FileLock lock(scheduleLockPath(m_folders));
     if (storeStep)
         storeStep(StoreStep::Locked);
-    RecoverScheduleStore(m_folders);
+    recoverScheduleStore(m_folders);
     QStringList messages;
     const QString folder = m_folders.scheduleFolder().chopped(1);
     if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir()) {
         qCWarning(lcTiming) << "The schedule folder" << folder << "is a file";
         if (file && !writeFileAtomically(m_folders.scheduleFile(), *file))
-            messages << LoadResText(Text::FileNotSaved).arg(QDir::toNativeSeparators(m_folders.scheduleFile()));
+            messages
+                << LoadResText(Text::FileNotSaved).arg(QDir::toNativeSeparators(m_folders.scheduleFile()));
         return messages << LoadResText(Text::FileNotSaved).arg(QDir::toNativeSeparators(folder));
     }
     if (!checkWorkingFolder())
@@ -373,10 +379,10 @@ QStringList ScheduleEditor::storeLocked(const std::optional<QByteArray>& file)
     QStringList names;
     for (const ScheduleEntry& e : std::as_const(entries)) {
         // A code of another form is kept as text but never names a file.
-        if (IsTaskCodeForm(e.code()))
-            names << EntryFileName(e.code(), e.number) + QStringLiteral(".txt");
+        if (isTaskCodeForm(e.code()))
+            names << entryFileName(e.code(), e.number) + QStringLiteral(".txt");
     }
-    if (const std::optional<QString> failed = CommitScheduleStore(m_folders, file, names, storeStep)) {
+    if (const std::optional<QString> failed = commitScheduleStore(m_folders, file, names, storeStep)) {
         qCWarning(lcTiming) << "Store of" << entries.size() << "entries failed at" << *failed;
         messages << LoadResText(Text::FileNotSaved).arg(QDir::toNativeSeparators(*failed));
     }
@@ -392,17 +398,17 @@ void ScheduleEditor::exportTo(const QString& path)
     QFile::remove(path);
     const QString side = QFileInfo(path).absolutePath() + u'/' + ScheduleFolders::name() + u'/';
     {
-        const FileLock lock(ScheduleLockPath(m_folders));
+        const FileLock lock(scheduleLockPath(m_folders));
         for (const ScheduleEntry& e : std::as_const(entries)) {
-            const QString name = EntryFileName(e.code(), e.number) + QStringLiteral(".txt");
-            if (IsTaskCodeForm(e.code()) && QFileInfo(m_folders.workingFolder() + name).isFile()) {
+            const QString name = entryFileName(e.code(), e.number) + QStringLiteral(".txt");
+            if (isTaskCodeForm(e.code()) && QFileInfo(m_folders.workingFolder() + name).isFile()) {
                 QDir().mkpath(side);
                 QFile::remove(side + name);
                 QFile::copy(m_folders.workingFolder() + name, side + name);
             }
         }
     }
-    if (!writeFileAtomically(path, FormatScheduleFile(entries))) {
+    if (!writeFileAtomically(path, formatScheduleFile(entries))) {
         qCWarning(lcTiming) << "Cannot export the schedule to" << path;
         m_ui.information(LoadResText(Text::FileNotSaved).arg(QDir::toNativeSeparators(path)));
     }
@@ -412,14 +418,14 @@ void ScheduleEditor::importFrom(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return;
-    const QList<ScheduleEntry> read = LoadScheduleFile(path);
+    const QList<ScheduleEntry> read = loadScheduleFile(path);
     const QString side = QFileInfo(path).absolutePath() + u'/' + ScheduleFolders::name() + u'/';
     // Another instance's store moves the working folders for a moment.
-    const FileLock lock(ScheduleLockPath(m_folders));
+    const FileLock lock(scheduleLockPath(m_folders));
     for (const ScheduleEntry& e : read) {
         entries << e;
-        const QString name = EntryFileName(e.code(), e.number) + QStringLiteral(".txt");
-        if (IsTaskCodeForm(e.code()) && QFileInfo(side + name).isFile()) {
+        const QString name = entryFileName(e.code(), e.number) + QStringLiteral(".txt");
+        if (isTaskCodeForm(e.code()) && QFileInfo(side + name).isFile()) {
             QDir().mkpath(m_folders.workingFolder());
             QFile::remove(m_folders.workingFolder() + name);
             QFile::copy(side + name, m_folders.workingFolder() + name);

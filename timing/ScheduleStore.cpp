@@ -195,18 +195,18 @@ bool linkOrCopy(const QString& from, const QString& to)
            QFile::copy(from, to);
 }
 
-QString ScheduleLockPath(const ScheduleFolders& folders)
+QString scheduleLockPath(const ScheduleFolders& folders)
 {
     return folders.scheduleFile();
 }
 
-std::optional<QString> RecoverScheduleStore(const ScheduleFolders& folders, const StoreStepHook& hook)
+std::optional<QString> recoverScheduleStore(const ScheduleFolders& folders, const StoreStepHook& hook)
 {
     restoreMissingFolder(folders);
     return finishStore(folders, hook);
 }
 
-std::optional<QString> CommitScheduleStore(const ScheduleFolders& folders,
+std::optional<QString> commitScheduleStore(const ScheduleFolders& folders,
                                            const std::optional<QByteArray>& scheduleFile,
                                            const QStringList& entryFiles, const StoreStepHook& hook)
 {
@@ -218,7 +218,7 @@ std::optional<QString> CommitScheduleStore(const ScheduleFolders& folders,
         return folder;
     for (const QString& name : entryFiles) {
         const QString from = folders.workingFolder() + name;
-        if (name.endsWith(QStringLiteral(".txt")) && IsEntryFileName(name.chopped(4)) &&
+        if (name.endsWith(QStringLiteral(".txt")) && isEntryFileName(name.chopped(4)) &&
             QFileInfo(from).isFile())
             linkOrCopy(from, staging + u'/' + name);
     }

@@ -12,7 +12,7 @@
 namespace tavrin {
 
 /// The steps of a store of the advanced schedule, in order. A store cut short after any of
-/// them leaves either the old or the new schedule whole once RecoverScheduleStore has run.
+/// them leaves either the old or the new schedule whole once recoverScheduleStore has run.
 enum class StoreStep : int {
     Settings,     ///< the combo boxes' code is in the settings file
     Locked,       ///< the store holds the schedule's lock
@@ -28,19 +28,19 @@ enum class StoreStep : int {
 using StoreStepHook = std::function<void(StoreStep)>;
 
 /// The lock every store and every recovery of the schedule holds: that of the schedule file.
-QString ScheduleLockPath(const ScheduleFolders& folders);
+QString scheduleLockPath(const ScheduleFolders& folders);
 
 /// Brings the schedule back to one whole state after a store that was cut short (by a crash,
 /// a kill or a power cut), then removes what such stores left beside it. Call it holding the
 /// schedule's lock. Returns the path of a file it could not write, or nothing.
-std::optional<QString> RecoverScheduleStore(const ScheduleFolders& folders, const StoreStepHook& hook = {});
+std::optional<QString> recoverScheduleStore(const ScheduleFolders& folders, const StoreStepHook& hook = {});
 
 /// Puts a new schedule in place: the per-entry files \a entryFiles (names in the working
 /// folder) become the schedule folder and \a scheduleFile (nothing: the file stays as it is)
 /// the schedule file. The folder is swapped whole, never absent, and a journal in it finishes
 /// the store after a crash. Call it holding the schedule's lock. Returns the path that could
 /// not be written, or nothing.
-std::optional<QString> CommitScheduleStore(const ScheduleFolders& folders,
+std::optional<QString> commitScheduleStore(const ScheduleFolders& folders,
                                            const std::optional<QByteArray>& scheduleFile,
                                            const QStringList& entryFiles, const StoreStepHook& hook = {});
 

@@ -72,13 +72,15 @@ QString remainingSecondsLine(qint64 total)
 
 std::array<QString, 2> remainingUnknownLines()
 {
-    return {remainingTimeLabel() + LoadResText(Text::Unknown), remainingSecondsLabel() + LoadResText(Text::Unknown)};
+    return {remainingTimeLabel() + LoadResText(Text::Unknown),
+            remainingSecondsLabel() + LoadResText(Text::Unknown)};
 }
 
 std::array<QString, 2> idleLines(std::optional<int> seconds)
 {
     if (!seconds)
-        return {LoadResText(Text::IdleTimeLabel) + LoadResText(Text::CannotRead), LoadResText(Text::IdleSecondsLabel) + LoadResText(Text::CannotRead)};
+        return {LoadResText(Text::IdleTimeLabel) + LoadResText(Text::CannotRead),
+                LoadResText(Text::IdleSecondsLabel) + LoadResText(Text::CannotRead)};
     const int n = *seconds;
     const int r = n % 86400;
     return {LoadResText(Text::IdleTimeLabel) + dhms(n / 86400, r / 3600, r % 3600 / 60, r % 60),

@@ -1,19 +1,18 @@
 #include "timing/TimingRun.h"
 
-#include "tasks/TextReminder.h"
-
 #include "core/Options.h"
-#include "core/SettingsFile.h"
 #include "core/ProgramControl.h"
 #include "core/SecondTimer.h"
+#include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
-#include "platform/Clock.h"
 #include "lists/ListChecks.h"
+#include "platform/Clock.h"
+#include "probes/MethodProbes.h"
 #include "tasks/TaskExecutor.h"
 #include "tasks/TaskOrder.h"
+#include "tasks/TextReminder.h"
 #include "timing/ConditionSettings.h"
-#include "probes/MethodProbes.h"
 #include "timing/StatusTexts.h"
 
 #include <QScopeGuard>

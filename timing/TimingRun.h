@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/Types.h"
+#include "tasks/TaskPrompt.h"
 #include "timing/AdvancedSchedule.h"
 #include "timing/RegularSchedule.h"
 #include "timing/RunControls.h"
 #include "timing/ScheduleTick.h"
-#include "tasks/TaskPrompt.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,8 +1,6 @@
 // The main window's two schedules: starting them and their ticks. The schedule logic lives
 // in RegularGrid and AdvancedRun; this is only the wiring into the timing run.
 
-#include "timing/TimingRun.h"
-
 #include "core/FileIo.h"
 #include "core/Options.h"
 #include "core/ProgramControl.h"
@@ -15,6 +13,7 @@
 #include "tasks/TaskOrder.h"
 #include "timing/ScheduleStore.h"
 #include "timing/StatusTexts.h"
+#include "timing/TimingRun.h"
 
 #include <QScopeGuard>
 
@@ -28,9 +27,9 @@ bool TimingRun::captureAdvanced()
     QList<ScheduleEntry> entries;
     {
         // A store cut short is finished or undone before the run takes the entries.
-        const FileLock lock(ScheduleLockPath(folders));
-        RecoverScheduleStore(folders);
-        entries = LoadScheduleFile(folders.scheduleFile());
+        const FileLock lock(scheduleLockPath(folders));
+        recoverScheduleStore(folders);
+        entries = loadScheduleFile(folders.scheduleFile());
     }
     QStringList codes;
     std::vector<int> numbers;
@@ -41,7 +40,8 @@ bool TimingRun::captureAdvanced()
         }
     }
     if (entries.isEmpty() || codes.isEmpty()) {
-        if (m_ui.askYesNo(LoadResText(entries.isEmpty() ? Text::AskAddScheduleTasks : Text::AskCheckScheduleTasks)))
+        if (m_ui.askYesNo(
+                LoadResText(entries.isEmpty() ? Text::AskAddScheduleTasks : Text::AskCheckScheduleTasks)))
             m_ui.openWindow(Ui::Window::AdvancedSchedule);
         return false;
     }
@@ -186,7 +186,7 @@ void TimingRun::runFiredEntries(const FiredEntries& fired)
     auto& lists = const_cast<ListContext&>(m_lists);
     for (const auto& [code, number] : fired.listEntries) {
         lists.EntryListMode = true;
-        LoadEntryList(lists.EntryList, EntryFileName(code, number), folders);
+        LoadEntryList(lists.EntryList, entryFileName(code, number), folders);
         m_executor.RunTask(code.mid(14, 2).toInt());
         lists.EntryListMode = false;
     }

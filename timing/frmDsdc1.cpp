@@ -3,15 +3,15 @@
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "core/Types.h"
-#include "widgets/WindowRules.h"
 #include "widgets/WindowKinds.h"
+#include "widgets/WindowRules.h"
 
-#include <QStringList>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -21,7 +21,7 @@ static_assert(frmDsdc1::ChkFirstHour + 24 == frmDsdc1::ChkEveryHour);
 static_assert(frmDsdc1::ChkFirstMinute + 60 == frmDsdc1::ChkEveryMinute);
 
 frmDsdc1::frmDsdc1(SettingsFile& settings, QWidget* parent)
-    : QDialog(parent, WindowKindFlags(WindowKind::Dialog)), m_settings(settings)
+    : QDialog(parent, windowKindFlags(WindowKind::Dialog)), m_settings(settings)
 {
     setWindowTitle(methodName(RegularSchedule));
     setObjectName(QStringLiteral("frmDsdc1"));
@@ -98,7 +98,7 @@ void frmDsdc1::applyRules()
     rules.tabOrder << btn[BtnOk] << btn[BtnApply] << btn[BtnCancel];
     rules.minimumTwips = QSize(5235, 5895);
     rules.centreOnScreen = true;
-    ApplyWindowRules(this, rules);
+    applyWindowRules(this, rules);
 }
 
 RegularGrid frmDsdc1::current() const

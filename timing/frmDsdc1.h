@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/ToolTip.h"
 #include "timing/RegularSchedule.h"
+#include "widgets/ToolTip.h"
 
 #include <QDialog>
 

@@ -1,38 +1,27 @@
 #include "timing/frmTx.h"
 
-#include "core/StringTable.h"
-
 #include "core/Options.h"
+#include "core/StringTable.h"
 #include "widgets/Topmost.h"
 #include "widgets/WindowKinds.h"
+#include "widgets/WindowRules.h"
 
-#include <QStringList>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace tavrin {
-
-namespace {
-
-int twipsToPixels(const QWidget* w, int twips)
-{
-    const QScreen* s = w->screen();
-    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
-    return qRound(twips * dpi / 1440.0);
-}
-
-} // namespace
 
 frmTx::frmTx(PromptModel& model, bool topmost, QWidget* parent)
     : QDialog(parent), m_model(model), m_topmost(topmost)
 {
     setObjectName(QStringLiteral("frmTx"));
     setWindowTitle(LoadResText(Text::PromptCaption));
-    SetWindowKind(this, WindowKind::NoControlBox, topmost);
+    setWindowKind(this, WindowKind::NoControlBox, topmost);
     setModal(true);
 
     buildLabels();

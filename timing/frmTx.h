@@ -1,7 +1,7 @@
 #pragma once
 
-#include "timing/PromptModel.h"
 #include "tasks/TaskPrompt.h"
+#include "timing/PromptModel.h"
 
 #include <QDialog>
 

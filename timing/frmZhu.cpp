@@ -2,25 +2,25 @@
 
 #include "core/SecondTimer.h"
 #include "core/StringTable.h"
+#include "timing/MainWindowModel.h"
 #include "widgets/StatusBox.h"
 #include "widgets/WindowKinds.h"
 #include "widgets/WindowRules.h"
-#include "timing/MainWindowModel.h"
 
-#include <QStringList>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStackedLayout>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -34,7 +34,7 @@ constexpr int RowButtons[2][5] = {
 } // namespace
 
 frmZhu::frmZhu(MainWindowModel& model, QWidget* parent)
-    : QWidget(parent, WindowKindFlags(WindowKind::Main)), m_model(model)
+    : QWidget(parent, windowKindFlags(WindowKind::Main)), m_model(model)
 {
     setObjectName(QStringLiteral("frmZhu"));
     setWindowTitle(QStringLiteral("Tavrin"));
@@ -269,7 +269,7 @@ void frmZhu::applyRules()
             rules.tabOrder << cb[RowButtons[row][i]];
     }
     rules.minimumTwips = QSize(WidthTwips, HeightTwips);
-    ApplyWindowRules(this, rules);
+    applyWindowRules(this, rules);
 }
 
 void frmZhu::refresh()

@@ -5,9 +5,8 @@
 
 #include <QWidget>
 
-#include <functional>
-
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;

@@ -9,7 +9,7 @@
 
 namespace tavrin {
 
-Qt::WindowFlags WindowKindFlags(WindowKind kind, bool onTop)
+Qt::WindowFlags windowKindFlags(WindowKind kind, bool onTop)
 {
     // CustomizeWindowHint: only the hints named here reach the window manager, never the
     // defaults Qt would add for the window's type.
@@ -34,10 +34,10 @@ Qt::WindowFlags WindowKindFlags(WindowKind kind, bool onTop)
     return flags;
 }
 
-void SetWindowKind(QWidget* window, WindowKind kind, bool onTop)
+void setWindowKind(QWidget* window, WindowKind kind, bool onTop)
 {
-    window->setWindowFlags(WindowKindFlags(kind, onTop));
-    HoldFrame(window);
+    window->setWindowFlags(windowKindFlags(kind, onTop));
+    holdFrame(window);
 }
 
 namespace {
@@ -100,13 +100,13 @@ void belongToTopModal(const QPointer<QWidget>& window)
 
 } // namespace
 
-void HoldFrame(QWidget* window)
+void holdFrame(QWidget* window)
 {
     if (window && !window->findChild<QObject*>(QStringLiteral("FrameHold"), Qt::FindDirectChildrenOnly))
         new FrameHold(window);
 }
 
-void KeepAnswerable(QWidget* window)
+void keepAnswerable(QWidget* window)
 {
     if (!window)
         return;

@@ -20,21 +20,21 @@ enum class WindowKind {
 };
 
 /// The window flags of \a kind; \a onTop keeps the window above the others.
-Qt::WindowFlags WindowKindFlags(WindowKind kind, bool onTop = false);
+Qt::WindowFlags windowKindFlags(WindowKind kind, bool onTop = false);
 
 /// Gives \a window the frame of \a kind. Before the window first shows only: changing the
 /// flags of a shown window hides it.
-void SetWindowKind(QWidget* window, WindowKind kind, bool onTop = false);
+void setWindowKind(QWidget* window, WindowKind kind, bool onTop = false);
 
 /// Undoes a minimise or maximise of \a window that its frame does not offer: a window
 /// manager that draws every button anyway (openbox) cannot hide a prompt that way. Every
 /// window gets it through the window rules.
-void HoldFrame(QWidget* window);
+void holdFrame(QWidget* window);
 
 /// A window that is not modal and opens while a modal window of the program is open would
 /// not answer until that one closes. Makes \a window belong to the topmost modal window, so
 /// its mouse and keys work and it stays above it; when that modal window closes it belongs
 /// to the next one, if any. Call before the window shows.
-void KeepAnswerable(QWidget* window);
+void keepAnswerable(QWidget* window);
 
 } // namespace tavrin

@@ -108,8 +108,8 @@ private:
             layout->activate();
         QSize size = m_window->sizeHint();
         if (!m_rules.minimumTwips.isEmpty()) {
-            const QSize minimum(TwipsToPixels(m_window, m_rules.minimumTwips.width() - FrameWidthTwips),
-                                TwipsToPixels(m_window, m_rules.minimumTwips.height() - FrameHeightTwips));
+            const QSize minimum(twipsToPixels(m_window, m_rules.minimumTwips.width() - FrameWidthTwips),
+                                twipsToPixels(m_window, m_rules.minimumTwips.height() - FrameHeightTwips));
             size = size.expandedTo(minimum);
         }
         if (size.isValid() && (m_window->minimumSize() != size || m_window->maximumSize() != size))
@@ -126,8 +126,8 @@ private:
         const QRect area = screen->availableGeometry();
         QRect frame(QPoint(), m_window->size());
         // The frame is not known before the first mapping; take the one the sizes assume.
-        frame.setWidth(frame.width() + TwipsToPixels(m_window, FrameWidthTwips));
-        frame.setHeight(frame.height() + TwipsToPixels(m_window, FrameHeightTwips));
+        frame.setWidth(frame.width() + twipsToPixels(m_window, FrameWidthTwips));
+        frame.setHeight(frame.height() + twipsToPixels(m_window, FrameHeightTwips));
         frame.moveCenter(area.center());
         m_window->move(frame.topLeft());
     }
@@ -150,7 +150,7 @@ private:
 
 } // namespace
 
-int TwipsToPixels(const QWidget* window, int twips)
+int twipsToPixels(const QWidget* window, int twips)
 {
     const QScreen* screen = window ? window->screen() : nullptr;
     if (!screen)
@@ -159,7 +159,7 @@ int TwipsToPixels(const QWidget* window, int twips)
     return qRound(twips * dpi / 1440.0);
 }
 
-void ApplyWindowRules(QWidget* window, const WindowRules& rules)
+void applyWindowRules(QWidget* window, const WindowRules& rules)
 {
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
         // A focused button answers Enter itself, as every button on the desktop does.
@@ -180,7 +180,7 @@ void ApplyWindowRules(QWidget* window, const WindowRules& rules)
         if (rules.tabOrder[i - 1] && rules.tabOrder[i])
             QWidget::setTabOrder(rules.tabOrder[i - 1], rules.tabOrder[i]);
     }
-    HoldFrame(window);
+    holdFrame(window);
     if (QObject* existing =
             window->findChild<QObject*>(QStringLiteral("WindowRulesFilter"), Qt::FindDirectChildrenOnly))
         static_cast<RulesFilter*>(existing)->setRules(rules);

@@ -30,9 +30,9 @@ struct WindowRules {
 /// drop-down shows at most 15 rows, editable drop-downs never complete what is typed, and the
 /// window takes the size its layout needs (fixed, never below the minimum). Calling it again
 /// replaces the rules, so a derived window can add its own controls.
-void ApplyWindowRules(QWidget* window, const WindowRules& rules);
+void applyWindowRules(QWidget* window, const WindowRules& rules);
 
 /// Pixels for \a twips on \a window's screen (1440 twips to the inch).
-int TwipsToPixels(const QWidget* window, int twips);
+int twipsToPixels(const QWidget* window, int twips);
 
 } // namespace tavrin

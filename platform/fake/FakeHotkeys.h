@@ -14,7 +14,10 @@ namespace tavrin {
 class FakeHotkeys final : public GlobalHotkeys {
 public:
     bool canRegister() const override { return available; }
-    QString unavailableReason() const override { return available ? QString() : LoadResText(Text::HotkeysUnsupported); }
+    QString unavailableReason() const override
+    {
+        return available ? QString() : LoadResText(Text::HotkeysUnsupported);
+    }
     Result registerHotkey(int id, const HotkeyCombo& combo) override
     {
         registered.remove(id);

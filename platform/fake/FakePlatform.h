@@ -2,11 +2,11 @@
 
 #include "platform/Platform.h"
 #include "platform/fake/FakeClockSetter.h"
+#include "platform/fake/FakeHotkeys.h"
 #include "platform/fake/FakeIdleSource.h"
 #include "platform/fake/FakeOpticalDrives.h"
 #include "platform/fake/FakeSound.h"
 #include "platform/fake/FakeWindows.h"
-#include "platform/fake/FakeHotkeys.h"
 
 #include <QHash>
 #include <QStringList>

@@ -5,9 +5,8 @@
 #include <QAbstractEventDispatcher>
 #include <QFileInfo>
 
-#include <gst/gst.h>
-
 #include <atomic>
+#include <gst/gst.h>
 #include <mutex>
 #include <thread>
 

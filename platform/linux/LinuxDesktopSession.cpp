@@ -11,10 +11,9 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <cstring>
+#include <xcb/xcb.h>
 
 namespace tavrin {
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/linux/GstSound.h"
 #include "platform/linux/IoctlOpticalDrives.h"
+#include "platform/linux/LinuxDesktopSession.h"
+#include "platform/linux/LinuxHotkeys.h"
 #include "platform/linux/LinuxProcessControl.h"
 #include "platform/linux/LogindPower.h"
-#include "platform/linux/GstSound.h"
 #include "platform/linux/NetworkManagerDialup.h"
 #include "platform/linux/SessionIdleSource.h"
 #include "platform/linux/SystemClock.h"
@@ -12,8 +14,6 @@
 #include "platform/linux/X11Monitor.h"
 #include "platform/linux/X11Windows.h"
 #include "platform/linux/XdgLauncher.h"
-#include "platform/linux/LinuxHotkeys.h"
-#include "platform/linux/LinuxDesktopSession.h"
 
 namespace tavrin {
 

@@ -5,7 +5,6 @@
 #include "core/ProcStat.h"
 
 #include <cerrno>
-
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -20,13 +19,13 @@ bool isExpected(pid_t pid, uid_t uid, quint64 startTime)
 {
     const QString folder = QStringLiteral("/proc/%1/").arg(pid);
     const std::optional<QByteArray> status = readWholeFile(folder + QStringLiteral("status"));
-    const std::optional<uint> owner = status ? StatusRealUid(*status) : std::nullopt;
+    const std::optional<uint> owner = status ? statusRealUid(*status) : std::nullopt;
     if (!owner || *owner != uid)
         return false;
     if (startTime == 0)
         return true;
     const std::optional<QByteArray> stat = readWholeFile(folder + QStringLiteral("stat"));
-    const std::optional<quint64> started = stat ? StatStartTime(*stat) : std::nullopt;
+    const std::optional<quint64> started = stat ? statStartTime(*stat) : std::nullopt;
     return started && *started == startTime;
 }
 

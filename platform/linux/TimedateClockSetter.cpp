@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>

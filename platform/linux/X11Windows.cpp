@@ -11,8 +11,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +18,7 @@
 #include <optional>
 #include <unordered_map>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace tavrin {
 

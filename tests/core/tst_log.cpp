@@ -140,14 +140,14 @@ private slots:
         QLoggingCategory::setFilterRules(QStringLiteral("tavrin.*=true"));
         const QString path = m_dir.filePath(QStringLiteral("list.txt"));
         QString error;
-        QVERIFY(!WriteListFile(path, {ListEntry{Secret + QStringLiteral("\r\nx"), true}}, &error));
+        QVERIFY(!writeListFile(path, {ListEntry{Secret + QStringLiteral("\r\nx"), true}}, &error));
 
         QFile binary(path);
         QVERIFY(binary.open(QIODevice::WriteOnly));
         binary.write("1" + Secret.toUtf8() + "\x01\r\n");
         binary.close();
         // A file where a folder should be: the list cannot be written below it.
-        QVERIFY(!WriteListFile(path + QStringLiteral("/sub.txt"), {ListEntry{Secret, true}}, &error));
+        QVERIFY(!writeListFile(path + QStringLiteral("/sub.txt"), {ListEntry{Secret, true}}, &error));
         QList<ListEntry> entries;
         QCOMPARE(LoadListFile(path, entries), ListFileRead::NotText);
 

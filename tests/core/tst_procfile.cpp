@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-
 #include <sys/prctl.h>
 
 using namespace tavrin;

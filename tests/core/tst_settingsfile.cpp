@@ -277,7 +277,7 @@ private slots:
         test::ScriptedUi ui;
         SettingsFile file(m_path);
         file.setUi(&ui);
-        QVERIFY(HasLineBreak(value + key + section));
+        QVERIFY(hasLineBreak(value + key + section));
         QVERIFY(!file.WriteSetting(section, key, value));
         QCOMPARE(readRaw(), before);
         QCOMPARE(ui.shown.size(), 1);

@@ -2,7 +2,6 @@
 // program monitor's name so that the settings file keeps CR LF lines and only the program's
 // own sections.
 #include "FuzzFile.h"
-
 #include "core/Gbk.h"
 #include "core/SettingsFile.h"
 #include "core/Types.h"

@@ -1,7 +1,6 @@
 // The list file: any content parses, and what the program writes reads back as the same
 // entries, one CR LF line each.
 #include "FuzzFile.h"
-
 #include "core/Gbk.h"
 #include "lists/ListFile.h"
 
@@ -13,8 +12,8 @@ using namespace tavrin;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QList<ListEntry> entries = ParseListFile(bytes);
-    const QByteArray written = FormatListFile(entries);
+    const QList<ListEntry> entries = parseListFile(bytes);
+    const QByteArray written = formatListFile(entries);
     FUZZ_CHECK(fuzz::onlyCrLf(written));
     // Every entry written reads back, but for one the format itself drops: a text shorter than
     // two characters (from a line with inner blanks, such as "X 1") makes a line that reading
@@ -30,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (hasHighBytes(written))
         fromUtf8Strict(written, &utf8);
     if (!utf8) {
-        const QList<ListEntry> again = ParseListFile(written);
-        FUZZ_CHECK(FormatListFile(again) == FormatListFile(kept));
+        const QList<ListEntry> again = parseListFile(written);
+        FUZZ_CHECK(formatListFile(again) == formatListFile(kept));
     }
 
     // The same through the file on disk.

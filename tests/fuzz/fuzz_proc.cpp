@@ -1,7 +1,6 @@
 // The /proc parsers: any content of meminfo, stat and net/dev reads without harm, and the
 // readings stay in their ranges. The input holds the three files separated by NUL bytes.
 #include "FuzzFile.h"
-
 #include "platform/fake/FakePlatform.h"
 #include "probes/ClassLargeMem.h"
 #include "probes/ClassNetSpeed2.h"

@@ -1,7 +1,6 @@
 // The advanced schedule's file: any content parses, what the program writes reads back as
 // the same entries, and no entry names a per-entry file outside the schedule folder.
 #include "FuzzFile.h"
-
 #include "core/Gbk.h"
 #include "timing/AdvancedSchedule.h"
 
@@ -15,8 +14,8 @@ using namespace tavrin;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QList<ScheduleEntry> entries = ParseScheduleFile(bytes);
-    const QByteArray written = FormatScheduleFile(entries);
+    const QList<ScheduleEntry> entries = parseScheduleFile(bytes);
+    const QByteArray written = formatScheduleFile(entries);
     FUZZ_CHECK(fuzz::onlyCrLf(written));
 
     const ScheduleFolders folders{fuzz::scratchFolder() + QStringLiteral("/program/")};
@@ -25,15 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(entry.number >= 0 && entry.number <= 65535);
         const QString code = entry.code();
         codes << code;
-        const QString name = EntryFileName(code, entry.number);
-        if (IsTaskCodeForm(code)) {
-            FUZZ_CHECK(IsEntryFileName(name));
+        const QString name = entryFileName(code, entry.number);
+        if (isTaskCodeForm(code)) {
+            FUZZ_CHECK(isEntryFileName(name));
             FUZZ_CHECK(!name.contains(u'/') && !name.contains(QStringLiteral("..")));
         } else {
-            FUZZ_CHECK(!IsEntryFileName(name));
+            FUZZ_CHECK(!isEntryFileName(name));
         }
         if (const std::optional<TaskCode> parsed = TaskCode::parse(code)) {
-            FUZZ_CHECK(IsTaskCodeForm(code));
+            FUZZ_CHECK(isTaskCodeForm(code));
             FUZZ_CHECK(parsed->text() == code);
             parsed->latestMoment();
         }
@@ -46,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // An entry whose text is shorter than two characters makes a line that reading skips.
     QList<ScheduleEntry> kept;
     for (const ScheduleEntry& entry : entries) {
-        if (TrimBlanks(entry.text).size() >= 2)
+        if (trimBlanks(entry.text).size() >= 2)
             kept << entry;
     }
     // GB18030 bytes that happen to form valid UTF-8 are read as UTF-8 (see fuzz_listfile).
@@ -54,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (hasHighBytes(written))
         fromUtf8Strict(written, &utf8);
     if (!utf8)
-        FUZZ_CHECK(FormatScheduleFile(ParseScheduleFile(written)) == FormatScheduleFile(kept));
+        FUZZ_CHECK(formatScheduleFile(parseScheduleFile(written)) == formatScheduleFile(kept));
 
     const QString path = fuzz::writeScratch(QStringLiteral("schedule.txt"), bytes);
-    FUZZ_CHECK(LoadScheduleFile(path).size() == entries.size());
+    FUZZ_CHECK(loadScheduleFile(path).size() == entries.size());
     return 0;
 }

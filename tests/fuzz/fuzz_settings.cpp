@@ -1,7 +1,6 @@
 // The settings file: any bytes on disk are read without harm, and a value written can be
 // read back unchanged whatever the file held before.
 #include "FuzzFile.h"
-
 #include "core/SettingsFile.h"
 
 #include <cstdint>

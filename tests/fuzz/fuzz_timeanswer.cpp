@@ -1,7 +1,6 @@
 // The time server's answer: any bytes are read without harm; a time is taken only from four
 // bytes of a non-zero count, and the clock is never set to a time before the build.
 #include "FuzzFile.h"
-
 #include "timesync/ClassDuiShi.h"
 
 #include <QTimeZone>

@@ -1,5 +1,4 @@
 #include "ListFixture.h"
-
 #include "lists/FileFilter.h"
 #include "lists/FileUtils.h"
 
@@ -96,7 +95,7 @@ private slots:
         f.write(name, "[Desktop Entry]\nType=Link\nURL=/srv/target.txt\n");
         const QString path = f.path(name);
         QCOMPARE(
-            ShortcutTargetIfAsked(path, resolve, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive),
+            shortcutTargetIfAsked(path, resolve, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive),
             resolved ? QStringLiteral("/srv/target.txt") : path);
     }
 
@@ -115,7 +114,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, filters);
-        QCOMPARE(ParseFilterText(text), filters);
+        QCOMPARE(parseFilterText(text), filters);
     }
 
     void makeFolder()

@@ -1,7 +1,7 @@
-#include "core/StringTable.h"
-#include "lists/ListFile.h"
 #include "core/FileIo.h"
 #include "core/SettingsFile.h"
+#include "core/StringTable.h"
+#include "lists/ListFile.h"
 #include "support/Forked.h"
 #include "support/ScriptedUi.h"
 
@@ -48,7 +48,7 @@ private slots:
         const QString path = dir.filePath("关闭程序.txt");
         const Entries entries{{"C:\\a.exe", true}, {"notepad.exe", false}};
         test::ScriptedUi ui;
-        QCOMPARE(StoreListFile(path, entries, ui), ListFileStore::Stored);
+        QCOMPARE(storeListFile(path, entries, ui), ListFileStore::Stored);
         QCOMPARE(readAll(path), QByteArray("1C:\\a.exe\r\n0notepad.exe\r\n"));
         QVERIFY(ui.shown.isEmpty());
 
@@ -71,7 +71,7 @@ private slots:
     {
         QFETCH(Entries, entries);
         QFETCH(QByteArray, bytes);
-        QCOMPARE(FormatListFile(entries), bytes);
+        QCOMPARE(formatListFile(entries), bytes);
     }
 
     void read_data()
@@ -126,7 +126,7 @@ private slots:
         Entries entries;
         for (const char* text : {"Mañana", "ç", "ß", "•", "™", "한국어", "😀", "€"})
             entries << ListEntry{QString::fromUtf8(text) + QStringLiteral("x"), true};
-        QVERIFY(WriteListFile(path, entries));
+        QVERIFY(writeListFile(path, entries));
         QVERIFY2(!readAll(path).contains('?'), readAll(path).toHex(' ').constData());
         Entries back;
         QCOMPARE(LoadListFile(path, back), ListFileRead::Read);
@@ -139,10 +139,10 @@ private slots:
                                    ".exe\r\n0\x80"
                                    "\xB8\xF1\r\n";
         bool decoded = false;
-        const Entries entries = ParseListFile(windows, &decoded);
+        const Entries entries = parseListFile(windows, &decoded);
         QVERIFY(decoded);
         QCOMPARE(entries.size(), 2);
-        QCOMPARE(FormatListFile(entries), windows);
+        QCOMPARE(formatListFile(entries), windows);
     }
 
     void undecodableBytesAreMarked()
@@ -195,7 +195,7 @@ private slots:
         Entries read;
         QCOMPARE(LoadListFile(path, read), expected);
         QVERIFY(read.isEmpty());
-        QVERIFY(ListFileRefused(expected));
+        QVERIFY(listFileRefused(expected));
         QVERIFY(listReadText(path, expected).contains(path));
     }
 
@@ -204,7 +204,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("list.txt");
         QString error;
-        QVERIFY(!WriteListFile(path, {{"gedit", true}, {"x\r\n1evil", true}}, &error));
+        QVERIFY(!writeListFile(path, {{"gedit", true}, {"x\r\n1evil", true}}, &error));
         QVERIFY(error.contains(QStringLiteral("换行")));
         QVERIFY(!QFile::exists(path));
     }
@@ -221,7 +221,7 @@ private slots:
         const pid_t child = test::startForked([&] {
             ::close(held); // the lock belongs to the open file, which the child shares
             test::ScriptedUi ui;
-            return StoreListFile(path, {{"a", true}}, ui) == ListFileStore::Stored ? 0 : 1;
+            return storeListFile(path, {{"a", true}}, ui) == ListFileStore::Stored ? 0 : 1;
         });
         QTest::qWait(300);
         const bool writtenWhileLocked = QFile::exists(path);
@@ -258,7 +258,7 @@ private slots:
         test::ScriptedUi ui;
         ui.answers = {yes};
 
-        const ListFileStore result = StoreListFile(path, {{"/new", false}}, ui);
+        const ListFileStore result = storeListFile(path, {{"/new", false}}, ui);
         QCOMPARE(ui.shown, QStringList{LoadResText(Text::ListFileReadOnlyQuestion) + path});
         QCOMPARE(result, yes ? ListFileStore::Stored : ListFileStore::Declined);
         QCOMPARE(readAll(path), yes ? QByteArray("0/new\r\n") : QByteArray("1/old\r\n"));
@@ -275,7 +275,7 @@ private slots:
         QVERIFY(QDir().mkdir(blocked));
         test::ScriptedUi ui;
         QString error;
-        QCOMPARE(StoreListFile(blocked, {{"/new", true}}, ui, &error), ListFileStore::Failed);
+        QCOMPARE(storeListFile(blocked, {{"/new", true}}, ui, &error), ListFileStore::Failed);
         QVERIFY(!error.isEmpty());
         QVERIFY(QFileInfo(blocked).isDir());
     }

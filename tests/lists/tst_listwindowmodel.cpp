@@ -1,12 +1,11 @@
 #include "ListFixture.h"
-
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "lists/ListWindowModel.h"
 
-#include <sys/stat.h>
-
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace tavrin;
 using test::ListFixture;
@@ -320,7 +319,7 @@ private slots:
         QVERIFY(f.lists.EntryListSaved);
         QStringList expected;
         for (const ListEntry& e : entries)
-            expected << FormatEntryItem(e);
+            expected << formatEntryItem(e);
         expected << QStringLiteral("0added");
         if (kind == ListKind::LockPictures)
             expected << QString::number(interval);
@@ -361,11 +360,14 @@ private slots:
         QTest::addColumn<bool>("yes");
         QTest::addColumn<int>("question");
         QTest::newRow("close: no list, Yes") << false << QByteArray() << true << Text::AskAddProgramsToClose;
-        QTest::newRow("close: empty list, No") << false << QByteArray("\r\n") << false << Text::AskAddProgramsToClose;
-        QTest::newRow("close: nothing checked") << false << QByteArray("0gedit\r\n") << true << Text::AskSelectProgramsToClose;
+        QTest::newRow("close: empty list, No")
+            << false << QByteArray("\r\n") << false << Text::AskAddProgramsToClose;
+        QTest::newRow("close: nothing checked")
+            << false << QByteArray("0gedit\r\n") << true << Text::AskSelectProgramsToClose;
         QTest::newRow("close: one checked") << false << QByteArray("0vim\r\n1gedit\r\n") << true << 0;
         QTest::newRow("open: no list") << true << QByteArray() << true << Text::AskAddFilesToOpen;
-        QTest::newRow("open: nothing checked, No") << true << QByteArray("0/a\r\n") << false << Text::AskSelectFilesToOpen;
+        QTest::newRow("open: nothing checked, No")
+            << true << QByteArray("0/a\r\n") << false << Text::AskSelectFilesToOpen;
         QTest::newRow("open: checked") << true << QByteArray("1/a\r\n") << true << 0;
     }
 

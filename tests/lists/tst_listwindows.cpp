@@ -1,5 +1,4 @@
 #include "ListFixture.h"
-
 #include "core/StringTable.h"
 #include "lists/FileDialogs.h"
 #include "lists/FrmGbcx.h"
@@ -142,7 +141,8 @@ private slots:
         }
         QCOMPARE(captions.join(' '), buttons);
         for (int k = 0; k < ListWindow::SharedButtonCount; ++k) {
-            const int hint = name == "FrmGbcx" && k == ListWindow::BtnAdd ? Text::HintAddProgramName : Text::HintOk + k;
+            const int hint =
+                name == "FrmGbcx" && k == ListWindow::BtnAdd ? Text::HintAddProgramName : Text::HintOk + k;
             QCOMPARE(w->Btn[k]->toolTip(), LoadResText(hint));
         }
         QVERIFY(w->Btn[ListWindow::BtnOk]->isDefault());
@@ -357,7 +357,8 @@ private slots:
             tree.write(QStringLiteral("proc/%1/cmdline").arg(10 + i), QByteArray(names[i]) + '\0');
         frmProc w(mode, nullptr, tree.root());
         QCOMPARE(w.windowTitle(), QStringLiteral("添加进程"));
-        QCOMPARE(w.la[frmProc::LaList]->text(), LoadResText(mode == 2 ? Text::ProcessListMulti : Text::ProcessListSingle));
+        QCOMPARE(w.la[frmProc::LaList]->text(),
+                 LoadResText(mode == 2 ? Text::ProcessListMulti : Text::ProcessListSingle));
         QCOMPARE(w.la[frmProc::LaWarning]->isVisibleTo(&w), mode == 2);
         auto* ls = w.ls;
         QCOMPARE(ls->count(), 4);
@@ -408,11 +409,13 @@ private slots:
             dialog->selectFile("\"b.wav\" \"a.mp3\"");
             static_cast<QDialog*>(dialog)->accept();
         });
-        QVERIFY(ShowFileDialog(nullptr, FileDialogMode::OpenSeveral, LoadResText(Text::SoundFileFilter), paths, false));
+        QVERIFY(ShowFileDialog(nullptr, FileDialogMode::OpenSeveral, LoadResText(Text::SoundFileFilter),
+                               paths, false));
         QCOMPARE(paths, (QStringList{folder + "/b.wav", folder + "/a.mp3"}));
 
         whenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
-        QVERIFY(!ShowFileDialog(nullptr, FileDialogMode::OpenOne, LoadResText(Text::AllFilesFilter), paths, false));
+        QVERIFY(!ShowFileDialog(nullptr, FileDialogMode::OpenOne, LoadResText(Text::AllFilesFilter), paths,
+                                false));
         QCOMPARE(paths, (QStringList{folder + "/b.wav", folder + "/a.mp3"}));
     }
 
@@ -434,7 +437,8 @@ private slots:
             dialog->selectFile(link);
             static_cast<QDialog*>(dialog)->accept();
         });
-        QVERIFY(ShowFileDialog(nullptr, FileDialogMode::OpenOne, LoadResText(Text::SoundFileFilter), paths, resolve));
+        QVERIFY(ShowFileDialog(nullptr, FileDialogMode::OpenOne, LoadResText(Text::SoundFileFilter), paths,
+                               resolve));
         QCOMPARE(paths, QStringList{resolve ? f->path("real/song.mp3") : link});
     }
 
@@ -455,7 +459,8 @@ private slots:
             static_cast<QDialog*>(dialog)->accept(); // asks, and the answer above lets it through
         });
         QStringList paths;
-        QVERIFY(ShowFileDialog(nullptr, FileDialogMode::Save, LoadResText(Text::AllFilesFilter), paths, false));
+        QVERIFY(
+            ShowFileDialog(nullptr, FileDialogMode::Save, LoadResText(Text::AllFilesFilter), paths, false));
         QCOMPARE(paths, QStringList{existing});
         QVERIFY(question.contains("existing.txt"));
     }

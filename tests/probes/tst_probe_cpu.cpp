@@ -1,6 +1,5 @@
-#include "probes/CpuCounters.h"
-
 #include "ProcTree.h"
+#include "probes/CpuCounters.h"
 
 #include <QTest>
 

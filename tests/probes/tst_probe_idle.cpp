@@ -1,7 +1,6 @@
-#include "probes/ClassGetIdleTime.h"
-
 #include "platform/fake/FakeIdleSource.h"
 #include "platform/fake/FakePlatform.h"
+#include "probes/ClassGetIdleTime.h"
 
 #include <QTest>
 

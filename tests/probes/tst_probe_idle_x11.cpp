@@ -1,10 +1,9 @@
 // The idle tracker on a real X server. Run by probe_idle_x11.sh, which starts a private Xvfb
 // and gives this program its DISPLAY.
-#include "probes/ClassGetIdleTime.h"
-
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/X11Connection.h"
 #include "platform/linux/X11IdleSource.h"
+#include "probes/ClassGetIdleTime.h"
 
 #include <QProcess>
 #include <QTest>

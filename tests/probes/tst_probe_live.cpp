@@ -1,10 +1,9 @@
 // Plausibility of the probes on this machine's real /proc.
+#include "platform/linux/LinuxPlatform.h"
 #include "probes/ClassLargeMem.h"
 #include "probes/ClassNetSpeed2.h"
 #include "probes/CpuCounters.h"
 #include "probes/ProcessList.h"
-
-#include "platform/linux/LinuxPlatform.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -85,7 +84,7 @@ private slots:
         QProcess child;
         child.start(QStringLiteral("sleep"), {QStringLiteral("60")});
         QVERIFY(child.waitForStarted());
-        const quint64 started = ProcessStartTime(QStringLiteral("/"), qint32(child.processId())).value_or(0);
+        const quint64 started = processStartTime(QStringLiteral("/"), qint32(child.processId())).value_or(0);
         QVERIFY(started != 0);
         // Another start time: the identifier went to another process meanwhile.
         QVERIFY(!control.terminate(child.processId(), started + 1));

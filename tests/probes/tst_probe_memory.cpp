@@ -1,6 +1,5 @@
-#include "probes/ClassLargeMem.h"
-
 #include "ProcTree.h"
+#include "probes/ClassLargeMem.h"
 
 #include <QTest>
 

@@ -1,8 +1,6 @@
-#include "probes/ClassNetSpeed2.h"
-
-#include "platform/fake/FakePlatform.h"
-
 #include "ProcTree.h"
+#include "platform/fake/FakePlatform.h"
+#include "probes/ClassNetSpeed2.h"
 
 #include <QTest>
 

@@ -1,9 +1,7 @@
-#include "probes/clsOpenCD.h"
-
+#include "ProcTree.h"
 #include "platform/fake/FakeOpticalDrives.h"
 #include "platform/linux/IoctlOpticalDrives.h"
-
-#include "ProcTree.h"
+#include "probes/clsOpenCD.h"
 
 #include <QTest>
 

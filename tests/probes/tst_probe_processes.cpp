@@ -1,6 +1,5 @@
-#include "probes/ProcessList.h"
-
 #include "ProcTree.h"
+#include "probes/ProcessList.h"
 
 #include <QDir>
 #include <QTest>
@@ -80,7 +79,7 @@ private slots:
         ProcessTable table(tree.root());
         QVERIFY(table.refresh());
         QCOMPARE(table.namesRead(), 20);
-        QCOMPARE(ProcessStartTime(tree.root(), 10), std::optional<quint64>(100));
+        QCOMPARE(processStartTime(tree.root(), 10), std::optional<quint64>(100));
 
         // Nothing changed: only the share that is due for a second look is read.
         QVERIFY(table.refresh());
@@ -188,15 +187,15 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(qint64, start);
-        const std::optional<quint64> read = StatStartTime(text);
+        const std::optional<quint64> read = statStartTime(text);
         QCOMPARE(read ? qint64(*read) : -1, start);
     }
 
-    void statusRealUid()
+    void realUidFromStatus()
     {
-        QCOMPARE(StatusRealUid("Name:\tx\nUid:\t1000\t0\t0\t0\nGid:\t5\n"), std::optional<uint>(1000));
-        QCOMPARE(StatusRealUid("Name:\tx\n"), std::nullopt);
-        QCOMPARE(StatusRealUid("Uid:\t99999999999\t0\t0\t0\n"), std::nullopt);
+        QCOMPARE(statusRealUid("Name:\tx\nUid:\t1000\t0\t0\t0\nGid:\t5\n"), std::optional<uint>(1000));
+        QCOMPARE(statusRealUid("Name:\tx\n"), std::nullopt);
+        QCOMPARE(statusRealUid("Uid:\t99999999999\t0\t0\t0\n"), std::nullopt);
     }
 
     void unreadableTableGivesOneEmptyEntry()

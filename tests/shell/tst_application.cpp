@@ -9,11 +9,11 @@
 #include "timing/frmZhu.h"
 #include "widgets/StatusBox.h"
 
-#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
+#include <QFile>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>

@@ -7,7 +7,6 @@
 #include "timing/RegularSchedule.h"
 
 #include <QFile>
-
 #include <QTest>
 
 #include <memory>

@@ -71,8 +71,10 @@ private slots:
     void largerThanTheScreenKeepsItsCaptionOnIt()
     {
         Rig rig;
-        rig.settings.WriteSetting(LoadResText(Text::SectionMainWindow), LoadResText(Text::KeyLeft), QStringLiteral("500"));
-        rig.settings.WriteSetting(LoadResText(Text::SectionMainWindow), LoadResText(Text::KeyTop), QStringLiteral("300"));
+        rig.settings.WriteSetting(LoadResText(Text::SectionMainWindow), LoadResText(Text::KeyLeft),
+                                  QStringLiteral("500"));
+        rig.settings.WriteSetting(LoadResText(Text::SectionMainWindow), LoadResText(Text::KeyTop),
+                                  QStringLiteral("300"));
         QCOMPARE(restoredPosition(rig.settings, rig.ui, QSize(5000, 3000), Window), QPoint(0, 0));
     }
 
@@ -106,8 +108,10 @@ private slots:
         QFETCH(QString, expectedTasks);
         QFETCH(int, messages);
         Rig rig;
-        rig.settings.WriteSetting(LoadResText(Text::SectionMainWindow), LoadResText(Text::KeyComboBoxes), combos);
-        rig.settings.WriteSetting(LoadResText(Text::SectionMainWindow), LoadResText(Text::KeyCheckBoxes), tasks);
+        rig.settings.WriteSetting(LoadResText(Text::SectionMainWindow), LoadResText(Text::KeyComboBoxes),
+                                  combos);
+        rig.settings.WriteSetting(LoadResText(Text::SectionMainWindow), LoadResText(Text::KeyCheckBoxes),
+                                  tasks);
         restoreControls(rig.settings, rig.model, rig.ui);
         QCOMPARE(rig.model.packedCombos(), expectedCombos);
         QCOMPARE(rig.model.packedTasks(), expectedTasks);

@@ -2,10 +2,10 @@
 #include "core/StringTable.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/Application.h"
-#include "shell/TrayAndHotkeys.h"
-#include "shell/WindowFactory.h"
 #include "shell/Tray.h"
+#include "shell/TrayAndHotkeys.h"
 #include "shell/TrayMenu.h"
+#include "shell/WindowFactory.h"
 #include "support/ScriptedUi.h"
 #include "timing/MainWindowModel.h"
 #include "timing/TimingRun.h"
@@ -259,7 +259,8 @@ private slots:
     {
         QTest::addColumn<bool>("available");
         QTest::addColumn<QString>("said");
-        QTest::newRow("held by another program") << true << LoadResText(Text::HotkeysTaken) + QStringLiteral("Ctrl+Alt+L");
+        QTest::newRow("held by another program")
+            << true << LoadResText(Text::HotkeysTaken) + QStringLiteral("Ctrl+Alt+L");
         QTest::newRow("no hotkeys in this session") << false << LoadResText(Text::HotkeysUnsupported);
     }
     void takenOrUnavailableHotkeysAreNamedOnce()

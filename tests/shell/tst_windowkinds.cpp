@@ -6,8 +6,8 @@
 #include "lists/frmProc.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/Application.h"
-#include "shell/WindowFactory.h"
 #include "shell/QtUi.h"
+#include "shell/WindowFactory.h"
 #include "sound/SoundPlayer.h"
 #include "support/Rig.h"
 #include "tasks/FrmWzts.h"
@@ -191,7 +191,7 @@ private slots:
         whenModal([&](QWidget*) {
             TextReminderSettings s;
             s.text = QStringLiteral("到点了");
-            reminder = ShowFrmWzts2(s, w.rig.options, w.player);
+            reminder = showFrmWzts2(s, w.rig.options, w.player);
             if (QTest::qWaitForWindowExposed(reminder)) {
                 // Through the window, as the window system delivers it: a blocked window
                 // drops it.
@@ -215,13 +215,15 @@ private slots:
         QPointer<FrmWzts2> reminder;
         whenModal([&](QWidget*) {
             settings.txt0[0]->setPlainText(QStringLiteral("还没保存"));
-            reminder = ShowFrmWzts2(TextReminderSettings{}, w.rig.options, w.player);
+            reminder = showFrmWzts2(TextReminderSettings{}, w.rig.options, w.player);
         });
         settings.exec();
         QVERIFY(reminder);
         QCOMPARE(reminder->txt->toPlainText(), QStringLiteral("还没保存"));
         QCOMPARE(settings.result(), int(QDialog::Rejected));
-        QVERIFY(w.rig.settings.ReadSettingText(LoadResText(Text::TaskTextReminder), QStringLiteral("文本框1"), {}).isEmpty());
+        QVERIFY(
+            w.rig.settings.ReadSettingText(LoadResText(Text::TaskTextReminder), QStringLiteral("文本框1"), {})
+                .isEmpty());
         reminder->close();
     }
 

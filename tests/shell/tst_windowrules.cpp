@@ -5,10 +5,10 @@
 #include "lists/ListWindow.h"
 #include "lists/frmProc.h"
 #include "shell/QtUi.h"
-#include "widgets/WindowRules.h"
 #include "support/Rig.h"
 #include "timing/ConditionWindow.h"
 #include "timing/frmZhu.h"
+#include "widgets/WindowRules.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -210,7 +210,7 @@ private slots:
         // Centred on the screen, and never below the size it was drawn at.
         const QRect screen = window->screen()->availableGeometry();
         QVERIFY(qAbs(window->geometry().center().x() - screen.center().x()) < 20);
-        QVERIFY(window->width() >= TwipsToPixels(window.get(), 4770 - 90));
+        QVERIFY(window->width() >= twipsToPixels(window.get(), 4770 - 90));
     }
 
     void listWindowKeys_data()
@@ -361,14 +361,15 @@ private slots:
                 dialog->reject();
             });
             QStringList paths;
-            QVERIFY(!ShowFileDialog(nullptr, FileDialogMode::OpenOne, LoadResText(Text::AllFilesFilter), paths, false, start));
+            QVERIFY(!ShowFileDialog(nullptr, FileDialogMode::OpenOne, LoadResText(Text::AllFilesFilter),
+                                    paths, false, start));
             QCOMPARE(seen, start == m_dir->path() ? start : QDir::homePath());
         }
     }
 
     void qtTextsAreChinese()
     {
-        QVERIFY(LoadQtTranslations());
+        QVERIFY(loadQtTranslations());
         QMessageBox box(QMessageBox::Information, "Tavrin", "x", QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(box.button(QMessageBox::Yes)->text().left(1), QStringLiteral("是"));
         QFileDialog dialog;

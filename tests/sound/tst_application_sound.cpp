@@ -49,7 +49,7 @@ private slots:
     {
         options(QStringLiteral("00111100011000000000000"));
         QVERIFY(
-            WriteListFile(folder() + QStringLiteral("背景音乐.txt"), {{QStringLiteral("/m/1.wav"), true}}));
+            writeListFile(folder() + QStringLiteral("背景音乐.txt"), {{QStringLiteral("/m/1.wav"), true}}));
         auto app = make();
         app->startup(QString());
         QVERIFY(app->sounds().chimes.isHourlyOn());

@@ -91,7 +91,7 @@ struct GstRig {
         QList<ListEntry> entries;
         for (const QString& p : paths)
             entries.append({p, true});
-        WriteListFile(lists.programFolder + QStringLiteral("背景音乐.txt"), entries);
+        writeListFile(lists.programFolder + QStringLiteral("背景音乐.txt"), entries);
     }
     bool waitStopped(const QString& alias, int ms = 10000)
     {

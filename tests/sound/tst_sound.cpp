@@ -27,7 +27,7 @@ struct SoundRig {
 
     void writeMusicList(const QList<ListEntry>& entries)
     {
-        QVERIFY(WriteListFile(lists.programFolder + QStringLiteral("背景音乐.txt"), entries));
+        QVERIFY(writeListFile(lists.programFolder + QStringLiteral("背景音乐.txt"), entries));
     }
     void at(int h, int m, int s) { fake.clock.setNow(QDateTime(QDate(2026, 12, 12), QTime(h, m, s))); }
 };

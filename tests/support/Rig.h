@@ -2,9 +2,9 @@
 
 #include "core/Options.h"
 #include "core/ProgramControl.h"
+#include "core/SettingsFile.h"
 #include "lists/ListContext.h"
 #include "platform/fake/FakePlatform.h"
-#include "core/SettingsFile.h"
 #include "support/FakeProbes.h"
 #include "support/ScriptedUi.h"
 #include "tasks/TaskExecutor.h"

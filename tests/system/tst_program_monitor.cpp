@@ -15,9 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <xcb/xcb.h>
-
 #include <memory>
+#include <xcb/xcb.h>
 
 using namespace tavrin;
 

@@ -1,9 +1,9 @@
 // The window backend against a real X server with a window manager. Run by x11_windows.sh,
 // which brings up the private desktop and gives this program its DISPLAY.
+#include "platform/ForegroundTitle.h"
 #include "platform/linux/X11Connection.h"
 #include "platform/linux/X11Windows.h"
 #include "widgets/Topmost.h"
-#include "platform/ForegroundTitle.h"
 
 #include <QProcess>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "core/Gbk.h"
 #include "core/StringTable.h"
+#include "platform/ForegroundTitle.h"
 #include "probes/ProcTree.h"
 #include "support/Rig.h"
-#include "platform/ForegroundTitle.h"
 #include "tasks/ClosePrograms.h"
 
 #include <QTemporaryDir>
@@ -110,7 +110,7 @@ private slots:
         QFETCH(QStringList, calls);
         ListRig r;
         int between = 0;
-        CloseProgramEntries(entries, r.rig.fake.windows, r.rig.fake.processes, force, r.processes.root(),
+        closeProgramEntries(entries, r.rig.fake.windows, r.rig.fake.processes, force, r.processes.root(),
                             [&] { ++between; });
         QCOMPARE(r.rig.calls(), calls);
         QCOMPARE(between, entries.size());
@@ -120,7 +120,7 @@ private slots:
     {
         ListRig r;
         r.rig.fake.processes.gone = {300, 301};
-        CloseProgramEntries({"sleeper", "gedit"}, r.rig.fake.windows, r.rig.fake.processes, false,
+        closeProgramEntries({"sleeper", "gedit"}, r.rig.fake.windows, r.rig.fake.processes, false,
                             r.processes.root());
         QCOMPARE(r.rig.calls(),
                  (QStringList{"Close sleeper", "Terminate 300", "Terminate 301", "Terminate 303"}));
@@ -136,7 +136,7 @@ private slots:
         addProcess(r.processes, 4242, "/opt/tavrin/sleeper");              // this program itself
         r.processes.write("proc/312/cmdline", QByteArray("sleeper\0", 8)); // owner unknown
         r.rig.fake.processes.uid = 1000;
-        CloseProgramEntries({"sleeper", "gedit"}, r.rig.fake.windows, r.rig.fake.processes, false,
+        closeProgramEntries({"sleeper", "gedit"}, r.rig.fake.windows, r.rig.fake.processes, false,
                             r.processes.root());
         // The rest still runs after the ones it skipped; the start time seen in the table goes
         // along, so that a process that took over the identifier meanwhile is spared.
@@ -147,7 +147,7 @@ private slots:
         // Run as root, the program ends root's processes and still no one else's.
         r.rig.calls().clear();
         r.rig.fake.processes.uid = 0;
-        CloseProgramEntries({"sleeper"}, r.rig.fake.windows, r.rig.fake.processes, false, r.processes.root());
+        closeProgramEntries({"sleeper"}, r.rig.fake.windows, r.rig.fake.processes, false, r.processes.root());
         QCOMPARE(r.rig.calls(), (QStringList{"Close sleeper", "Terminate 310"}));
     }
 
@@ -157,13 +157,13 @@ private slots:
         // A process that starts while the entries are handled is not looked for again: each
         // entry rescanning the table cost seconds with thousands of entries.
         int entry = 0;
-        CloseProgramEntries({"gedit", "late"}, r.rig.fake.windows, r.rig.fake.processes, false,
+        closeProgramEntries({"gedit", "late"}, r.rig.fake.windows, r.rig.fake.processes, false,
                             r.processes.root(), [&] {
                                 if (++entry == 2)
                                     addProcess(r.processes, 400, "/usr/bin/late");
                             });
         QCOMPARE(r.rig.calls(), QStringList{"Terminate 303"});
-        CloseProgramEntries({"late"}, r.rig.fake.windows, r.rig.fake.processes, false, r.processes.root());
+        closeProgramEntries({"late"}, r.rig.fake.windows, r.rig.fake.processes, false, r.processes.root());
         QCOMPARE(r.rig.calls(), (QStringList{"Terminate 303", "Terminate 400"}));
     }
 
@@ -246,9 +246,11 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<int>("question");
         QTest::newRow("close programs, empty") << int(ClosePrograms) << "\r\n" << Text::AskAddProgramsToClose;
-        QTest::newRow("close programs, none checked") << int(ClosePrograms) << "0gedit\r\n" << Text::AskSelectProgramsToClose;
+        QTest::newRow("close programs, none checked") << int(ClosePrograms) << "0gedit\r\n"
+                                                      << Text::AskSelectProgramsToClose;
         QTest::newRow("open files, none") << int(OpenFiles) << "" << Text::AskAddFilesToOpen;
-        QTest::newRow("open files, none checked") << int(OpenFiles) << "0/a.txt\r\n" << Text::AskSelectFilesToOpen;
+        QTest::newRow("open files, none checked") << int(OpenFiles) << "0/a.txt\r\n"
+                                                  << Text::AskSelectFilesToOpen;
     }
 
     void runNowChecksTheListFirst()
@@ -261,7 +263,7 @@ private slots:
             r.writeList(kind == ClosePrograms ? "关闭程序.txt" : "打开文件.txt", list);
         r.rig.options.OptionFlags[OptExitAfterTasks] = 1;
         r.rig.ui.answers = {true};
-        r.rig.executor.RunTaskNow(kind);
+        r.rig.executor.runTaskNow(kind);
         QCOMPARE(r.rig.ui.shown, QStringList{LoadResText(question)});
         QCOMPARE(r.rig.ui.opened.size(), 1);
         QCOMPARE(r.rig.calls(), QStringList{}); // nothing ran, and the program did not close
@@ -271,7 +273,7 @@ private slots:
     {
         ListRig r;
         r.writeList("关闭程序.txt", "1gedit\r\n");
-        r.rig.executor.RunTaskNow(ClosePrograms);
+        r.rig.executor.runTaskNow(ClosePrograms);
         QCOMPARE(r.rig.calls(), QStringList{"Terminate 303"});
         QVERIFY(r.rig.ui.shown.isEmpty());
     }

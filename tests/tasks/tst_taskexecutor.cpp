@@ -58,7 +58,7 @@ private slots:
     {
         Rig rig;
         rig.options.OptionFlags[OptExitAfterTasks] = 1;
-        rig.executor.RunTaskNow(Lock);
+        rig.executor.runTaskNow(Lock);
         QCOMPARE(rig.calls(), (QStringList{"Lock", "unload"}));
     }
 
@@ -67,11 +67,11 @@ private slots:
         Rig rig;
         rig.countdown(0, 5, 0, {Hibernate});
         rig.model.pressStart();
-        rig.executor.RunTaskNow(Lock);
+        rig.executor.runTaskNow(Lock);
         QVERIFY(rig.model.isRunActive());
         // Shut down presses Cancel and unloads once, not again for option 7.
         rig.options.OptionFlags[OptExitAfterTasks] = 1;
-        rig.executor.RunTaskNow(ShutDown);
+        rig.executor.runTaskNow(ShutDown);
         QVERIFY(!rig.model.isRunActive());
         QCOMPARE(rig.calls().count("unload"), 1);
     }

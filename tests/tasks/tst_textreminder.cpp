@@ -45,7 +45,7 @@ struct Bench {
     SoundPlayer player{output, ui};
     OnePathPicker picker;
 
-    TextReminderSettings stored() const { return LoadTextReminder(file, lists); }
+    TextReminderSettings stored() const { return loadTextReminder(file, lists); }
 };
 
 TextReminderSettings reminder(const QString& text, int seconds = 0, bool sound = false, bool loop = false,
@@ -92,7 +92,7 @@ private slots:
         QFETCH(QString, inFile);
         QFETCH(QString, readBack);
         Bench b;
-        QVERIFY(StoreTextReminder(reminder(typed), b.file, b.lists));
+        QVERIFY(storeTextReminder(reminder(typed), b.file, b.lists));
         QCOMPARE(b.file.ReadSettingText(Section, QStringLiteral("文本框1"), QStringLiteral("?")), inFile);
         QCOMPARE(b.stored().text, readBack);
     }
@@ -121,14 +121,14 @@ private slots:
     {
         Bench b;
         b.file.WriteSetting(Section, QStringLiteral("组合框"), QStringLiteral("75"));
-        QCOMPARE(LoadTextReminder(b.file, b.lists, &b.ui).autoClose, 0);
+        QCOMPARE(loadTextReminder(b.file, b.lists, &b.ui).autoClose, 0);
         QCOMPARE(b.ui.shown.size(), 1);
     }
 
     void entryModeUsesTheEntryListOnly()
     {
         Bench b;
-        StoreTextReminder(reminder(QStringLiteral("主窗口的提示")), b.file, b.lists);
+        storeTextReminder(reminder(QStringLiteral("主窗口的提示")), b.file, b.lists);
         b.lists.EntryListMode = true;
         // What a new advanced-schedule entry starts with.
         b.lists.EntryList = {QString(),           QStringLiteral("0"), QStringLiteral("1"),
@@ -137,7 +137,7 @@ private slots:
 
         const TextReminderSettings own =
             reminder(QStringLiteral("条目\n自己的"), 5, true, true, QStringLiteral("/s.wav"));
-        QVERIFY(StoreTextReminder(own, b.file, b.lists));
+        QVERIFY(storeTextReminder(own, b.file, b.lists));
         QVERIFY(b.lists.EntryListSaved);
         QCOMPARE(b.lists.EntryList, (QStringList{"条目||自己的", "5", "1", "1", "1", "/s.wav"}));
         QCOMPARE(b.stored(), own);
@@ -167,7 +167,7 @@ private slots:
         QVERIFY(model.apply());
         const TextReminderSettings back = b.stored();
         const bool whole = back.text == text;
-        QCOMPARE(b.ui.shown, whole ? QStringList{} : QStringList{ReminderTruncatedText()});
+        QCOMPARE(b.ui.shown, whole ? QStringList{} : QStringList{reminderTruncatedText()});
         QVERIFY(!back.text.isEmpty());
         if (cutAtTheEnd)
             QVERIFY2(whole || text.startsWith(back.text.chopped(1)), "what is kept is the text's beginning");
@@ -196,7 +196,7 @@ private slots:
         for (const bool yes : {true, false}) {
             Bench b;
             b.options.OptionFlags[OptPcSpeaker] = speaker;
-            StoreTextReminder(reminder(text, 0, sound), b.file, b.lists);
+            storeTextReminder(reminder(text, 0, sound), b.file, b.lists);
             b.ui.answers = {yes};
             QCOMPARE(CheckTextReminder(b.file, b.lists, b.options, b.ui), question == 0);
             QCOMPARE(b.ui.shown, question ? QStringList{LoadResText(question)} : QStringList{});
@@ -373,7 +373,7 @@ private slots:
         QVERIFY(!rig.model.pressStart()); // nothing to show yet
         QCOMPARE(rig.ui.shown, QStringList{LoadResText(Text::AskAddReminderText)});
 
-        StoreTextReminder(reminder(QStringLiteral("该休息了")), rig.settings, rig.lists);
+        storeTextReminder(reminder(QStringLiteral("该休息了")), rig.settings, rig.lists);
         QVERIFY(rig.model.pressStart());
         for (int tick = 0; tick < 3 && rig.calls().isEmpty(); ++tick)
             rig.run.tickTask();
@@ -386,12 +386,12 @@ private slots:
         QStringList shown;
         rig.executor.setTextReminder(&rig.settings,
                                      [&shown](const TextReminderSettings& s) { shown << s.text; });
-        StoreTextReminder(reminder(QStringLiteral("主窗口的")), rig.settings, rig.lists);
+        storeTextReminder(reminder(QStringLiteral("主窗口的")), rig.settings, rig.lists);
         rig.lists.EntryListMode = true;
-        rig.lists.EntryList = ReminderToEntryList(reminder(QStringLiteral("条目的\n两行")));
+        rig.lists.EntryList = reminderToEntryList(reminder(QStringLiteral("条目的\n两行")));
         rig.executor.RunTask(TextReminder);
         rig.lists.EntryListMode = false;
-        rig.executor.ShowTextReminder(ReminderFromEntryList({QStringLiteral("直接||给的")}));
+        rig.executor.showTextReminder(reminderFromEntryList({QStringLiteral("直接||给的")}));
         rig.executor.RunTask(TextReminder);
         QCOMPARE(shown, (QStringList{"条目的\n两行", "直接\n给的", "主窗口的"}));
         QVERIFY(rig.executor.TaskReturned());
@@ -403,11 +403,11 @@ private slots:
         int shown = 0;
         rig.executor.setTextReminder(&rig.settings, [&shown](const TextReminderSettings&) { ++shown; });
         rig.ui.answers = {false};
-        rig.executor.RunTaskNow(TextReminder);
+        rig.executor.runTaskNow(TextReminder);
         QCOMPARE(shown, 0);
         QCOMPARE(rig.ui.shown, QStringList{LoadResText(Text::AskAddReminderText)});
-        StoreTextReminder(reminder(QStringLiteral("x")), rig.settings, rig.lists);
-        rig.executor.RunTaskNow(TextReminder);
+        storeTextReminder(reminder(QStringLiteral("x")), rig.settings, rig.lists);
+        rig.executor.runTaskNow(TextReminder);
         QCOMPARE(shown, 1);
     }
 };

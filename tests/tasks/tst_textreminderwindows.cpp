@@ -1,15 +1,15 @@
 #include "core/Options.h"
-#include "platform/fake/FakePlatform.h"
-#include "shell/Application.h"
-#include "tasks/TaskExecutor.h"
-#include "tasks/TextReminder.h"
 #include "core/SettingsFile.h"
 #include "lists/ListContext.h"
+#include "platform/fake/FakePlatform.h"
 #include "platform/fake/FakeSound.h"
+#include "shell/Application.h"
 #include "sound/SoundPlayer.h"
 #include "support/ScriptedUi.h"
 #include "tasks/FrmWzts.h"
 #include "tasks/FrmWzts2.h"
+#include "tasks/TaskExecutor.h"
+#include "tasks/TextReminder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,7 +108,7 @@ private slots:
         s.autoClose = 2;
         s.playSound = true;
         s.soundPath = QStringLiteral("/a.wav");
-        QPointer<FrmWzts2> w = ShowFrmWzts2(s, b.options, b.player);
+        QPointer<FrmWzts2> w = showFrmWzts2(s, b.options, b.player);
         QVERIFY(QTest::qWaitForWindowExposed(w.data()));
         QCOMPARE(w->windowTitle(), QStringLiteral("文字提示"));
         QVERIFY(w->txt->isReadOnly());
@@ -129,9 +129,9 @@ private slots:
         TextReminderSettings s;
         s.onTop = false;
         s.text = QStringLiteral("一");
-        QPointer<FrmWzts2> first = ShowFrmWzts2(s, b.options, b.player);
+        QPointer<FrmWzts2> first = showFrmWzts2(s, b.options, b.player);
         s.text = QStringLiteral("二");
-        QPointer<FrmWzts2> second = ShowFrmWzts2(s, b.options, b.player);
+        QPointer<FrmWzts2> second = showFrmWzts2(s, b.options, b.player);
         QVERIFY(!(first->windowFlags() & Qt::WindowStaysOnTopHint));
         QCOMPARE(first->cb->text(), QStringLiteral("关闭(&A)"));
         first->cb->click();
@@ -152,7 +152,7 @@ private slots:
         Application app(platform, ui, folder.path() + u'/', QStringLiteral("tavrin.ini"));
         TextReminderSettings s;
         s.text = QStringLiteral("下班前保存文件");
-        StoreTextReminder(s, app.settings(), app.lists());
+        storeTextReminder(s, app.settings(), app.lists());
         QSignalSpy ended(&app, &Application::unloaded);
         app.executor().RunTask(TextReminder);
         QPointer<FrmWzts2> reminder;
@@ -181,7 +181,7 @@ private slots:
         s.text = QStringLiteral("循环的提示");
         s.playSound = s.loop = true;
         s.soundPath = QStringLiteral("/a.wav");
-        app->executor().ShowTextReminder(s);
+        app->executor().showTextReminder(s);
         QPointer<FrmWzts2> open;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* r = qobject_cast<FrmWzts2*>(w))

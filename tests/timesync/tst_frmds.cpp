@@ -36,7 +36,8 @@ class TestFrmDs : public QObject {
     }
     QString saved(int key) const
     {
-        return m_file->ReadSettingText(LoadResText(Text::TaskTimeSync), LoadResText(key), QStringLiteral("-"));
+        return m_file->ReadSettingText(LoadResText(Text::TaskTimeSync), LoadResText(key),
+                                       QStringLiteral("-"));
     }
 
     /// Points the window's list at a server on this machine.
@@ -50,14 +51,18 @@ class TestFrmDs : public QObject {
             client.setTimeZone(QTimeZone("Asia/Shanghai"));
         });
     }
-    static QString waitingFor(const QString& server) { return LoadResText(Text::WaitingForServer).arg(server); }
+    static QString waitingFor(const QString& server)
+    {
+        return LoadResText(Text::WaitingForServer).arg(server);
+    }
     /// Waits until te(1) shows something other than the waiting text.
     static bool waitForOutcome(frmDs& w)
     {
         return QTest::qWaitFor(
             [&] {
                 const QString text = w.te[frmDs::TeServerTime]->text();
-                return !text.isEmpty() && !text.startsWith(LoadResText(Text::WaitingForServer).section(u'%', 0, 0));
+                return !text.isEmpty() &&
+                       !text.startsWith(LoadResText(Text::WaitingForServer).section(u'%', 0, 0));
             },
             5000);
     }
@@ -95,7 +100,7 @@ private slots:
             w->co->setCurrentIndex(5);
             w->cb[frmDs::CbCancel]->click();
         }
-        QCOMPARE(saved(Text::KeyServerAddress), TimeSyncSettings::ServerHosts().at(3));
+        QCOMPARE(saved(Text::KeyServerAddress), TimeSyncSettings::serverHosts().at(3));
         QCOMPARE(saved(Text::KeyServerIndex), QStringLiteral("3"));
         auto again = open();
         QCOMPARE(again->co->currentIndex(), 3);
@@ -109,14 +114,15 @@ private slots:
         QVERIFY(w->cb[frmDs::CbOk]->isDefault());
         QTest::keyClick(w->cb[frmDs::CbGetServerTime], Qt::Key_Return);
         QCOMPARE(w->result(), int(QDialog::Accepted));
-        QCOMPARE(saved(Text::KeyServerAddress), TimeSyncSettings::ServerHosts().at(7));
+        QCOMPARE(saved(Text::KeyServerAddress), TimeSyncSettings::serverHosts().at(7));
         // The task asks the server chosen here.
-        QCOMPARE(TimeSyncSettings::address(*m_file), TimeSyncSettings::ServerHosts().at(7));
+        QCOMPARE(TimeSyncSettings::address(*m_file), TimeSyncSettings::serverHosts().at(7));
     }
 
     void savedPositionOutsideTheListIsReported()
     {
-        m_file->WriteSetting(LoadResText(Text::TaskTimeSync), LoadResText(Text::KeyServerIndex), QStringLiteral("8"));
+        m_file->WriteSetting(LoadResText(Text::TaskTimeSync), LoadResText(Text::KeyServerIndex),
+                             QStringLiteral("8"));
         auto w = open();
         QCOMPARE(w->co->currentIndex(), -1);
         QCOMPARE(m_ui.shown.size(), 1);
@@ -261,7 +267,7 @@ private slots:
     void defaultServerWhenNoneWasSaved()
     {
         QCOMPARE(TimeSyncSettings::address(*m_file), QStringLiteral("time.nist.gov"));
-        QVERIFY(TimeSyncSettings::ServerHosts().contains(LoadResText(Text::DefaultTimeServer)));
+        QVERIFY(TimeSyncSettings::serverHosts().contains(LoadResText(Text::DefaultTimeServer)));
     }
 };
 

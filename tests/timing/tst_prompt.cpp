@@ -401,7 +401,7 @@ private slots:
         rig.executor.setPrompt(&scripted);
         rig.options.OptionFlags[OptPromptBeforeTasks] = prompt;
         rig.options.OptionFlags[OptNoPromptForDirectTasks] = notForDirect;
-        rig.executor.RunTaskNow(ShutDown);
+        rig.executor.runTaskNow(ShutDown);
         QCOMPARE(scripted.asked, asked ? QStringList{"task 关机"} : QStringList{});
         QCOMPARE(rig.calls().contains(QStringLiteral("PowerOff")), ran);
     }

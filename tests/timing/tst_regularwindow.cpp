@@ -1,23 +1,22 @@
+#include "core/Options.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
+#include "lists/ListContext.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/Application.h"
 #include "support/ScriptedUi.h"
-#include "timing/MainWindowModel.h"
-#include "timing/TimingRun.h"
-#include "timing/RegularSchedule.h"
 #include "timing/FrmDsdc2.h"
+#include "timing/MainWindowModel.h"
+#include "timing/RegularSchedule.h"
+#include "timing/TimingRun.h"
 #include "timing/frmDsdc1.h"
-
-#include "core/Options.h"
-#include "lists/ListContext.h"
-#include <QComboBox>
-#include <QLabel>
-#include <QListWidget>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,7 +120,7 @@ private slots:
             QVERIFY(w.Btn[FrmDsdc2::BtnSetUp]->isEnabled());
         }
         QVERIFY(!QFileInfo::exists(folders.workingFolder()));
-        QCOMPARE(LoadScheduleFile(folders.scheduleFile()).size(), 1);
+        QCOMPARE(loadScheduleFile(folders.scheduleFile()).size(), 1);
         QCOMPARE(ini.ReadSettingText(QStringLiteral("定时多次(高级)"), QStringLiteral("组合框"), {}),
                  QStringLiteral("----000509303105"));
     }

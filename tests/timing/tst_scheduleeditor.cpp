@@ -81,8 +81,8 @@ bool isWhole(const QString& programFolder)
 {
     const ScheduleFolders folders{programFolder};
     QStringList expected;
-    for (const ScheduleEntry& e : LoadScheduleFile(folders.scheduleFile()))
-        expected << EntryFileName(e.code(), e.number) + QStringLiteral(".txt");
+    for (const ScheduleEntry& e : loadScheduleFile(folders.scheduleFile()))
+        expected << entryFileName(e.code(), e.number) + QStringLiteral(".txt");
     expected.sort();
     return QDir(folders.scheduleFolder()).entryList({"*.txt"}, QDir::Files, QDir::Name) == expected;
 }
@@ -171,7 +171,8 @@ private slots:
         auto e = f.open();
         e->setYearText(typed);
         QCOMPARE(e->yearText(), year);
-        QCOMPARE(f.ui.shown, message ? QStringList{LoadResText(Text::EnterWholeNumberTo9999)} : QStringList{});
+        QCOMPARE(f.ui.shown,
+                 message ? QStringList{LoadResText(Text::EnterWholeNumberTo9999)} : QStringList{});
         QCOMPARE(e->taskCode().left(4), year == "每年" ? QStringLiteral("----") : year);
     }
 
@@ -224,7 +225,7 @@ private slots:
         }
         const ScheduleFolders folders{f.folder};
         QVERIFY(!QFileInfo::exists(folders.workingFolder())); // gone with the window
-        QCOMPARE(LoadScheduleFile(folders.scheduleFile()).size(), 3);
+        QCOMPARE(loadScheduleFile(folders.scheduleFile()).size(), 3);
         const QStringList stored = QDir(folders.scheduleFolder()).entryList({"*.txt"}, QDir::Files);
         QCOMPARE(stored.size(), 2);
         QStringList list;
@@ -245,7 +246,7 @@ private slots:
             e->store();
         }
         QCOMPARE(QDir(folders.scheduleFolder()).entryList({"*.txt"}, QDir::Files), stored);
-        QCOMPARE(LoadScheduleFile(folders.scheduleFile()).at(2).number, 8);
+        QCOMPARE(loadScheduleFile(folders.scheduleFile()).at(2).number, 8);
     }
 
     void replaceGivesTheEntryTheWorkingList()
@@ -258,7 +259,7 @@ private slots:
         e->setUp();
         e->replace();
         QCOMPARE(e->entries[0].number, 0);
-        QVERIFY(QFileInfo::exists(e->folders().workingFolder() + EntryFileName(e->taskCode(), 0) + ".txt"));
+        QVERIFY(QFileInfo::exists(e->folders().workingFolder() + entryFileName(e->taskCode(), 0) + ".txt"));
     }
 
     void readOnlyScheduleFileAsksFirst()
@@ -275,10 +276,10 @@ private slots:
         f.ui.answers = {false};
         e->store();
         QVERIFY(f.ui.shown.first().startsWith(LoadResText(Text::ListFileReadOnlyQuestion)));
-        QCOMPARE(LoadScheduleFile(folders.scheduleFile()).size(), 1);
+        QCOMPARE(loadScheduleFile(folders.scheduleFile()).size(), 1);
         f.ui.answers = {true};
         e->store();
-        QCOMPARE(LoadScheduleFile(folders.scheduleFile()).size(), 0);
+        QCOMPARE(loadScheduleFile(folders.scheduleFile()).size(), 0);
         QVERIFY(!(QFileInfo(folders.scheduleFile()).permissions() & QFile::WriteOwner));
     }
 
@@ -308,7 +309,7 @@ private slots:
         e->setCombo(ScheduleEditor::CboTask, Lock);
         e->add();
         e->store();
-        QCOMPARE(LoadScheduleFile(ScheduleFolders{f.folder}.scheduleFile()).size(), 1);
+        QCOMPARE(loadScheduleFile(ScheduleFolders{f.folder}.scheduleFile()).size(), 1);
         QVERIFY(f.ui.shown.last().contains(ScheduleFolders::name()));
     }
 
@@ -382,7 +383,7 @@ private slots:
         const QString folder = folders.scheduleFolder().chopped(1);
         QVERIFY(QDir().rename(folder, folder + ".old-4242"));
         QVERIFY(QDir().mkpath(folder + ".new-4242"));
-        const QString list = EntryFileName(LoadScheduleFile(folders.scheduleFile()).at(1).code(), 8) + ".txt";
+        const QString list = entryFileName(loadScheduleFile(folders.scheduleFile()).at(1).code(), 8) + ".txt";
         QVERIFY(QFile::copy(folder + ".old-4242/" + list, folder + ".new-4242/" + list));
         QFile temporary(folders.scheduleFile() + ".Ab12Cd");
         QVERIFY(temporary.open(QIODevice::WriteOnly));
@@ -423,7 +424,7 @@ private slots:
 
         QVERIFY(isWhole(f.folder));
         const Stored s = stored(f.folder);
-        const qsizetype entries = LoadScheduleFile(ScheduleFolders{f.folder}.scheduleFile()).size();
+        const qsizetype entries = loadScheduleFile(ScheduleFolders{f.folder}.scheduleFile()).size();
         QVERIFY(entries == 60 || entries == 70);
         const QByteArray item = toGbk(entries == 60 ? QStringLiteral("1甲\r\n") : QStringLiteral("1乙\r\n"));
         for (const auto& [name, content] : s.lists)
@@ -469,7 +470,7 @@ private slots:
         QCOMPARE(e->entries[0].code(), QStringLiteral("../../../evil-xx"));
         e->store();
         QVERIFY(!QFileInfo::exists(root + "/home/" + evil));
-        QCOMPARE(LoadScheduleFile(folders.scheduleFile()).size(), 1);
+        QCOMPARE(loadScheduleFile(folders.scheduleFile()).size(), 1);
 
         e->exportTo(root + "/out/x/y/z/导出.txt");
         QVERIFY(!QFileInfo::exists(root + "/out/x/" + evil));

@@ -334,18 +334,18 @@ private slots:
         const QList<ScheduleEntry> entries = {
             {QStringLiteral("每年  每月每天  8点  30分0秒 关机      任务代码：----000009310100"), true, 0},
             {QStringLiteral("x任务代码：----000000000005"), false, 65535}};
-        const QByteArray bytes = FormatScheduleFile(entries);
+        const QByteArray bytes = formatScheduleFile(entries);
         QVERIFY(bytes.endsWith("\r\n"));
-        QCOMPARE(ParseScheduleFile(bytes), entries);
-        QCOMPARE(FormatScheduleFile({}), QByteArray("\r\n"));
-        const QList<ScheduleEntry> read = ParseScheduleFile("1000\r\n  100001 abc  \r\n0123451234567\r\n");
+        QCOMPARE(parseScheduleFile(bytes), entries);
+        QCOMPARE(formatScheduleFile({}), QByteArray("\r\n"));
+        const QList<ScheduleEntry> read = parseScheduleFile("1000\r\n  100001 abc  \r\n0123451234567\r\n");
         QCOMPARE(read, (QList<ScheduleEntry>{{"abc", true, 1}, {"1234567", false, 12345}}));
     }
 
     void utf8ScheduleFileKeepsItsCodes()
     {
         const QByteArray utf8 = QStringLiteral("10000每年  关机 任务代码：----000009310100\r\n").toUtf8();
-        const QList<ScheduleEntry> read = ParseScheduleFile(utf8);
+        const QList<ScheduleEntry> read = parseScheduleFile(utf8);
         QCOMPARE(read.size(), 1);
         QCOMPARE(read[0].code(), QStringLiteral("----000009310100"));
     }
@@ -384,12 +384,14 @@ private slots:
         rig.model.setCombo(MainWindowModel::CboMethod, AdvancedSchedule);
         rig.ui.answers = {false, true, false};
         QVERIFY(!rig.model.pressStart());
-        writeFile(f.scheduleFile(), FormatScheduleFile({{"a任务代码：----000009310100", false, 0}}));
+        writeFile(f.scheduleFile(), formatScheduleFile({{"a任务代码：----000009310100", false, 0}}));
         QVERIFY(!rig.model.pressStart());
         QCOMPARE(rig.ui.opened, QList<Ui::Window>{Ui::Window::AdvancedSchedule});
-        writeFile(f.scheduleFile(), FormatScheduleFile({{"a任务代码：2001000009310100", true, 0}}));
+        writeFile(f.scheduleFile(), formatScheduleFile({{"a任务代码：2001000009310100", true, 0}}));
         QVERIFY(!rig.model.pressStart());
-        QCOMPARE(rig.ui.shown, (QStringList{LoadResText(Text::AskAddScheduleTasks), LoadResText(Text::AskCheckScheduleTasks), LoadResText(Text::AllEntriesPast)}));
+        QCOMPARE(rig.ui.shown,
+                 (QStringList{LoadResText(Text::AskAddScheduleTasks),
+                              LoadResText(Text::AskCheckScheduleTasks), LoadResText(Text::AllEntriesPast)}));
         QVERIFY(!rig.model.isRunActive());
     }
 
@@ -400,7 +402,7 @@ private slots:
         rig.lists.programFolder = dir.path() + u'/';
         const ScheduleFolders f{rig.lists.programFolder};
         rig.fake.windows.windows = {{1, "甲"}, {2, "乙"}, {3, "丙"}};
-        writeFile(f.scheduleFile(), FormatScheduleFile({
+        writeFile(f.scheduleFile(), formatScheduleFile({
                                         {"a任务代码：----000009310101", true, 0},
                                         {"b任务代码：----000009310105", true, 1},
                                         {"c任务代码：----000009310100", true, 0},
@@ -429,7 +431,7 @@ private slots:
         QTemporaryDir dir;
         rig.lists.programFolder = dir.path() + u'/';
         writeFile(ScheduleFolders{rig.lists.programFolder}.scheduleFile(),
-                  FormatScheduleFile({{"a任务代码：2026010509310109", true, 0}}));
+                  formatScheduleFile({{"a任务代码：2026010509310109", true, 0}}));
         rig.options.OptionFlags[OptExitAfterTasks] = 1;
         rig.model.setCombo(MainWindowModel::CboMethod, AdvancedSchedule);
         rig.fake.clock.setNow(at("2026-01-05 08:29:57"));
@@ -459,7 +461,7 @@ private slots:
         QTemporaryDir dir;
         rig.lists.programFolder = dir.path() + u'/';
         writeFile(ScheduleFolders{rig.lists.programFolder}.scheduleFile(),
-                  FormatScheduleFile({{"a任务代码：----000000000009", true, 0}}));
+                  formatScheduleFile({{"a任务代码：----000000000009", true, 0}}));
         rig.options.OptionFlags[OptPromptBeforeTasks] = 1;
         rig.run.setPrompt(&prompt);
         rig.model.setCombo(MainWindowModel::CboMethod, AdvancedSchedule);
