@@ -80,7 +80,7 @@ void Options::load(const SettingsFile& file, Ui& ui)
 
     const QStringList hotkeys =
         splitFixedWidth(readFixedLength(file, Setting::Hotkeys), Setting::Hotkeys.width);
-    for (int k = 0; k < 13; ++k)
+    for (int k = 0; k < HotkeyCount; ++k)
         Hotkeys[k] = hotkeys[k];
 }
 

@@ -37,6 +37,8 @@ enum OptionFlag : int {
     OptOpenPassword = 22,
 };
 constexpr int OptionFlagCount = 23;
+/// Entries of Hotkeys: 0 shows or hides the main window, k runs task k - 1.
+constexpr int HotkeyCount = 13;
 
 /// Indexes of OptionChoices.
 enum OptionChoice : int {
@@ -52,7 +54,7 @@ struct Options {
     std::array<QString, 3> SoundPaths;
     std::array<int, 4> OptionChoices{};
     std::array<int, 2> Opacity{};
-    std::array<QString, 13> Hotkeys;
+    std::array<QString, HotkeyCount> Hotkeys;
     QString AutoLogonUser;
     QString AutoLogonPassword;
     std::uint8_t AutoLogonApplied = 0;

@@ -96,7 +96,7 @@ void TrayAndHotkeys::applyHotkeys()
 {
     QStringList taken;
     bool unsupported = false;
-    for (int id = 0; id < 13; ++id) {
+    for (int id = 0; id < HotkeyCount; ++id) {
         bool ok = false;
         const HotkeyCombo combo = HotkeyCombo::fromEntry(m_options.Hotkeys[id], &ok);
         if (!ok) {
@@ -135,7 +135,7 @@ void TrayAndHotkeys::applyHotkeys()
 
 void TrayAndHotkeys::unregisterHotkeys()
 {
-    for (int id = 0; id < 13; ++id)
+    for (int id = 0; id < HotkeyCount; ++id)
         m_platform.hotkeys.unregisterHotkey(id);
 }
 

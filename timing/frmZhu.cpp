@@ -162,7 +162,7 @@ void frmZhu::buildLists()
 void frmZhu::buildButtons()
 {
     const QStringList captions = LoadResText(Text::MainButtons).split(u'|');
-    for (int k = 0; k < 13; ++k) {
+    for (int k = 0; k < CbCount; ++k) {
         if (captions.value(k).isEmpty())
             continue;
         QWidget* parent = k == CbPresentDate ? m_pages[PageOnce]

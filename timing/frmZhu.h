@@ -74,6 +74,7 @@ public:
         CbCondition = 10,
         CbFloating = 11,
         CbAbout = 12,
+        CbCount = 13,
     };
     enum FrameIndex : int { FrMethod = 0, FrInputs = 1, FrTasks = 2 };
     enum LabelIndex : int {
@@ -88,7 +89,7 @@ public:
 
     std::array<QComboBox*, RunControls::ComboCount> cbo{};
     std::array<QCheckBox*, TaskKindCount> chk{};
-    std::array<QPushButton*, 13> cb{};
+    std::array<QPushButton*, CbCount> cb{};
     std::array<StatusBox*, RunControls::StatusLineCount> te{};
     std::array<QGroupBox*, 3> fr{};
     std::array<QLabel*, 16> la{};
