@@ -84,7 +84,8 @@ check "it lasts about one second (${s:-0} s)" near "${s:-0}" 1 0.2
 kill "$pid" && wait "$pid" 2>/dev/null || true
 
 # 2. The prompt's sound file, 440 Hz; Alt+F4 on the prompt cancels the task.
-sox -n -r 44100 -c 1 "$work/tip.wav" synth 0.8 sine 440
+# Long enough that a loaded machine still sees it playing once the prompt is found.
+sox -n -r 44100 -c 1 "$work/tip.wav" synth 3 sine 440
 settings 0 059 file
 record_start file
 mock_clear login1
@@ -92,8 +93,8 @@ mock_clear login1
 pid=$!
 desktop_track "$pid"
 check "the prompt opens again" wait_until 10 prompt_shown
-desktop_screenshot "$work/prompt.png" '^提示$' >/dev/null 2>&1 || true
 check "its sound starts" wait_until 10 playing
+desktop_screenshot "$work/prompt.png" '^提示$' >/dev/null 2>&1 || true
 check "  and ends" wait_until 10 silent
 sleep 0.3
 record_stop
