@@ -22,6 +22,12 @@ std::optional<qint64> SessionIdleSource::idleMs() const
     return m_wayland ? compositorIdleMs() : m_x11.idleMs();
 }
 
+void SessionIdleSource::setWatching(bool watching)
+{
+    if (!m_wayland)
+        m_x11.setWatching(watching);
+}
+
 std::optional<qint64> SessionIdleSource::compositorIdleMs() const
 {
     QDBusConnection bus = QDBusConnection::sessionBus();

@@ -14,6 +14,7 @@ public:
     SessionIdleSource();
 
     std::optional<qint64> idleMs() const override;
+    void setWatching(bool watching) override;
 
 private:
     std::optional<qint64> compositorIdleMs() const;
