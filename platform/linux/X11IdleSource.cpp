@@ -5,13 +5,12 @@
 
 #include <QSocketNotifier>
 
-#include <algorithm>
-#include <chrono>
-#include <cstring>
-
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 #include <X11/extensions/sync.h>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 
 namespace tavrin {
 
@@ -68,7 +67,7 @@ private:
     ::Display* m_dpy;
     XSyncCounter m_counter;
     int m_eventBase;
-    XSyncAlarm m_alarm = None;
+    XSyncAlarm m_id = None;
     qint64 m_lastInputMs = 0; // by nowMs()
     bool m_idle = false;      // past the threshold, so m_lastInputMs is the server's own
     QSocketNotifier m_notifier;
@@ -90,7 +89,8 @@ std::unique_ptr<X11IdleSource::Alarm> X11IdleSource::Alarm::start(::Display* dpy
 }
 
 X11IdleSource::Alarm::Alarm(::Display* dpy, XSyncCounter counter, int eventBase, qint64 idleNowMs)
-    : m_dpy(dpy), m_counter(counter), m_eventBase(eventBase), m_notifier(ConnectionNumber(dpy), QSocketNotifier::Read)
+    : m_dpy(dpy), m_counter(counter), m_eventBase(eventBase),
+      m_notifier(ConnectionNumber(dpy), QSocketNotifier::Read)
 {
     QObject::connect(&m_notifier, &QSocketNotifier::activated, &m_notifier, [this] { readEvents(); });
     changed(idleNowMs);
@@ -102,7 +102,7 @@ X11IdleSource::Alarm::Alarm(::Display* dpy, XSyncCounter counter, int eventBase,
 X11IdleSource::Alarm::~Alarm()
 {
     m_notifier.setEnabled(false);
-    XSyncDestroyAlarm(m_dpy, m_alarm);
+    XSyncDestroyAlarm(m_dpy, m_id);
     XFlush(m_dpy);
 }
 
@@ -132,11 +132,12 @@ void X11IdleSource::Alarm::arm()
     attr.trigger.test_type = m_idle ? XSyncNegativeComparison : XSyncPositiveComparison;
     XSyncIntToValue(&attr.trigger.wait_value, int(m_idle ? ThresholdMs - 1 : ThresholdMs));
     XSyncIntToValue(&attr.delta, 0);
-    const unsigned long mask = XSyncCACounter | XSyncCAValueType | XSyncCATestType | XSyncCAValue | XSyncCADelta;
-    if (m_alarm == None)
-        m_alarm = XSyncCreateAlarm(m_dpy, mask, &attr);
+    const unsigned long mask =
+        XSyncCACounter | XSyncCAValueType | XSyncCATestType | XSyncCAValue | XSyncCADelta;
+    if (m_id == None)
+        m_id = XSyncCreateAlarm(m_dpy, mask, &attr);
     else
-        XSyncChangeAlarm(m_dpy, m_alarm, mask, &attr);
+        XSyncChangeAlarm(m_dpy, m_id, mask, &attr);
     XFlush(m_dpy);
 }
 
@@ -148,7 +149,7 @@ void X11IdleSource::Alarm::readEvents()
         if (event.type != m_eventBase + XSyncAlarmNotify)
             continue;
         const auto* alarm = reinterpret_cast<const XSyncAlarmNotifyEvent*>(&event);
-        if (alarm->alarm == m_alarm && alarm->state != XSyncAlarmDestroyed)
+        if (alarm->alarm == m_id && alarm->state != XSyncAlarmDestroyed)
             changed(toMs(alarm->counter_value));
     }
 }
@@ -185,7 +186,8 @@ void X11IdleSource::setWatching(bool watching)
         return;
     m_alarm = Alarm::start(m_own);
     if (!m_alarm)
-        qCWarning(lcProbes) << "No idle alarm: the X server has no SYNC IDLETIME counter; asking every reading";
+        qCWarning(lcProbes)
+            << "No idle alarm: the X server has no SYNC IDLETIME counter; asking every reading";
 }
 
 std::optional<qint64> X11IdleSource::idleMs() const
