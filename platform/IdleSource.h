@@ -15,6 +15,11 @@ public:
     /// display server cannot tell (no display, extension missing), so that a failed reading
     /// is never mistaken for fresh input.
     virtual std::optional<qint64> idleMs() const = 0;
+
+    /// Readings are wanted every second from now on (true), or no longer (false). A source
+    /// that the display server tells of the user's coming and going keeps the last input
+    /// itself while watched, so that a reading asks the server nothing.
+    virtual void setWatching(bool watching) { Q_UNUSED(watching); }
 };
 
 } // namespace tavrin

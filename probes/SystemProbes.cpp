@@ -5,22 +5,28 @@
 
 namespace tavrin {
 
-SystemProbes::SystemProbes(const IdleSource& idle, const Clock& clock, CpuCounters& cpu,
+SystemProbes::SystemProbes(IdleSource& idle, const Clock& clock, CpuCounters& cpu,
                            const WindowSystem* windows, QString root)
     : m_idle(idle), m_clock(clock), m_cpu(cpu), m_windows(windows), m_root(std::move(root))
 {
 }
 
-SystemProbes::~SystemProbes() = default;
+SystemProbes::~SystemProbes()
+{
+    if (m_clsGetIdleTime)
+        m_idle.setWatching(false);
+}
 
 void SystemProbes::startIdleTracking()
 {
+    m_idle.setWatching(true);
     m_clsGetIdleTime = std::make_unique<ClassGetIdleTime>(m_idle, m_clock);
 }
 
 void SystemProbes::stopIdleTracking()
 {
     m_clsGetIdleTime.reset();
+    m_idle.setWatching(false);
 }
 
 bool SystemProbes::idleAvailable() const

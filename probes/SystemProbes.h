@@ -18,7 +18,7 @@ class WindowSystem;
 class SystemProbes final : public MethodProbes {
 public:
     /// Reads below \a root ("/" on a real machine).
-    SystemProbes(const IdleSource& idle, const Clock& clock, CpuCounters& cpu, const WindowSystem* windows,
+    SystemProbes(IdleSource& idle, const Clock& clock, CpuCounters& cpu, const WindowSystem* windows,
                  QString root = QStringLiteral("/"));
     ~SystemProbes() override;
 
@@ -32,7 +32,7 @@ public:
     bool programPresent(const QString& name) override;
 
 private:
-    const IdleSource& m_idle;
+    IdleSource& m_idle;
     const Clock& m_clock;
     CpuCounters& m_cpu;
     const WindowSystem* m_windows;

@@ -19,7 +19,19 @@ SessionIdleSource::SessionIdleSource() : m_wayland(isWaylandSession()) {}
 
 std::optional<qint64> SessionIdleSource::idleMs() const
 {
-    return m_wayland ? compositorIdleMs() : m_x11.idleMs();
+    if (!m_wayland)
+        return m_x11.idleMs();
+    return m_compositor ? m_compositor->idleMs() : compositorIdleMs();
+}
+
+void SessionIdleSource::setWatching(bool watching)
+{
+    if (!m_wayland)
+        m_x11.setWatching(watching);
+    else if (!watching)
+        m_compositor.reset();
+    else if (!m_compositor)
+        m_compositor = CompositorIdleWatch::start(); // or asked every reading, as unwatched
 }
 
 std::optional<qint64> SessionIdleSource::compositorIdleMs() const

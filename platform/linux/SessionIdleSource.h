@@ -1,7 +1,10 @@
 #pragma once
 
 #include "platform/IdleSource.h"
+#include "platform/linux/CompositorIdleWatch.h"
 #include "platform/linux/X11IdleSource.h"
+
+#include <memory>
 
 namespace tavrin {
 
@@ -14,12 +17,14 @@ public:
     SessionIdleSource();
 
     std::optional<qint64> idleMs() const override;
+    void setWatching(bool watching) override;
 
 private:
     std::optional<qint64> compositorIdleMs() const;
 
     bool m_wayland;
     X11IdleSource m_x11;
+    std::unique_ptr<CompositorIdleWatch> m_compositor; // while watched, where the compositor can
 };
 
 } // namespace tavrin

@@ -37,10 +37,17 @@ check "Wayland: Lock from the compositor's idle time" wait_for_line "$log" '^Loc
 check "Wayland: the compositor was asked" grep -q '^GetIdletime 60000$' "$(mock_log mutter)"
 stop
 
-# Wayland session, user busy in native windows: the compositor keeps answering 0.
+# Wayland session, user busy in native windows: the compositor's count stays at 0.
 echo 0 >"$idle_file"
+mock_clear mutter
 run_idle busy wayland
 check "Wayland: a working user is never locked" no_lock_for 5
+# The user leaves: the compositor's idle watch says so, and nobody asks it every second.
+echo 60000 >"$idle_file"
+check "Wayland: Lock once the compositor's idle watch fires" wait_for_line "$log" '^Lock ' 10
+check "Wayland: an idle watch was set" grep -q '^AddIdleWatch 1000 ' "$(mock_log mutter)"
+few_questions() { (($(grep -c '^GetIdletime' "$(mock_log mutter)") <= 2)); }
+check "Wayland: the compositor was not asked every second" few_questions
 stop
 
 # Wayland session without any idle source: Start refuses with a message.
