@@ -3,8 +3,6 @@
 // viewable, then prints the milliseconds from the fork to that moment and the resident
 // memory in KB two seconds later, and ends the process it started.
 // Usage: bench_startup_clock [--settle SECONDS] COMMAND [ARG...]
-#include <xcb/xcb.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -26,8 +25,9 @@ template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
 {
     Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr),
+        std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 bool ownedBy(xcb_connection_t* c, xcb_window_t window, xcb_atom_t pidAtom, pid_t pid)
@@ -43,13 +43,15 @@ bool ownedBy(xcb_connection_t* c, xcb_window_t window, xcb_atom_t pidAtom, pid_t
 // window manager puts around them.
 bool shown(xcb_connection_t* c, xcb_window_t parent, xcb_atom_t pidAtom, pid_t pid, int depth)
 {
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr), std::free);
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr),
+                                       std::free);
     if (!tree)
         return false;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
         Reply<xcb_get_window_attributes_reply_t> attributes(
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr), std::free);
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr),
+            std::free);
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
             continue;
         if (ownedBy(c, children[i], pidAtom, pid))
@@ -122,7 +124,8 @@ int main(int argc, char* argv[])
         if (type == XCB_MAP_NOTIFY || type == XCB_PROPERTY_NOTIFY || type == XCB_REPARENT_NOTIFY)
             found = shown(c, root, pidAtom, pid, 0);
     }
-    const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const auto ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::this_thread::sleep_for(std::chrono::duration<double>(settle));
     const long rss = residentKb(pid);
     kill(pid, SIGTERM);

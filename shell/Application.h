@@ -82,6 +82,9 @@ private:
     void connectMainWindow();
     void writeNotice();
     void showMainWindow();
+    /// The start-up's parts the first paint does without, once it is done.
+    void finishAfterFirstPaint();
+    void finishStartup();
     void waitUntilMainWindowShown();
     void restorePosition();
     void saveMainWindow();
@@ -108,6 +111,8 @@ private:
     std::unique_ptr<DriveDoors> m_doors;
     std::unique_ptr<CommandRunner> m_commands;
     bool m_unloaded = false;
+    bool m_startupFinished = false;
+    QObject* m_firstPaintWatch = nullptr;
     bool m_askBeforeExit = true;
     QString m_probeRoot;
 };
