@@ -69,6 +69,9 @@ public:
     /// Tray, tray menu, hotkeys and the other events from outside the main window.
     TrayAndHotkeys& trayAndHotkeys() { return *m_trayAndHotkeys; }
     bool isUnloaded() const { return m_unloaded; }
+    /// The tray, hotkeys, sound and session watch are up: after the first paint, or at once
+    /// for a command line or a start hidden.
+    bool isStartupFinished() const { return m_startupFinished; }
     /// Unloaded, and no reminder of the last tasks is left on the screen: nothing keeps the
     /// program.
     bool isDone() const;
