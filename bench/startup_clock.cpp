@@ -62,6 +62,29 @@ bool shown(xcb_connection_t* c, xcb_window_t parent, xcb_atom_t pidAtom, pid_t p
     return false;
 }
 
+// Every map of a frame, and every change of the window manager's client list, is a moment
+// the window may have come on the screen. A program that shows nothing within 20 s has failed.
+bool waitUntilShown(xcb_connection_t* c, xcb_window_t root, xcb_atom_t pidAtom, pid_t pid,
+                    std::chrono::steady_clock::time_point start)
+{
+    bool found = false;
+    const auto deadline = start + std::chrono::seconds(20);
+    while (!found && std::chrono::steady_clock::now() < deadline) {
+        xcb_generic_event_t* event = xcb_poll_for_event(c);
+        if (!event) {
+            pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+            if (poll(&fd, 1, 100) < 0 || xcb_connection_has_error(c))
+                break;
+            continue;
+        }
+        const int type = event->response_type & 0x7f;
+        std::free(event);
+        if (type == XCB_MAP_NOTIFY || type == XCB_PROPERTY_NOTIFY || type == XCB_REPARENT_NOTIFY)
+            found = shown(c, root, pidAtom, pid, 0);
+    }
+    return found;
+}
+
 long residentKb(pid_t pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -106,24 +129,7 @@ int main(int argc, char* argv[])
         execvp(argv[first], argv + first);
         _exit(127);
     }
-    // Every map of a frame, and every change of the window manager's client list, is a
-    // moment the window may have come on the screen. A program that shows nothing within
-    // 20 s has failed.
-    bool found = false;
-    const auto deadline = start + std::chrono::seconds(20);
-    while (!found && std::chrono::steady_clock::now() < deadline) {
-        xcb_generic_event_t* event = xcb_poll_for_event(c);
-        if (!event) {
-            pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-            if (poll(&fd, 1, 100) < 0 || xcb_connection_has_error(c))
-                break;
-            continue;
-        }
-        const int type = event->response_type & 0x7f;
-        std::free(event);
-        if (type == XCB_MAP_NOTIFY || type == XCB_PROPERTY_NOTIFY || type == XCB_REPARENT_NOTIFY)
-            found = shown(c, root, pidAtom, pid, 0);
-    }
+    const bool found = waitUntilShown(c, root, pidAtom, pid, start);
     const auto ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::this_thread::sleep_for(std::chrono::duration<double>(settle));
