@@ -87,7 +87,6 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
       m_probes(
           std::make_unique<SystemProbes>(platform.idle, platform.clock, m_cpu, &platform.windows, probeRoot)),
       m_executor(std::make_unique<TaskExecutor>(platform, m_options, *this, ui, m_lists)),
-      m_timeSync(std::make_unique<TimeSyncTask>(platform.clock, platform.clockSetter, m_settings)),
       m_run(std::make_unique<TimingRun>(platform.clock, m_options, *m_executor, *this, ui, *m_probes,
                                         m_settings, m_lists)),
       m_model(std::make_unique<MainWindowModel>(platform.clock, ui, *m_probes, *m_run)),
@@ -97,7 +96,12 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
                                                 m_sounds->player, *m_window)),
       m_help(std::make_unique<HelpPage>(platform.launcher, ui, m_programFolder)), m_probeRoot(probeRoot)
 {
-    m_executor->setTimeSync([this] { m_timeSync->FrmZhu_DuiShi(); });
+    // Made on the first sync: its time-zone data and network stack wait until then.
+    m_executor->setTimeSync([this] {
+        if (!m_timeSync)
+            m_timeSync = std::make_unique<TimeSyncTask>(m_platform.clock, m_platform.clockSetter, m_settings);
+        m_timeSync->FrmZhu_DuiShi();
+    });
     m_executor->setTextReminder(&m_settings, [this](const TextReminderSettings& settings) {
         showFrmWzts2(settings, m_options, m_sounds->player);
     });
@@ -166,19 +170,21 @@ void Application::startup(const QString& commandLine)
     restoreControls(m_settings, *m_model, m_ui);
     m_options.load(m_settings, m_ui);
 
-    showMainWindow();
     m_window->setDriveButtonsEnabled(m_doors->list());
-    m_sounds->apply(); // the sound part of applying the settings: chimes and music
-    m_trayAndHotkeys->applyTray();
-    m_trayAndHotkeys->applyHotkeys();
-
-    if (m_options.flag(OptHideAtStart))
+    m_trayAndHotkeys->prepareTaskList();
+    showMainWindow();
+    if (m_options.flag(OptHideAtStart)) {
+        // Never painted: hiding needs the tray now.
+        finishStartup();
         m_trayAndHotkeys->hideMainWindow();
-    m_trayAndHotkeys->install();
-    m_platform.desktopSession.watchEnd([this] { shutdownWithoutQuestion(); });
+    } else {
+        finishAfterFirstPaint();
+    }
 
-    if (!commandLine.trimmed().isEmpty())
+    if (!commandLine.trimmed().isEmpty()) {
         waitUntilMainWindowShown();
+        finishStartup(); // the task may hide to the tray or sound at once
+    }
     if (m_unloaded)
         return; // ended while a box of the start-up was open
     const Command command = parseCommandLine(commandLine);
@@ -186,6 +192,36 @@ void Application::startup(const QString& commandLine)
         m_commands->applyCommand(command, commandLine);
     else if (m_options.flag(OptAutoStartRun))
         m_model->pressStart();
+}
+
+void Application::finishAfterFirstPaint()
+{
+    // The window paints while its first expose is handled; a zero timer set then runs once
+    // that paint is on its way to the screen. A window manager that never shows the window
+    // must not leave the program without its tray and hotkeys.
+    QTimer::singleShot(1000, this, [this] { finishStartup(); });
+    QWindow* handle = m_window->windowHandle();
+    if (!handle)
+        return;
+    m_firstPaintWatch = new ExposeWatch([this] { QTimer::singleShot(0, this, [this] { finishStartup(); }); });
+    m_firstPaintWatch->setParent(this);
+    handle->installEventFilter(m_firstPaintWatch);
+}
+
+void Application::finishStartup()
+{
+    // The system services, the tray, the hotkeys and sound: none of them is on the first
+    // paint, and each costs a connection or a library.
+    if (m_startupFinished || m_unloaded)
+        return;
+    m_startupFinished = true;
+    delete m_firstPaintWatch; // never from inside its own event filter: this runs from a timer
+    m_firstPaintWatch = nullptr;
+    m_sounds->apply(); // the sound part of applying the settings: chimes and music
+    m_trayAndHotkeys->applyTray();
+    m_trayAndHotkeys->applyHotkeys();
+    m_trayAndHotkeys->install();
+    m_platform.desktopSession.watchEnd([this] { shutdownWithoutQuestion(); });
 }
 
 bool Application::confirmTitleMatching()
@@ -300,6 +336,8 @@ void Application::reviveMainWindow()
     m_unloaded = false;
     m_model->pressCancel(); // the live readings of the chosen method come back
     showMainWindow();
+    if (!m_startupFinished)
+        return finishStartup(); // unloaded before the start-up was through
     m_sounds->apply();
     m_trayAndHotkeys->applyTray();
     m_trayAndHotkeys->applyHotkeys();

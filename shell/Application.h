@@ -69,6 +69,9 @@ public:
     /// Tray, tray menu, hotkeys and the other events from outside the main window.
     TrayAndHotkeys& trayAndHotkeys() { return *m_trayAndHotkeys; }
     bool isUnloaded() const { return m_unloaded; }
+    /// The tray, hotkeys, sound and session watch are up: after the first paint, or at once
+    /// for a command line or a start hidden.
+    bool isStartupFinished() const { return m_startupFinished; }
     /// Unloaded, and no reminder of the last tasks is left on the screen: nothing keeps the
     /// program.
     bool isDone() const;
@@ -82,6 +85,9 @@ private:
     void connectMainWindow();
     void writeNotice();
     void showMainWindow();
+    /// The start-up's parts the first paint does without, once it is done.
+    void finishAfterFirstPaint();
+    void finishStartup();
     void waitUntilMainWindowShown();
     void restorePosition();
     void saveMainWindow();
@@ -108,6 +114,8 @@ private:
     std::unique_ptr<DriveDoors> m_doors;
     std::unique_ptr<CommandRunner> m_commands;
     bool m_unloaded = false;
+    bool m_startupFinished = false;
+    QObject* m_firstPaintWatch = nullptr;
     bool m_askBeforeExit = true;
     QString m_probeRoot;
 };

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "platform/linux/GstSound.h"
 #include "platform/linux/IoctlOpticalDrives.h"
 #include "platform/linux/LinuxDesktopSession.h"
 #include "platform/linux/LinuxHotkeys.h"
 #include "platform/linux/LinuxProcessControl.h"
+#include "platform/linux/LoadedSound.h"
 #include "platform/linux/LogindPower.h"
 #include "platform/linux/NetworkManagerDialup.h"
 #include "platform/linux/SessionIdleSource.h"
@@ -30,7 +30,7 @@ public:
     X11Windows windows;
     LinuxProcessControl processes;
     TimedateClockSetter clockSetter;
-    GstSound sound;
+    LoadedSound sound;
     LinuxHotkeys hotkeys;
     LinuxDesktopSession desktopSession;
 

@@ -58,6 +58,8 @@ private:
         auto app = std::make_unique<Application>(*m_platform, m_ui, folder(), QStringLiteral("tavrin.ini"),
                                                  probeRoot);
         app->startup(commandLine);
+        if (!QTest::qWaitFor([&app] { return app->isStartupFinished(); }))
+            qWarning("the start-up did not finish");
         return app;
     }
     void writeHotkeys(const QString& value)
@@ -276,6 +278,31 @@ private slots:
             QCOMPARE(m_fake->hotkeys.registered.keys(), (QList<int>{0, 10}));
         app->trayAndHotkeys().applyHotkeys();
         QCOMPARE(m_ui.shown.size(), 1);
+    }
+
+    // The first paint comes first; a task on the command line finds everything up.
+    void trayAndHotkeysFollowTheFirstPaint_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<bool>("upAtOnce");
+        QTest::newRow("no command") << QString() << false;
+        QTest::newRow("a task to run") << QStringLiteral("锁定 倒计时 0,5,0") << true;
+    }
+    void trayAndHotkeysFollowTheFirstPaint()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(bool, upAtOnce);
+        writeHotkeys(ConfiguredHotkeys);
+        auto app = std::make_unique<Application>(*m_platform, m_ui, folder(), QStringLiteral("tavrin.ini"));
+        app->startup(commandLine);
+        QVERIFY(app->mainWindow()->isVisible());
+        QCOMPARE(app->isStartupFinished(), upAtOnce);
+        QCOMPARE(app->trayAndHotkeys().tray().exists(), upAtOnce);
+        QCOMPARE(m_fake->hotkeys.registered.size(), upAtOnce ? 3 : 0);
+        QTRY_VERIFY(app->isStartupFinished());
+        QVERIFY(app->trayAndHotkeys().tray().exists());
+        QCOMPARE(m_fake->hotkeys.registered.keys(), (QList<int>{0, 5, 10}));
+        app->unloadMainWindow();
     }
 
     void defaultsRegisterNothing()

@@ -52,6 +52,9 @@ private slots:
             writeListFile(folder() + QStringLiteral("背景音乐.txt"), {{QStringLiteral("/m/1.wav"), true}}));
         auto app = make();
         app->startup(QString());
+        // Sound comes up once the main window has painted, not before.
+        QVERIFY(m_fake.sound.calls.isEmpty());
+        QTRY_VERIFY(app->isStartupFinished());
         QVERIFY(app->sounds().chimes.isHourlyOn());
         QVERIFY(app->sounds().chimes.isHalfHourlyOn());
         QVERIFY(app->sounds().music.isRunning());
@@ -69,6 +72,7 @@ private slots:
     {
         auto app = make();
         app->startup(QString());
+        QTRY_VERIFY(app->isStartupFinished());
         QVERIFY(!app->sounds().chimes.isHourlyOn());
         QVERIFY(!app->sounds().music.isRunning());
         QVERIFY(m_fake.sound.calls.isEmpty());
