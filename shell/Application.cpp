@@ -171,7 +171,6 @@ void Application::startup(const QString& commandLine)
     m_options.load(m_settings, m_ui);
 
     m_window->setDriveButtonsEnabled(m_doors->list());
-    m_trayAndHotkeys->prepareTaskList();
     showMainWindow();
     if (m_options.flag(OptHideAtStart)) {
         // Never painted: hiding needs the tray now.

@@ -80,12 +80,6 @@ void TrayAndHotkeys::applyTray()
     applyTaskList();
 }
 
-void TrayAndHotkeys::prepareTaskList()
-{
-    if (m_options.flag(OptTrayIcon))
-        m_platform.desktopSession.setInTaskList(m_window.winId(), false);
-}
-
 bool TrayAndHotkeys::canHide() const
 {
     return m_tray.exists() && Tray::isHostAvailable();

@@ -65,9 +65,6 @@ public:
 
     /// Keeps the main window out of the task list when the tray can bring it back.
     void applyTaskList();
-    /// Before the main window is first shown, while the tray is not up yet: out of the task
-    /// list already when the tray icon is wanted, so that the list keeps still once it is.
-    void prepareTaskList();
 
     Tray& tray() { return m_tray; }
     TrayMenu& menu() { return m_menu; }
