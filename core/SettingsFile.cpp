@@ -212,6 +212,8 @@ bool editLines(QList<QByteArray>& lines, const QByteArray& sectionBytes, const s
         return true;
     }
     if (const qsizetype at = findKey(lines, range, keyBytes); at >= 0) {
+        if (value && lines[at] == line)
+            return false; // the same line again: no rewrite, no wait for the disk
         if (value)
             lines[at] = line;
         else

@@ -6,6 +6,7 @@
 #include "shell/Usage.h"
 #include "shell/WindowFactory.h"
 #include "timing/frmZhu.h"
+#include "widgets/WindowRules.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
     tavrin::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("tavrin"));
     QApplication::setQuitOnLastWindowClosed(false);
+    tavrin::installProgramStyle();
 
     const QString executable = QCoreApplication::applicationFilePath();
     // What Qt keeps of its own (the file dialog's history and view) stays in our folder.

@@ -128,8 +128,10 @@ void frmZhu::buildLists()
         auto* box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("cbo%1").arg(k));
         box->setAccessibleName(LoadResText(Text::MainListNames).split(u'|').value(k));
+        QStringList items;
         for (int pos = 0; pos < MainWindowModel::comboCount(k); ++pos)
-            box->addItem(MainWindowModel::comboText(k, pos));
+            items << MainWindowModel::comboText(k, pos);
+        box->addItems(items); // one insertion, not one per entry with its signals
         connect(box, &QComboBox::activated, this, [this, k](int pos) { m_model.setCombo(k, pos); });
         cbo[k] = box;
     }

@@ -8,8 +8,10 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTimer>
 
 namespace tavrin {
@@ -20,6 +22,23 @@ namespace {
 constexpr int FrameWidthTwips = 90;
 constexpr int FrameHeightTwips = 450;
 constexpr int MaxDropDownRows = 15;
+
+/// Every drop-down opens below its box with the row limit, whatever the desktop's style
+/// would do (some open the list over the current entry and show every row). One style for
+/// the program costs nothing per box, where a style sheet on each box made every box a
+/// style-sheet widget.
+class DropDownBelowStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 bool usable(const QWidget* w)
 {
@@ -159,8 +178,16 @@ int twipsToPixels(const QWidget* window, int twips)
     return qRound(twips * dpi / 1440.0);
 }
 
+void installProgramStyle()
+{
+    if (dynamic_cast<DropDownBelowStyle*>(QApplication::style()))
+        return;
+    QApplication::setStyle(new DropDownBelowStyle(QStyleFactory::create(QApplication::style()->name())));
+}
+
 void applyWindowRules(QWidget* window, const WindowRules& rules)
 {
+    installProgramStyle(); // before any window is built it costs nothing; here for the tests
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
         // A focused button answers Enter itself, as every button on the desktop does.
         button->setAutoDefault(true);
@@ -168,10 +195,6 @@ void applyWindowRules(QWidget* window, const WindowRules& rules)
     }
     for (QComboBox* box : window->findChildren<QComboBox*>()) {
         box->setMaxVisibleItems(MaxDropDownRows);
-        // Styles that open the list over the current entry show every row; this one honours
-        // the row limit.
-        if (!box->styleSheet().contains(QLatin1String("combobox-popup")))
-            box->setStyleSheet(box->styleSheet() + QStringLiteral("QComboBox { combobox-popup: 0; }"));
         // What the user typed is what counts: no completion from the list behind their back.
         if (box->isEditable())
             box->setCompleter(nullptr);

@@ -25,6 +25,10 @@ struct WindowRules {
     bool centreOnScreen = false;
 };
 
+/// Makes the program's style the application's: the desktop's own, with every drop-down
+/// opening below its box. Called before the first window is made; once is enough.
+void installProgramStyle();
+
 /// Applies \a rules to \a window once its controls exist: buttons press themselves on Enter,
 /// Enter and Esc reach the default and cancel buttons, Tab follows the reading order, every
 /// drop-down shows at most 15 rows, editable drop-downs never complete what is typed, and the

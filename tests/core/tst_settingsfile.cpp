@@ -389,6 +389,20 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files),
                  QStringList{"tavrin.ini"}); // the lock file is hidden
     }
+
+    void sameValueAgainLeavesTheFileAlone()
+    {
+        SettingsFile file(m_path);
+        QVERIFY(file.WriteSetting("S", QStringLiteral("k"), QStringLiteral("v")));
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(m_path).constData(), &before), 0);
+        QVERIFY(file.WriteSetting("S", QStringLiteral("k"), QStringLiteral("v")));
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(m_path).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino); // not replaced by a new copy
+        QVERIFY(file.WriteSetting("S", QStringLiteral("K"), QStringLiteral("w")));
+        QCOMPARE(readRaw(), QByteArray("[S]\r\nK=w\r\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsFile)
