@@ -1,8 +1,9 @@
 #include "shell/Tray.h"
 
+#include "core/Gbk.h"
+
 #include <QPainter>
 #include <QPixmap>
-#include <QStringEncoder>
 
 namespace tavrin {
 
@@ -48,14 +49,9 @@ bool Tray::isHostAvailable()
 QString Tray::cutTip(const QString& text)
 {
     // Whole characters (surrogate pairs kept together) while their bytes fit; characters
-    // that GBK lacks take their GB18030 length rather than one "?".
-    // Once a second with a new text: one converter kept, and no allocation per character.
-    static QStringEncoder encoder("GB18030", QStringConverter::Flag::Stateless);
-    const auto size = [](QStringView part) {
-        char bytes[4 * TipBytes]; // at most 4 bytes a UTF-16 unit
-        return encoder.isValid() ? int(encoder.appendToBuffer(bytes, part) - bytes)
-                                 : int(part.toUtf8().size());
-    };
+    // that GBK lacks take their GB18030 length rather than one "?". The settings files'
+    // converter, so no second set of code-page tables is loaded for this.
+    const auto size = [](QStringView part) { return int(toGb18030(part.toString()).size()); };
     if (text.size() < TipBytes && size(text) <= TipBytes - 1)
         return text;
     int bytes = 0;

@@ -1,5 +1,7 @@
 #include "widgets/StatusBox.h"
 
+#include "widgets/LineGlyphs.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -157,12 +159,15 @@ QRect StatusBox::textRect() const
     return rect().adjusted(HorizontalMargin, VerticalMargin, -HorizontalMargin, -VerticalMargin);
 }
 
-void StatusBox::paintLine(QPainter& painter, const QPoint& topLeft) const
+void StatusBox::paintLine(QPainter& painter, const QPoint& topLeft, LineGlyphs* glyphs) const
 {
     painter.fillRect(QRect(topLeft, size()), palette().brush(QPalette::Base));
     painter.setPen(palette().color(QPalette::Text));
+    const QRect area = textRect().translated(topLeft);
+    if (glyphs && glyphs->font() == font() && glyphs->draw(painter, area, m_text))
+        return;
     painter.setFont(font());
-    painter.drawText(textRect().translated(topLeft), Qt::AlignCenter | Qt::TextSingleLine, m_text);
+    painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, m_text);
 }
 
 void StatusBox::paintEvent(QPaintEvent*)
@@ -212,8 +217,13 @@ StatusBox* StatusPanel::addLine()
     return box;
 }
 
+StatusPanel::~StatusPanel() = default;
+
 void StatusPanel::paintEvent(QPaintEvent* event)
 {
+    // Every line has the panel's font unless one was given its own.
+    if (!m_glyphs || m_glyphs->font() != font())
+        m_glyphs = std::make_unique<LineGlyphs>(font());
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().brush(backgroundRole()));
     if (!contentsRect().contains(event->rect()))
@@ -221,7 +231,7 @@ void StatusPanel::paintEvent(QPaintEvent* event)
     for (QObject* child : children()) {
         auto* box = qobject_cast<StatusBox*>(child);
         if (box && !box->isHidden() && event->region().intersects(box->geometry()))
-            box->paintLine(painter, box->pos());
+            box->paintLine(painter, box->pos(), m_glyphs.get());
     }
 }
 

@@ -5,7 +5,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 namespace tavrin {
+
+class LineGlyphs;
 
 /// A read-only, single-line text box with its text centred, for a line that changes every
 /// second. It looks and sizes like a frameless read-only line edit and reads as one to
@@ -25,8 +29,9 @@ public:
     /// The rectangle the text is drawn in.
     QRect textRect() const;
 
-    /// Draws the box with its top left corner at \a topLeft of \a painter.
-    void paintLine(QPainter& painter, const QPoint& topLeft) const;
+    /// Draws the box with its top left corner at \a topLeft of \a painter, its text from
+    /// \a glyphs where they can draw it.
+    void paintLine(QPainter& painter, const QPoint& topLeft, LineGlyphs* glyphs = nullptr) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,12 +53,16 @@ class StatusPanel final : public QFrame {
     Q_OBJECT
 public:
     explicit StatusPanel(QWidget* parent = nullptr);
+    ~StatusPanel() override;
 
     /// A new line under the others.
     StatusBox* addLine();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::unique_ptr<LineGlyphs> m_glyphs;
 };
 
 } // namespace tavrin

@@ -1,3 +1,4 @@
+#include "widgets/LineGlyphs.h"
 #include "widgets/StatusBox.h"
 
 #include <QAccessible>
@@ -108,6 +109,41 @@ private slots:
         const QImage changed = panel.grab().toImage();
         const auto [newLeft, newRight] = inkSpan(changed, second->geometry(), base);
         QVERIFY(newRight > newLeft);
+    }
+
+    // The panel draws from glyphs looked up once per character; what it draws must stand
+    // where the ordinary text drawing of a lone box puts it.
+    void panelTextStandsWhereOrdinaryTextDoes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("byGlyphs");
+        QTest::newRow("Han, digits, punctuation") << QStringLiteral("还剩时间：0天,0小时,4分,59秒") << true;
+        QTest::newRow("Latin") << QStringLiteral("12,345 KB (12 MB) Wi-Fi") << true;
+        QTest::newRow("joining script") << QStringLiteral("برنامج 12") << false;
+        QTest::newRow("combining mark") << QStringLiteral("e\u0301 12") << false;
+    }
+    void panelTextStandsWhereOrdinaryTextDoes()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, byGlyphs);
+        QCOMPARE(LineGlyphs(QFont()).width(text).has_value(), byGlyphs);
+
+        StatusPanel panel;
+        StatusBox* line = panel.addLine();
+        panel.resize(300, panel.sizeHint().height());
+        panel.layout()->activate();
+        line->setText(text);
+        StatusBox lone;
+        lone.resize(line->size());
+        lone.setText(text);
+        const QRgb base = line->palette().color(QPalette::Base).rgb();
+        const QImage inPanel = panel.grab(line->geometry()).toImage();
+        const QImage alone = lone.grab().toImage();
+        const auto [left, right] = inkSpan(inPanel, inPanel.rect(), base);
+        const auto [aloneLeft, aloneRight] = inkSpan(alone, alone.rect(), base);
+        QVERIFY(right > left);
+        QVERIFY2(qAbs(left - aloneLeft) <= 1 && qAbs(right - aloneRight) <= 1,
+                 qPrintable(QStringLiteral("%1-%2 against %3-%4").arg(left).arg(right).arg(aloneLeft).arg(aloneRight)));
     }
 
     void readsAsAReadOnlyTextBox()
