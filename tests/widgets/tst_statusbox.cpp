@@ -142,8 +142,10 @@ private slots:
         const auto [left, right] = inkSpan(inPanel, inPanel.rect(), base);
         const auto [aloneLeft, aloneRight] = inkSpan(alone, alone.rect(), base);
         QVERIFY(right > left);
-        QVERIFY2(qAbs(left - aloneLeft) <= 1 && qAbs(right - aloneRight) <= 1,
-                 qPrintable(QStringLiteral("%1-%2 against %3-%4").arg(left).arg(right).arg(aloneLeft).arg(aloneRight)));
+        QVERIFY2(
+            qAbs(left - aloneLeft) <= 1 && qAbs(right - aloneRight) <= 1,
+            qPrintable(
+                QStringLiteral("%1-%2 against %3-%4").arg(left).arg(right).arg(aloneLeft).arg(aloneRight)));
     }
 
     void readsAsAReadOnlyTextBox()
