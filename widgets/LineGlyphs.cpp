@@ -6,6 +6,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavrin {
 
@@ -19,6 +20,9 @@ bool standsAlone(QChar c)
     return (u >= 0x20 && u < 0x0300) || c.script() == QChar::Script_Han || (u >= 0x3000 && u <= 0x303F) ||
            (u >= 0xFF01 && u <= 0xFF60);
 }
+
+// Antialiasing and a glyph's overhang reach this far beyond its advance.
+constexpr int InkMargin = 2;
 
 } // namespace
 
@@ -75,7 +79,28 @@ std::optional<qreal> LineGlyphs::width(const QString& text)
     return total;
 }
 
-bool LineGlyphs::draw(QPainter& painter, const QRect& rect, const QString& text)
+QRect LineGlyphs::changedArea(const QRect& rect, const QString& old, const QString& text)
+{
+    const std::optional<qreal> oldWidth = width(old);
+    const std::optional<qreal> newWidth = width(text);
+    if (!oldWidth || !newWidth || qAbs(*oldWidth - *newWidth) > 0.01)
+        return rect;
+    qsizetype start = 0;
+    while (start < old.size() && start < text.size() && old[start] == text[start])
+        ++start;
+    qsizetype end = 0; // characters alike at the end, not counting into the start
+    while (end < old.size() - start && end < text.size() - start &&
+           old[old.size() - 1 - end] == text[text.size() - 1 - end])
+        ++end;
+    const qreal left = rect.left() + (rect.width() - *newWidth) / 2;
+    const qreal from = left + width(text.left(start)).value_or(0);
+    const qreal to = left + width(text.left(text.size() - end)).value_or(*newWidth);
+    return QRect(QPoint(int(std::floor(from)) - InkMargin, rect.top()),
+                 QPoint(int(std::ceil(to)) + InkMargin, rect.bottom())) &
+           rect;
+}
+
+bool LineGlyphs::draw(QPainter& painter, const QRect& rect, const QString& text, const QRect& visible)
 {
     QList<const Glyph*> glyphs;
     if (!lookUp(text, glyphs))
@@ -98,9 +123,18 @@ bool LineGlyphs::draw(QPainter& painter, const QRect& rect, const QString& text)
         QList<QPointF> positions;
         qsizetype to = from;
         for (; to < glyphs.size() && glyphs[to]->font == font; ++to) {
-            indexes << glyphs[to]->index;
-            positions << QPointF(x, 0);
+            const qreal at = origin.x() + x;
+            const bool seen = !visible.isValid() || (at + glyphs[to]->advance + InkMargin >= visible.left() &&
+                                                     at - InkMargin <= visible.right() + 1);
+            if (seen) {
+                indexes << glyphs[to]->index;
+                positions << QPointF(x, 0);
+            }
             x += glyphs[to]->advance;
+        }
+        if (indexes.isEmpty()) {
+            from = to;
+            continue;
         }
         QGlyphRun run;
         run.setRawFont(m_fonts[font]);

@@ -24,12 +24,17 @@ public:
 
     const QFont& font() const { return m_font; }
 
-    /// Draws \a text centred in \a rect with the painter's pen; false, and nothing drawn,
-    /// when the text has a character that needs the whole line shaped.
-    bool draw(QPainter& painter, const QRect& rect, const QString& text);
+    /// Draws \a text centred in \a rect with the painter's pen, only the characters that
+    /// reach into the columns of \a visible when it is given; false, and nothing drawn, when
+    /// the text has a character that needs the whole line shaped.
+    bool draw(QPainter& painter, const QRect& rect, const QString& text, const QRect& visible = {});
 
     /// The width \a text takes, or nothing when it cannot be drawn here.
     std::optional<qreal> width(const QString& text);
+
+    /// The columns of \a rect that differ when \a text, centred in it, replaces \a old: the
+    /// characters between their common start and end, when both are as wide; else all of it.
+    QRect changedArea(const QRect& rect, const QString& old, const QString& text);
 
 private:
     struct Glyph {

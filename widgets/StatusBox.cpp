@@ -121,7 +121,11 @@ void StatusBox::setText(const QString& text)
         return;
     const QString old = m_text;
     m_text = text;
-    update();
+    // In a panel a tick changes a digit or two: only their columns are drawn again.
+    if (auto* panel = qobject_cast<StatusPanel*>(parentWidget()))
+        update(panel->glyphs(font()).changedArea(textRect(), old, text));
+    else
+        update();
     if (QAccessible::isActive()) {
         QAccessibleTextUpdateEvent event(this, 0, old, text);
         QAccessible::updateAccessibility(&event);
@@ -159,12 +163,14 @@ QRect StatusBox::textRect() const
     return rect().adjusted(HorizontalMargin, VerticalMargin, -HorizontalMargin, -VerticalMargin);
 }
 
-void StatusBox::paintLine(QPainter& painter, const QPoint& topLeft, LineGlyphs* glyphs) const
+void StatusBox::paintLine(QPainter& painter, const QPoint& topLeft, LineGlyphs* glyphs,
+                          const QRect& visible) const
 {
-    painter.fillRect(QRect(topLeft, size()), palette().brush(QPalette::Base));
+    const QRect whole(topLeft, size());
+    painter.fillRect(visible.isValid() ? whole & visible : whole, palette().brush(QPalette::Base));
     painter.setPen(palette().color(QPalette::Text));
     const QRect area = textRect().translated(topLeft);
-    if (glyphs && glyphs->font() == font() && glyphs->draw(painter, area, m_text))
+    if (glyphs && glyphs->font() == font() && glyphs->draw(painter, area, m_text, visible))
         return;
     painter.setFont(font());
     painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, m_text);
@@ -219,11 +225,16 @@ StatusBox* StatusPanel::addLine()
 
 StatusPanel::~StatusPanel() = default;
 
-void StatusPanel::paintEvent(QPaintEvent* event)
+LineGlyphs& StatusPanel::glyphs(const QFont& font)
 {
     // Every line has the panel's font unless one was given its own.
-    if (!m_glyphs || m_glyphs->font() != font())
-        m_glyphs = std::make_unique<LineGlyphs>(font());
+    if (!m_glyphs || m_glyphs->font() != font)
+        m_glyphs = std::make_unique<LineGlyphs>(font);
+    return *m_glyphs;
+}
+
+void StatusPanel::paintEvent(QPaintEvent* event)
+{
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().brush(backgroundRole()));
     if (!contentsRect().contains(event->rect()))
@@ -231,7 +242,7 @@ void StatusPanel::paintEvent(QPaintEvent* event)
     for (QObject* child : children()) {
         auto* box = qobject_cast<StatusBox*>(child);
         if (box && !box->isHidden() && event->region().intersects(box->geometry()))
-            box->paintLine(painter, box->pos(), m_glyphs.get());
+            box->paintLine(painter, box->pos(), &glyphs(box->font()), event->rect());
     }
 }
 

@@ -30,8 +30,9 @@ public:
     QRect textRect() const;
 
     /// Draws the box with its top left corner at \a topLeft of \a painter, its text from
-    /// \a glyphs where they can draw it.
-    void paintLine(QPainter& painter, const QPoint& topLeft, LineGlyphs* glyphs = nullptr) const;
+    /// \a glyphs where they can draw it, only what reaches into \a visible when given.
+    void paintLine(QPainter& painter, const QPoint& topLeft, LineGlyphs* glyphs = nullptr,
+                   const QRect& visible = {}) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,6 +58,9 @@ public:
 
     /// A new line under the others.
     StatusBox* addLine();
+
+    /// What draws the lines' text in \a font.
+    LineGlyphs& glyphs(const QFont& font);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

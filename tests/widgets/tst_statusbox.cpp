@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -146,6 +147,28 @@ private slots:
             qAbs(left - aloneLeft) <= 1 && qAbs(right - aloneRight) <= 1,
             qPrintable(
                 QStringLiteral("%1-%2 against %3-%4").arg(left).arg(right).arg(aloneLeft).arg(aloneRight)));
+    }
+
+    // A tick that changes a digit draws only its columns again; what is on the screen then
+    // is what a whole new paint gives.
+    void aChangedDigitRepaintsOnlyItsColumns()
+    {
+        StatusPanel panel;
+        StatusBox* line = panel.addLine();
+        panel.resize(300, panel.sizeHint().height());
+        line->setText(QStringLiteral("还剩时间：0天,0小时,59分,57秒"));
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        PaintLog log;
+        panel.installEventFilter(&log);
+        line->setText(QStringLiteral("还剩时间：0天,0小时,59分,56秒"));
+        QTRY_VERIFY(!log.painted.isEmpty());
+        const QRect painted = log.painted.boundingRect();
+        QVERIFY2(painted.width() < line->width() / 4, qPrintable(QString::number(painted.width())));
+        QVERIFY(painted.intersects(line->geometry()));
+        const QImage onScreen = panel.screen()->grabWindow(panel.winId()).toImage();
+        const QImage whole = panel.grab().toImage();
+        QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32), whole.convertToFormat(QImage::Format_RGB32));
     }
 
     void readsAsAReadOnlyTextBox()
