@@ -1,6 +1,7 @@
 #include "TimeServers.h"
 #include "core/StringTable.h"
 #include "platform/fake/FakePlatform.h"
+#include "platform/linux/SocketTimeServerLink.h"
 #include "timesync/ClassDuiShi.h"
 
 #include <QLoggingCategory>
@@ -23,7 +24,8 @@ class TestClassDuiShi : public QObject {
 
     struct Rig {
         FakePlatform fake;
-        ClassDuiShi client{fake.clock, fake.clockSetter, true};
+        SocketTimeServerLink link;
+        ClassDuiShi client{fake.clock, fake.clockSetter, link, true};
         QSignalSpy read{&client, &ClassDuiShi::SocketRead};
         QSignalSpy error{&client, &ClassDuiShi::SocketError};
 
@@ -197,7 +199,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         for (const bool interactive : {true, false}) {
             FakePlatform fake;
-            ClassDuiShi client(fake.clock, fake.clockSetter, interactive);
+            SocketTimeServerLink link;
+            ClassDuiShi client(fake.clock, fake.clockSetter, link, interactive);
             QSignalSpy read(&client, &ClassDuiShi::SocketRead);
             QSignalSpy error(&client, &ClassDuiShi::SocketError);
             LoopbackTimeServer server(bytes);
@@ -261,10 +264,11 @@ private slots:
     void closedClientIgnoresALateClockAnswer()
     {
         FakePlatform fake;
+        SocketTimeServerLink link;
         fake.clockSetter.answerLater = true;
         LoopbackTimeServer server(answerAt(plausibleTime()));
         {
-            ClassDuiShi client(fake.clock, fake.clockSetter, true);
+            ClassDuiShi client(fake.clock, fake.clockSetter, link, true);
             client.setPort(server.serverPort());
             client.GetLocalDateTime(QStringLiteral("127.0.0.1"), true);
             QVERIFY(QTest::qWaitFor([&] { return fake.clockSetter.requests.size() == 1; }, 5000));
