@@ -13,6 +13,8 @@ using tavrin::test::answerAt;
 using tavrin::test::LoopbackTimeServer;
 using tavrin::test::plausibleTime;
 
+Q_DECLARE_METATYPE(tavrin::TimeServerLink::Outcome)
+
 namespace {
 
 const QString NoServerTime = QStringLiteral("无法获取服务器时间");
@@ -116,6 +118,34 @@ private slots:
             QVERIFY(bad.outcome());
             QCOMPARE(bad.client.Error(), QStringLiteral("IP错误"));
         }
+    }
+
+    // What each way an exchange can end tells the user; the link gets the name as typed, trimmed.
+    void linkOutcomes_data()
+    {
+        QTest::addColumn<TimeServerLink::Outcome>("outcome");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no address") << TimeServerLink::Outcome::BadAddress << QStringLiteral("IP错误");
+        QTest::newRow("refused") << TimeServerLink::Outcome::Refused << LoadResText(Text::ServerRefused);
+        QTest::newRow("unreachable") << TimeServerLink::Outcome::Unreachable
+                                     << LoadResText(Text::ServerUnreachable);
+        QTest::newRow("broken after connecting") << TimeServerLink::Outcome::Broken << NoServerTime;
+    }
+    void linkOutcomes()
+    {
+        QFETCH(TimeServerLink::Outcome, outcome);
+        QFETCH(QString, error);
+        FakePlatform fake;
+        ClassDuiShi client(fake.clock, fake.clockSetter, fake.timeServers, true);
+        QSignalSpy failed(&client, &ClassDuiShi::SocketError);
+        client.GetLocalDateTime(QStringLiteral(" time.example.org "), true);
+        QCOMPARE(fake.timeServers.asked, QStringList{QStringLiteral("time.example.org:37")});
+        QVERIFY(client.isWaiting());
+        QVERIFY(fake.timeServers.answer({outcome, QByteArray::fromHex("ED28E4C8"), QStringLiteral("cause")}));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(client.Error(), error);
+        QVERIFY(!client.isWaiting());
+        QVERIFY(fake.clockSetter.requests.isEmpty());
     }
 
     void refusedConnectionIsReportedAtOnce()
