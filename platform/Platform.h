@@ -12,6 +12,7 @@
 #include "platform/Power.h"
 #include "platform/ProcessControl.h"
 #include "platform/Sound.h"
+#include "platform/TimeServerLink.h"
 #include "platform/Windows.h"
 
 namespace tavrin {
@@ -32,6 +33,7 @@ struct Platform {
     SoundOutput& sound;
     GlobalHotkeys& hotkeys;
     DesktopSession& desktopSession;
+    TimeServerLink& timeServers;
 };
 
 } // namespace tavrin

@@ -99,7 +99,8 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     // Made on the first sync: its time-zone data and network stack wait until then.
     m_executor->setTimeSync([this] {
         if (!m_timeSync)
-            m_timeSync = std::make_unique<TimeSyncTask>(m_platform.clock, m_platform.clockSetter, m_settings);
+            m_timeSync = std::make_unique<TimeSyncTask>(m_platform.clock, m_platform.clockSetter,
+                                                        m_platform.timeServers, m_settings);
         m_timeSync->FrmZhu_DuiShi();
     });
     m_executor->setTextReminder(&m_settings, [this](const TextReminderSettings& settings) {

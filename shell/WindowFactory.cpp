@@ -71,7 +71,7 @@ std::unique_ptr<QDialog> WindowFactory::makeWindow(Ui::Window window)
         return makeAdvancedSchedule();
     case Ui::Window::TimeSync:
         return std::make_unique<frmDs>(m_settings, m_ui, m_platform.clock, m_platform.clockSetter,
-                                       modalOwner());
+                                       m_platform.timeServers, modalOwner());
     default:
         return nullptr;
     }

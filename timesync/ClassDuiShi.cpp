@@ -5,10 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/ClockSetter.h"
 
-#include <QHostAddress>
-#include <QHostInfo>
-#include <QMetaEnum>
-#include <QTcpSocket>
+#include <QPointer>
 #include <QtEndian>
 
 namespace tavrin {
@@ -28,30 +25,21 @@ QString ClockRefused()
     return LoadResText(Text::SetClockError);
 }
 
-QString socketErrorName(QAbstractSocket::SocketError error)
-{
-    const char* name = QMetaEnum::fromType<QAbstractSocket::SocketError>().valueToKey(error);
-    return name ? QString::fromLatin1(name) : QString::number(int(error));
-}
-
+constexpr int AnswerBytes = 4;
 constexpr qint64 From1900To1970 = 2208988800LL;
 constexpr qint64 EraSeconds = 4294967296LL;
 
 } // namespace
 
-ClassDuiShi::ClassDuiShi(const Clock& clock, ClockSetter& setter, bool interactive, QObject* parent)
-    : QObject(parent), m_clock(clock), m_setter(setter), m_interactive(interactive)
+ClassDuiShi::ClassDuiShi(const Clock& clock, ClockSetter& setter, TimeServerLink& link, bool interactive,
+                         QObject* parent)
+    : QObject(parent), m_clock(clock), m_setter(setter), m_link(link), m_interactive(interactive)
 {
     m_guard.setSingleShot(true);
     connect(&m_guard, &QTimer::timeout, this, &ClassDuiShi::checkAnswerDeadline);
 }
 
-ClassDuiShi::~ClassDuiShi()
-{
-    if (m_lookupId >= 0)
-        QHostInfo::abortHostLookup(m_lookupId);
-    dropSocket();
-}
+ClassDuiShi::~ClassDuiShi() = default;
 
 void ClassDuiShi::GetLocalDateTime(const QString& host, bool setClock)
 {
@@ -72,90 +60,43 @@ void ClassDuiShi::GetLocalDateTime(const QString& host, bool setClock)
     m_guard.start(int(GuardMs));
 
     const QString name = host.trimmed();
-    if (QHostAddress literal; literal.setAddress(name)) {
-        connectTo(literal.toString());
-        return;
-    }
     if (name.isEmpty()) {
         fail(BadAddress(), QStringLiteral("no server address"));
         return;
     }
-    // Looked up in the background, so the window stays alive while the resolver waits.
-    const quint64 request = m_request;
-    m_lookupId = QHostInfo::lookupHost(name, this, [this, request](const QHostInfo& info) {
-        if (request != m_request || !m_waiting)
-            return;
-        m_lookupId = -1;
-        hostFound(info);
+    // Looked up and connected in the background, so the window stays alive while the
+    // resolver and the server take their time. The exchange is ours: it never calls back
+    // once dropped.
+    m_exchange = m_link.exchange(name, m_port, AnswerBytes, [this](const TimeServerLink::Result& result) {
+        m_reply = result;
+        SocketMsg();
     });
-}
-
-void ClassDuiShi::hostFound(const QHostInfo& info)
-{
-    const QList<QHostAddress> addresses = info.addresses();
-    if (info.error() != QHostInfo::NoError || addresses.isEmpty()) {
-        fail(BadAddress(), QStringLiteral("name lookup error %1").arg(int(info.error())));
-        return;
-    }
-    // The first IPv4 address as the protocol has always been used; a host with IPv6 only still works.
-    QHostAddress chosen = addresses.first();
-    for (const QHostAddress& address : addresses) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol) {
-            chosen = address;
-            break;
-        }
-    }
-    connectTo(chosen.toString());
-}
-
-void ClassDuiShi::connectTo(const QString& address)
-{
-    dropSocket();
-    m_socket = new QTcpSocket(this);
-    connect(m_socket, &QTcpSocket::readyRead, this, &ClassDuiShi::SocketMsg);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, &ClassDuiShi::socketFailed);
-    connect(m_socket, &QTcpSocket::disconnected, this, &ClassDuiShi::peerClosed);
-    m_socket->connectToHost(QHostAddress(address), m_port);
 }
 
 void ClassDuiShi::SocketMsg()
 {
-    if (!m_socket)
+    if (!m_reply)
         return;
-    // The four bytes may come in more than one piece; the rest is waited for.
-    if (m_socket->bytesAvailable() < 4)
+    const TimeServerLink::Result reply = std::move(*m_reply);
+    m_reply.reset();
+    m_exchange.reset();
+    switch (reply.outcome) {
+    case TimeServerLink::Outcome::Received:
+        answer(reply.bytes.left(AnswerBytes));
         return;
-    const QByteArray bytes = m_socket->read(4);
-    dropSocket();
-    answer(bytes);
-}
-
-void ClassDuiShi::socketFailed()
-{
-    if (!m_socket)
+    case TimeServerLink::Outcome::BadAddress:
+        fail(BadAddress(), reply.cause);
         return;
-    const QAbstractSocket::SocketError error = m_socket->error();
-    if (error == QAbstractSocket::RemoteHostClosedError) {
-        peerClosed();
+    case TimeServerLink::Outcome::Refused:
+        fail(LoadResText(Text::ServerRefused), reply.cause);
+        return;
+    case TimeServerLink::Outcome::Unreachable:
+        fail(LoadResText(Text::ServerUnreachable), reply.cause);
+        return;
+    case TimeServerLink::Outcome::Broken:
+        fail(NoServerTime(), reply.cause);
         return;
     }
-    const bool connected = m_socket->state() == QAbstractSocket::ConnectedState;
-    // Read before the socket goes: the log keeps the cause.
-    const QString cause = socketErrorName(error);
-    dropSocket();
-    if (error == QAbstractSocket::ConnectionRefusedError)
-        fail(LoadResText(Text::ServerRefused), cause);
-    else
-        fail(connected ? NoServerTime() : LoadResText(Text::ServerUnreachable), cause);
-}
-
-void ClassDuiShi::peerClosed()
-{
-    if (!m_socket)
-        return;
-    const QByteArray bytes = m_socket->readAll();
-    dropSocket();
-    answer(bytes.left(4));
 }
 
 ClassDuiShi::AnswerReading ClassDuiShi::readAnswer(const QByteArray& bytes, bool setClock)
@@ -230,22 +171,8 @@ void ClassDuiShi::finish()
 {
     m_waiting = false;
     m_guard.stop();
-    if (m_lookupId >= 0) {
-        QHostInfo::abortHostLookup(m_lookupId);
-        m_lookupId = -1;
-    }
-    dropSocket();
-}
-
-void ClassDuiShi::dropSocket()
-{
-    if (!m_socket)
-        return;
-    QTcpSocket* socket = m_socket;
-    m_socket = nullptr;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    m_exchange.reset();
+    m_reply.reset();
 }
 
 QDateTime ClassDuiShi::earliestClock()

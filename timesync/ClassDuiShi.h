@@ -1,16 +1,15 @@
 #pragma once
 
+#include "platform/TimeServerLink.h"
+
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimeZone>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
-
-class QHostInfo;
-class QTcpSocket;
 
 namespace tavrin {
 
@@ -27,16 +26,19 @@ public:
     static constexpr qint64 GuardMs = 30000;
     static constexpr quint16 TimePort = 37;
 
-    /// \a clock's uptime times the guard; \a interactive lets the clock change ask the user
-    /// for authorisation (the time sync window) or not (the time-sync task).
-    ClassDuiShi(const Clock& clock, ClockSetter& setter, bool interactive, QObject* parent = nullptr);
+    /// \a clock's uptime times the guard; \a link carries the requests; \a interactive lets
+    /// the clock change ask the user for authorisation (the time sync window) or not (the
+    /// time-sync task).
+    ClassDuiShi(const Clock& clock, ClockSetter& setter, TimeServerLink& link, bool interactive,
+                QObject* parent = nullptr);
     ~ClassDuiShi() override;
 
     /// Starts a request to \a host (a dotted IPv4 address or a host name). Within GuardMs of
     /// a request still unanswered the call is dropped without an event.
     void GetLocalDateTime(const QString& host, bool setClock);
 
-    /// Reads the answer once the server has sent it; the socket's notification calls it.
+    /// Reads the answer once the exchange with the server has ended; the link's notification
+    /// calls it.
     void SocketMsg();
 
     /// The text of the last failure.
@@ -79,18 +81,14 @@ signals:
     void SocketError();
 
 private:
-    void hostFound(const QHostInfo& info);
-    void connectTo(const QString& address);
-    void socketFailed();
-    void peerClosed();
     void answer(const QByteArray& bytes);
     /// \a cause is for the log: the kind of failure, never the server's name.
     void fail(const QString& text, const QString& cause);
     void finish();
-    void dropSocket();
 
     const Clock& m_clock;
     ClockSetter& m_setter;
+    TimeServerLink& m_link;
     bool m_interactive;
     QTimeZone m_zone = QTimeZone::systemTimeZone();
     quint16 m_port = TimePort;
@@ -100,9 +98,9 @@ private:
     bool m_answered = false;
     qint64 m_waitingSince = 0;
     bool m_setClock = false;
-    int m_lookupId = -1;
     quint64 m_request = 0;
-    QPointer<QTcpSocket> m_socket;
+    std::unique_ptr<TimeServerLink::Exchange> m_exchange;
+    std::optional<TimeServerLink::Result> m_reply;
     QTimer m_guard;
 };
 

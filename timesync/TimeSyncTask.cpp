@@ -4,8 +4,9 @@
 
 namespace tavrin {
 
-TimeSyncTask::TimeSyncTask(const Clock& clock, ClockSetter& setter, const SettingsFile& settings)
-    : m_settings(settings), m_DuiShi_FrmZhu(clock, setter, false)
+TimeSyncTask::TimeSyncTask(const Clock& clock, ClockSetter& setter, TimeServerLink& link,
+                           const SettingsFile& settings)
+    : m_settings(settings), m_DuiShi_FrmZhu(clock, setter, link, false)
 {
 }
 

@@ -10,7 +10,7 @@ class SettingsFile;
 /// saved server without asking the user anything and without showing the outcome.
 class TimeSyncTask final {
 public:
-    TimeSyncTask(const Clock& clock, ClockSetter& setter, const SettingsFile& settings);
+    TimeSyncTask(const Clock& clock, ClockSetter& setter, TimeServerLink& link, const SettingsFile& settings);
 
     /// Starts a request to the saved server that sets the clock once the answer arrives.
     void FrmZhu_DuiShi();

@@ -19,9 +19,10 @@
 
 namespace tavrin {
 
-frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter, QWidget* parent)
+frmDs::frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter, TimeServerLink& link,
+             QWidget* parent)
     : QDialog(parent, windowKindFlags(WindowKind::Dialog)), m_file(file), m_ui(ui), m_clock(clock),
-      m_setter(setter)
+      m_setter(setter), m_link(link)
 {
     setObjectName(QStringLiteral("frmDs"));
     setWindowTitle(LoadResText(Text::TaskTimeSync));
@@ -111,7 +112,7 @@ void frmDs::connectControls()
 
 void frmDs::replaceClient()
 {
-    m_clsDuiShi = std::make_unique<ClassDuiShi>(m_clock, m_setter, true);
+    m_clsDuiShi = std::make_unique<ClassDuiShi>(m_clock, m_setter, m_link, true);
     connect(m_clsDuiShi.get(), &ClassDuiShi::SocketRead, this,
             [this](const QDateTime& local, bool) { te[TeServerTime]->setText(generalDateTimeText(local)); });
     connect(m_clsDuiShi.get(), &ClassDuiShi::SocketError, this,

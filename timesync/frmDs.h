@@ -34,7 +34,8 @@ public:
     enum TextIndex { TeLocalTime, TeServerTime };
     enum ButtonIndex { CbOk, CbApply, CbCancel, CbGetServerTime, CbSyncClock };
 
-    frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter, QWidget* parent = nullptr);
+    frmDs(SettingsFile& file, Ui& ui, const Clock& clock, ClockSetter& setter, TimeServerLink& link,
+          QWidget* parent = nullptr);
     ~frmDs() override;
 
     /// 确定: saves the chosen server and closes.
@@ -77,6 +78,7 @@ private:
     Ui& m_ui;
     const Clock& m_clock;
     ClockSetter& m_setter;
+    TimeServerLink& m_link;
     std::unique_ptr<ClassDuiShi> m_clsDuiShi;
     std::function<void(ClassDuiShi&)> m_clientSetup;
     QString m_askedServer; // the server of the request that waits

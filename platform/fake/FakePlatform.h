@@ -6,6 +6,7 @@
 #include "platform/fake/FakeIdleSource.h"
 #include "platform/fake/FakeOpticalDrives.h"
 #include "platform/fake/FakeSound.h"
+#include "platform/fake/FakeTimeServerLink.h"
 #include "platform/fake/FakeWindows.h"
 
 #include <QHash>
@@ -88,11 +89,12 @@ public:
     FakeSound sound;
     FakeHotkeys hotkeys;
     FakeDesktopSession desktopSession;
+    FakeTimeServerLink timeServers;
 
     Platform platform()
     {
-        return Platform{clock,   machine,   machine,     machine, machine, idle,          opticalDrives,
-                        windows, processes, clockSetter, sound,   hotkeys, desktopSession};
+        return Platform{clock,   machine,   machine,     machine, machine, idle,           opticalDrives,
+                        windows, processes, clockSetter, sound,   hotkeys, desktopSession, timeServers};
     }
 };
 

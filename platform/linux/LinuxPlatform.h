@@ -9,6 +9,7 @@
 #include "platform/linux/LogindPower.h"
 #include "platform/linux/NetworkManagerDialup.h"
 #include "platform/linux/SessionIdleSource.h"
+#include "platform/linux/SocketTimeServerLink.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TimedateClockSetter.h"
 #include "platform/linux/X11Monitor.h"
@@ -33,11 +34,12 @@ public:
     LoadedSound sound;
     LinuxHotkeys hotkeys;
     LinuxDesktopSession desktopSession;
+    SocketTimeServerLink timeServers;
 
     Platform platform()
     {
-        return Platform{clock,   power,     monitor,     dialup, launcher, idle,          opticalDrives,
-                        windows, processes, clockSetter, sound,  hotkeys,  desktopSession};
+        return Platform{clock,   power,     monitor,     dialup, launcher, idle,           opticalDrives,
+                        windows, processes, clockSetter, sound,  hotkeys,  desktopSession, timeServers};
     }
 };
 

@@ -6,7 +6,6 @@
 #include <QSocketNotifier>
 
 #include <X11/Xlib.h>
-#include <X11/extensions/scrnsaver.h>
 #include <X11/extensions/sync.h>
 #include <algorithm>
 #include <chrono>
@@ -31,8 +30,18 @@ qint64 toMs(const XSyncValue& value)
     return qint64(quint64(quint32(XSyncValueHigh32(value))) << 32 | XSyncValueLow32(value));
 }
 
-XSyncCounter idleCounter(::Display* dpy)
+/// The server's IDLETIME counter, None without the SYNC extension or the counter. \a eventBase
+/// gets the extension's first event number.
+XSyncCounter idleCounter(::Display* dpy, int* eventBase = nullptr)
 {
+    int events = 0;
+    int errors = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XSyncQueryExtension(dpy, &events, &errors) || !XSyncInitialize(dpy, &major, &minor))
+        return None;
+    if (eventBase)
+        *eventBase = events;
     int count = 0;
     XSyncSystemCounter* counters = XSyncListSystemCounters(dpy, &count);
     XSyncCounter found = None;
@@ -76,12 +85,7 @@ private:
 std::unique_ptr<X11IdleSource::Alarm> X11IdleSource::Alarm::start(::Display* dpy)
 {
     int eventBase = 0;
-    int errorBase = 0;
-    int major = 0;
-    int minor = 0;
-    if (!XSyncQueryExtension(dpy, &eventBase, &errorBase) || !XSyncInitialize(dpy, &major, &minor))
-        return nullptr;
-    const XSyncCounter counter = idleCounter(dpy);
+    const XSyncCounter counter = idleCounter(dpy, &eventBase);
     XSyncValue value;
     if (counter == None || !XSyncQueryCounter(dpy, counter, &value))
         return nullptr;
@@ -200,20 +204,18 @@ std::optional<qint64> X11IdleSource::idleMs() const
 std::optional<qint64> X11IdleSource::askServer() const
 {
     ::Display* dpy = connection();
-    int event = 0;
-    int error = 0;
-    if (!dpy || !XScreenSaverQueryExtension(dpy, &event, &error)) {
-        qCWarning(lcProbes) << "No idle time: no X display or no MIT-SCREEN-SAVER extension";
+    // The counter is the server's for good: it is looked for once, then each reading is one
+    // question.
+    if (dpy && m_idleCounter == None && !m_noIdleCounter) {
+        m_idleCounter = idleCounter(dpy);
+        m_noIdleCounter = m_idleCounter == None;
+    }
+    XSyncValue value;
+    if (!dpy || m_idleCounter == None || !XSyncQueryCounter(dpy, m_idleCounter, &value)) {
+        qCWarning(lcProbes) << "No idle time: no X display or no SYNC IDLETIME counter";
         return std::nullopt;
     }
-    XScreenSaverInfo* info = XScreenSaverAllocInfo();
-    if (!info)
-        return std::nullopt;
-    std::optional<qint64> idle;
-    if (XScreenSaverQueryInfo(dpy, DefaultRootWindow(dpy), info))
-        idle = qint64(info->idle);
-    XFree(info);
-    return idle;
+    return toMs(value);
 }
 
 } // namespace tavrin

@@ -74,7 +74,8 @@ struct Windows {
             {"frmProc", [] { return std::make_unique<frmProc>(2); }},
             {"frmDs",
              [this] {
-                 return std::make_unique<frmDs>(rig.settings, rig.ui, rig.fake.clock, rig.fake.clockSetter);
+                 return std::make_unique<frmDs>(rig.settings, rig.ui, rig.fake.clock, rig.fake.clockSetter,
+                                                rig.fake.timeServers);
              }},
         };
     }

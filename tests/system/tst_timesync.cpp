@@ -14,6 +14,7 @@ class TestTimeSyncLive : public QObject {
 
     SystemClock m_clock;
     TimedateClockSetter m_setter;
+    SocketTimeServerLink m_link;
 
     /// Runs one request to completion.
     bool ask(ClassDuiShi& client, const QString& host, bool setClock)
@@ -33,7 +34,7 @@ private slots:
 
     void xinetdTimeService()
     {
-        ClassDuiShi client(m_clock, m_setter, true);
+        ClassDuiShi client(m_clock, m_setter, m_link, true);
         QSignalSpy read(&client, &ClassDuiShi::SocketRead);
         QVERIFY(ask(client, QStringLiteral("time-a-g.nist.gov"), false));
         const QDateTime local = read.first().at(0).toDateTime();
@@ -58,7 +59,7 @@ private slots:
     {
         QFETCH(QString, host);
         QFETCH(QString, error);
-        ClassDuiShi client(m_clock, m_setter, true);
+        ClassDuiShi client(m_clock, m_setter, m_link, true);
         QVERIFY(!ask(client, host, false));
         QCOMPARE(client.Error(), error);
     }
@@ -66,7 +67,7 @@ private slots:
     // The window's synchronisation goes to timedated, which a test mock records or refuses.
     void setTime()
     {
-        ClassDuiShi client(m_clock, m_setter, true);
+        ClassDuiShi client(m_clock, m_setter, m_link, true);
         const bool ok = ask(client, QStringLiteral("time.nist.gov"), true);
         const QByteArray expect = qgetenv("EXPECT_ERROR");
         if (expect.isEmpty()) {

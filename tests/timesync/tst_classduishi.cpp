@@ -1,6 +1,7 @@
 #include "TimeServers.h"
 #include "core/StringTable.h"
 #include "platform/fake/FakePlatform.h"
+#include "platform/linux/SocketTimeServerLink.h"
 #include "timesync/ClassDuiShi.h"
 
 #include <QLoggingCategory>
@@ -11,6 +12,8 @@ using namespace tavrin;
 using tavrin::test::answerAt;
 using tavrin::test::LoopbackTimeServer;
 using tavrin::test::plausibleTime;
+
+Q_DECLARE_METATYPE(tavrin::TimeServerLink::Outcome)
 
 namespace {
 
@@ -23,7 +26,8 @@ class TestClassDuiShi : public QObject {
 
     struct Rig {
         FakePlatform fake;
-        ClassDuiShi client{fake.clock, fake.clockSetter, true};
+        SocketTimeServerLink link;
+        ClassDuiShi client{fake.clock, fake.clockSetter, link, true};
         QSignalSpy read{&client, &ClassDuiShi::SocketRead};
         QSignalSpy error{&client, &ClassDuiShi::SocketError};
 
@@ -116,6 +120,34 @@ private slots:
         }
     }
 
+    // What each way an exchange can end tells the user; the link gets the name as typed, trimmed.
+    void linkOutcomes_data()
+    {
+        QTest::addColumn<TimeServerLink::Outcome>("outcome");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no address") << TimeServerLink::Outcome::BadAddress << QStringLiteral("IP错误");
+        QTest::newRow("refused") << TimeServerLink::Outcome::Refused << LoadResText(Text::ServerRefused);
+        QTest::newRow("unreachable") << TimeServerLink::Outcome::Unreachable
+                                     << LoadResText(Text::ServerUnreachable);
+        QTest::newRow("broken after connecting") << TimeServerLink::Outcome::Broken << NoServerTime;
+    }
+    void linkOutcomes()
+    {
+        QFETCH(TimeServerLink::Outcome, outcome);
+        QFETCH(QString, error);
+        FakePlatform fake;
+        ClassDuiShi client(fake.clock, fake.clockSetter, fake.timeServers, true);
+        QSignalSpy failed(&client, &ClassDuiShi::SocketError);
+        client.GetLocalDateTime(QStringLiteral(" time.example.org "), true);
+        QCOMPARE(fake.timeServers.asked, QStringList{QStringLiteral("time.example.org:37")});
+        QVERIFY(client.isWaiting());
+        QVERIFY(fake.timeServers.answer({outcome, QByteArray::fromHex("ED28E4C8"), QStringLiteral("cause")}));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(client.Error(), error);
+        QVERIFY(!client.isWaiting());
+        QVERIFY(fake.clockSetter.requests.isEmpty());
+    }
+
     void refusedConnectionIsReportedAtOnce()
     {
         Rig rig;
@@ -197,7 +229,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         for (const bool interactive : {true, false}) {
             FakePlatform fake;
-            ClassDuiShi client(fake.clock, fake.clockSetter, interactive);
+            SocketTimeServerLink link;
+            ClassDuiShi client(fake.clock, fake.clockSetter, link, interactive);
             QSignalSpy read(&client, &ClassDuiShi::SocketRead);
             QSignalSpy error(&client, &ClassDuiShi::SocketError);
             LoopbackTimeServer server(bytes);
@@ -261,10 +294,11 @@ private slots:
     void closedClientIgnoresALateClockAnswer()
     {
         FakePlatform fake;
+        SocketTimeServerLink link;
         fake.clockSetter.answerLater = true;
         LoopbackTimeServer server(answerAt(plausibleTime()));
         {
-            ClassDuiShi client(fake.clock, fake.clockSetter, true);
+            ClassDuiShi client(fake.clock, fake.clockSetter, link, true);
             client.setPort(server.serverPort());
             client.GetLocalDateTime(QStringLiteral("127.0.0.1"), true);
             QVERIFY(QTest::qWaitFor([&] { return fake.clockSetter.requests.size() == 1; }, 5000));

@@ -2,6 +2,7 @@
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "platform/fake/FakePlatform.h"
+#include "platform/linux/SocketTimeServerLink.h"
 #include "support/Rig.h"
 #include "support/ScriptedUi.h"
 #include "tasks/TaskExecutor.h"
@@ -28,11 +29,12 @@ class TestFrmDs : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<SettingsFile> m_file;
     FakePlatform m_fake;
+    SocketTimeServerLink m_link;
     ScriptedUi m_ui;
 
     std::unique_ptr<frmDs> open()
     {
-        return std::make_unique<frmDs>(*m_file, m_ui, m_fake.clock, m_fake.clockSetter);
+        return std::make_unique<frmDs>(*m_file, m_ui, m_fake.clock, m_fake.clockSetter, m_link);
     }
     QString saved(int key) const
     {
@@ -242,7 +244,7 @@ private slots:
         // The task reads the saved address; nothing is shown, nothing asks the user.
         TimeSyncSettings::save(*m_file, QStringLiteral("127.0.0.1"), 0);
         LoopbackTimeServer server(test::answerAt(test::plausibleTime()));
-        TimeSyncTask task(m_fake.clock, m_fake.clockSetter, *m_file);
+        TimeSyncTask task(m_fake.clock, m_fake.clockSetter, m_link, *m_file);
         task.client().setPort(server.serverPort());
         QSignalSpy read(&task.client(), &ClassDuiShi::SocketRead);
         task.FrmZhu_DuiShi();
