@@ -64,14 +64,16 @@ done
 check "  and the colours of the main window" grep -qE '^边框颜色=-?[0-9]+' <(settings_text "$ini")
 
 # 2. Docked at the right edge (on top even though 始终在上 is off): a 50-twip strip, 3
-#    pixels, stays; pointing at it brings the window out flush with the edge.
+#    pixels, stays; pointing at it brings the window out flush with the edge. Openbox keeps a
+#    tenth of a window that moves itself on the screen: 4 pixels of this one.
+docked() { placed "1277 300 40 40" || placed "1276 300 40 40"; }
 start dock "$(printf '左边距=6000\n上边距=4500\n始终在上=0\n自动隐藏=1\n自动隐藏的位置=3\n样式=1')"
-check "docked, only the strip is on the screen" wait_until 15 placed "1277 300 40 40"
+check "docked, only the strip is on the screen" wait_until 15 docked
 check "  on top" state_has _NET_WM_STATE_ABOVE
 xdotool mousemove 1279 320
 check "pointing at the strip brings it out at the edge" wait_until 5 placed "1240 300 40 40"
 xdotool mousemove 1100 320
-check "leaving it docks it again" wait_until 5 placed "1277 300 40 40"
+check "leaving it docks it again" wait_until 5 docked
 stop
 check "the edge and the place are saved" setting 自动隐藏的位置=3
 
@@ -100,12 +102,15 @@ check "the probe window is up" wait_until 10 bash -c "xdotool search --onlyvisib
 start clear "$(printf '左边距=1500\n上边距=1500\n宽=4500\n高=2250\n样式=2')"
 check "the transparent window shows" wait_until 15 floating_shown
 sleep 1
+# The window under the pointer is the floating window or the frame the window manager put
+# around it.
 own=$(floating)
+frame=$(printf '%d' "$(xwininfo -children -id "$own" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')")
 stroke="" gap=""
 for y in $(seq 105 10 245); do
     for x in $(seq 105 6 395); do
         under=$(xdotool mousemove "$x" "$y" getmouselocation --shell | sed -n 's/^WINDOW=//p')
-        if [[ $under == "$own" ]]; then stroke=${stroke:-"$x $y"}; else gap=${gap:-"$x $y"}; fi
+        if [[ $under == "$own" || $under == "$frame" ]]; then stroke=${stroke:-"$x $y"}; else gap=${gap:-"$x $y"}; fi
     done
 done
 echo "a character at ${stroke:-none}, a gap at ${gap:-none}"
