@@ -12,9 +12,9 @@ enum DockEdge : int { EdgeTop = 0, EdgeBottom = 1, EdgeLeft = 2, EdgeRight = 3, 
 
 /// Sizes of the floating window's parts, in twips.
 namespace FloatingTwips {
-inline constexpr int Strip = 50;       ///< what stays on the screen of a window hidden at an edge
-inline constexpr int Margin = 30;      ///< the frame colour's border around the inside
-inline constexpr int Grip = 105;       ///< the resize grip's side
+inline constexpr int Strip = 50;        ///< what stays on the screen of a window hidden at an edge
+inline constexpr int Margin = 30;       ///< the frame colour's border around the inside
+inline constexpr int Grip = 105;        ///< the resize grip's side
 inline constexpr int MinimumSide = 500; ///< a width or height the grip takes must be above this
 inline constexpr int DefaultSide = 600;
 } // namespace FloatingTwips

@@ -31,10 +31,15 @@ FloatingOptions FloatingOptions::load(const SettingsFile& settings, quint32 wind
 {
     const FloatingOptions d = defaults(windowColour);
     FloatingOptions o;
-    const auto number = [&settings](const SettingKey& key, int fallback) { return settings.readInt(key, fallback); };
-    const auto checked = [&](const SettingKey& key, bool fallback) { return number(key, fallback ? 1 : 0) != 0; };
-    o.twips = QRect(number(Setting::FloatLeft, d.twips.x()), number(Setting::FloatTop, d.twips.y()),
-                    number(Setting::FloatWidth, d.twips.width()), number(Setting::FloatHeight, d.twips.height()));
+    const auto number = [&settings](const SettingKey& key, int fallback) {
+        return settings.readInt(key, fallback);
+    };
+    const auto checked = [&](const SettingKey& key, bool fallback) {
+        return number(key, fallback ? 1 : 0) != 0;
+    };
+    o.twips =
+        QRect(number(Setting::FloatLeft, d.twips.x()), number(Setting::FloatTop, d.twips.y()),
+              number(Setting::FloatWidth, d.twips.width()), number(Setting::FloatHeight, d.twips.height()));
     o.shown = checked(Setting::FloatShown, d.shown);
     o.onTop = checked(Setting::FloatOnTop, d.onTop);
     o.autoHide = checked(Setting::FloatAutoHide, d.autoHide);

@@ -49,10 +49,9 @@ constexpr int PointerLookMs = 100;
 } // namespace
 
 frmSx::frmSx(const Clock& clock, Ui& ui, DesktopSession& session, FloatingHost& host)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                           Qt::WindowStaysOnTopHint),
-      m_clock(clock), m_ui(ui), m_session(session), m_host(host),
-      m_options(FloatingOptions::defaults(0))
+    : QWidget(nullptr,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint),
+      m_clock(clock), m_ui(ui), m_session(session), m_host(host), m_options(FloatingOptions::defaults(0))
 {
     setObjectName(QStringLiteral("frmSx"));
     setWindowTitle(LoadResText(Text::FloatingWindowTitle));
@@ -228,6 +227,7 @@ void frmSx::layout()
 
 void frmSx::showImage()
 {
+    m_imageStale = false;
     QPixmap picture;
     if (m_image >= TrafficLightRed) {
         const qreal ratio = devicePixelRatioF();
@@ -248,7 +248,11 @@ void frmSx::setLight(int id)
     if (!m_options.shown || m_options.style != StyleTrafficLight || id == m_image)
         return;
     m_image = id;
-    showImage();
+    // Docked, only the strip of the window is on the screen: it is drawn when it comes out.
+    if (m_atEdge)
+        m_imageStale = true;
+    else
+        showImage();
 }
 
 void frmSx::setPicturePath(const QString& path)
@@ -293,7 +297,8 @@ bool frmSx::canDock() const
 void frmSx::clockStep()
 {
     const QDateTime now = m_clock.now();
-    const QString text = now.toString(QStringLiteral("yy-MM-dd")) + u'\n' + now.toString(QStringLiteral("HH:mm:ss"));
+    const QString text =
+        now.toString(QStringLiteral("yy-MM-dd")) + u'\n' + now.toString(QStringLiteral("HH:mm:ss"));
     if (lblTime->text() != text) {
         lblTime->setText(text);
         const QSize fit = lblTime->sizeHint();
@@ -347,7 +352,8 @@ void frmSx::regionStep()
 void frmSx::updateClock()
 {
     const bool flashing = m_atEdge && m_options.flash && m_options.autoHide;
-    const bool needed = isVisible() && (!lblTime->isHidden() || flashing);
+    // Docked, the time is not on the screen; it is set again when the window comes out.
+    const bool needed = isVisible() && ((!lblTime->isHidden() && !m_atEdge) || flashing);
     if (needed && !tm->isActive()) {
         clockStep();
         tm->start();

@@ -131,6 +131,8 @@ private:
     QPixmap m_picture;
     /// What im shows: a traffic light (101 to 103), the picture (-1) or nothing (0).
     int m_image = 0;
+    /// The traffic light changed while the window was docked, where only the strip shows.
+    bool m_imageStale = false;
     bool m_atEdge = false;
     QPointer<QScreen> m_dockScreen;
     /// Where the window was when it hid under the pointer.

@@ -99,6 +99,8 @@ void frmSx::bringOut()
     lblFlash->hide();
     if (to != pos())
         move(to);
+    if (m_imageStale)
+        showImage();
     updateClock();
 }
 
@@ -109,7 +111,8 @@ void frmSx::pointerOver(Qt::KeyboardModifiers modifiers, Qt::MouseButtons button
         return;
     }
     // Held keys or buttons keep the window, so that it can still be dragged or clicked.
-    if (buttons != Qt::NoButton || (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+    if (buttons != Qt::NoButton ||
+        (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         tm4->stop();
         return;
     }
@@ -212,7 +215,8 @@ bool frmSx::gripEvent(QEvent* event)
             return false;
         // The grip's corner follows the pointer; each side only while it stays above the least.
         const QPoint moved = mouse->globalPosition().toPoint() - m_gripAt;
-        const QPoint offset(m_gripSize.width() + moved.x() - width(), m_gripSize.height() + moved.y() - height());
+        const QPoint offset(m_gripSize.width() + moved.x() - width(),
+                            m_gripSize.height() + moved.y() - height());
         const QSize next = gripSize(size(), offset, pixels(FloatingTwips::MinimumSide));
         if (next != size())
             resize(next);

@@ -48,16 +48,21 @@ private slots:
         QTest::addColumn<QRect>("window");
         QTest::addColumn<QPoint>("hidden");
         QTest::newRow("top") << int(EdgeTop) << Screen << QRect(100, 300, 40, 40) << QPoint(100, -37);
-        QTest::newRow("top, off the left") << int(EdgeTop) << Screen << QRect(-10, 300, 40, 40) << QPoint(0, -37);
-        QTest::newRow("top, at the left") << int(EdgeTop) << Screen << QRect(0, 300, 40, 40) << QPoint(0, -37);
-        QTest::newRow("top, off the right") << int(EdgeTop) << Screen << QRect(1000, 3, 40, 40) << QPoint(984, -37);
+        QTest::newRow("top, off the left")
+            << int(EdgeTop) << Screen << QRect(-10, 300, 40, 40) << QPoint(0, -37);
+        QTest::newRow("top, at the left")
+            << int(EdgeTop) << Screen << QRect(0, 300, 40, 40) << QPoint(0, -37);
+        QTest::newRow("top, off the right")
+            << int(EdgeTop) << Screen << QRect(1000, 3, 40, 40) << QPoint(984, -37);
         QTest::newRow("top, wider than the screen")
             << int(EdgeTop) << Screen << QRect(5, 300, 2000, 40) << QPoint(-976, -37);
         QTest::newRow("bottom") << int(EdgeBottom) << Screen << QRect(100, 10, 40, 40) << QPoint(100, 765);
         QTest::newRow("left") << int(EdgeLeft) << Screen << QRect(500, 100, 40, 40) << QPoint(-37, 100);
-        QTest::newRow("left, below") << int(EdgeLeft) << Screen << QRect(500, 750, 40, 40) << QPoint(-37, 728);
+        QTest::newRow("left, below") << int(EdgeLeft) << Screen << QRect(500, 750, 40, 40)
+                                     << QPoint(-37, 728);
         QTest::newRow("right") << int(EdgeRight) << Screen << QRect(500, 100, 40, 40) << QPoint(1021, 100);
-        QTest::newRow("right, above") << int(EdgeRight) << Screen << QRect(500, -5, 40, 40) << QPoint(1021, 0);
+        QTest::newRow("right, above")
+            << int(EdgeRight) << Screen << QRect(500, -5, 40, 40) << QPoint(1021, 0);
         QTest::newRow("none") << int(EdgeNone) << Screen << QRect(500, 100, 40, 40) << QPoint(500, 100);
         QTest::newRow("second screen, right")
             << int(EdgeRight) << Right << QRect(1100, 100, 40, 40) << QPoint(1821, 100);
@@ -89,13 +94,16 @@ private slots:
         // Out at the top or bottom, a window is off the side only once all of it is.
         QTest::newRow("top, partly off the left")
             << int(EdgeTop) << Screen << QRect(-39, -37, 40, 40) << QPoint(-39, 0);
-        QTest::newRow("top, wholly off the left") << int(EdgeTop) << Screen << QRect(-40, -37, 40, 40) << QPoint(0, 0);
-        QTest::newRow("top, off the right") << int(EdgeTop) << Screen << QRect(1024, -37, 40, 40) << QPoint(984, 0);
+        QTest::newRow("top, wholly off the left")
+            << int(EdgeTop) << Screen << QRect(-40, -37, 40, 40) << QPoint(0, 0);
+        QTest::newRow("top, off the right")
+            << int(EdgeTop) << Screen << QRect(1024, -37, 40, 40) << QPoint(984, 0);
         QTest::newRow("bottom") << int(EdgeBottom) << Screen << QRect(100, 765, 40, 40) << QPoint(100, 728);
         QTest::newRow("left") << int(EdgeLeft) << Screen << QRect(-37, 100, 40, 40) << QPoint(0, 100);
         QTest::newRow("left, below") << int(EdgeLeft) << Screen << QRect(-37, 740, 40, 40) << QPoint(0, 728);
         QTest::newRow("right") << int(EdgeRight) << Screen << QRect(1021, 100, 40, 40) << QPoint(984, 100);
-        QTest::newRow("right, above") << int(EdgeRight) << Screen << QRect(1021, -3, 40, 40) << QPoint(984, 0);
+        QTest::newRow("right, above")
+            << int(EdgeRight) << Screen << QRect(1021, -3, 40, 40) << QPoint(984, 0);
         QTest::newRow("none") << int(EdgeNone) << Screen << QRect(1021, 100, 40, 40) << QPoint(1021, 100);
         QTest::newRow("second screen, right")
             << int(EdgeRight) << Right << QRect(1821, 100, 40, 40) << QPoint(1784, 100);
@@ -116,7 +124,8 @@ private slots:
         QTest::addColumn<QPoint>("pulled");
         QTest::newRow("on the screen") << Screen << QRect(10, 20, 40, 40) << QPoint(10, 20);
         QTest::newRow("partly off the left and top") << Screen << QRect(-30, -5, 40, 40) << QPoint(0, 0);
-        QTest::newRow("partly off the right and bottom") << Screen << QRect(1000, 740, 40, 40) << QPoint(984, 728);
+        QTest::newRow("partly off the right and bottom")
+            << Screen << QRect(1000, 740, 40, 40) << QPoint(984, 728);
         QTest::newRow("wholly off") << Screen << QRect(5000, -5000, 40, 40) << QPoint(984, 0);
         QTest::newRow("second screen") << Right << QRect(1000, 590, 40, 40) << QPoint(1024, 560);
     }
@@ -137,7 +146,8 @@ private slots:
         QTest::newRow("both shrink") << QSize(600, 600) << QPoint(-60, -99) << QSize(540, 501);
         QTest::newRow("width to the least: only the height follows")
             << QSize(600, 600) << QPoint(-100, 20) << QSize(600, 620);
-        QTest::newRow("width below: only the height follows") << QSize(600, 600) << QPoint(-300, -50) << QSize(600, 550);
+        QTest::newRow("width below: only the height follows")
+            << QSize(600, 600) << QPoint(-300, -50) << QSize(600, 550);
         QTest::newRow("height to the least: only the width follows")
             << QSize(600, 600) << QPoint(15, -100) << QSize(615, 600);
         QTest::newRow("both too small") << QSize(520, 520) << QPoint(-20, -40) << QSize(520, 520);
@@ -202,8 +212,9 @@ private slots:
         QFile raw(file.path());
         QVERIFY(raw.open(QIODevice::ReadOnly));
         const QString text = QStringDecoder("GB18030").decode(raw.readAll());
-        for (const char* line : {"[悬浮窗]", "左边距=-555", "显示悬浮窗=0", "自动隐藏的位置=3", "边框颜色=255",
-                                 "字体颜色=-2147483648", "背景图片=/home/用户/图片.png", "样式=2"})
+        for (const char* line :
+             {"[悬浮窗]", "左边距=-555", "显示悬浮窗=0", "自动隐藏的位置=3", "边框颜色=255",
+              "字体颜色=-2147483648", "背景图片=/home/用户/图片.png", "样式=2"})
             QVERIFY2(text.contains(QString::fromUtf8(line) + QStringLiteral("\r\n")), line);
     }
 
