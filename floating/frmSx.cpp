@@ -95,7 +95,8 @@ void frmSx::build()
     lblTime->setAlignment(Qt::AlignCenter);
     lblSize = label("lblSize");
     lblSize->setCursor(Qt::SizeFDiagCursor);
-    lblSize->setAccessibleName(LoadResText(Text::ResizeFloatingWindow));
+    // Described, not named: a label's name is the text it shows, and the grip shows none.
+    lblSize->setAccessibleDescription(LoadResText(Text::ResizeFloatingWindow));
     lblFlash = label("lblFlash");
     lblFlash->setAutoFillBackground(true);
     fill(lblFlash, QPalette::Window, Qt::black);
