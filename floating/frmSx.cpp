@@ -42,8 +42,8 @@ void fill(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
     widget->setPalette(palette);
 }
 
-// Twice the hide-on-pointer and auto-hide steps of a second: only while the pointer is in
-// the window's area without the window seeing it.
+// How often the pointer is looked at, only while it is in the window's area without the window
+// seeing it (hidden under it, or held by a grab).
 constexpr int PointerLookMs = 100;
 
 } // namespace
@@ -134,6 +134,7 @@ void frmSx::resetToDefaults(quint32 windowColour)
     m_atEdge = false;
     placeFromTwips(m_options.twips);
     frmSxShengXiao();
+    showAsChecked();
 }
 
 void frmSx::frmSxShengXiao()

@@ -52,7 +52,8 @@ public:
     void unload(SettingsFile& settings);
     /// Applies every option, colour and the picture to the window.
     void frmSxShengXiao();
-    /// The settings window's restore: the first start's options, colours and place, applied.
+    /// The settings window's restore: the first start's options, colours and place, applied,
+    /// and the window shown.
     void resetToDefaults(quint32 windowColour);
 
     FloatingOptions& options() { return m_options; }
