@@ -10,7 +10,8 @@
 #   PARTS="startup methods" (default both), STARTS=15 start-up samples of each,
 #   RUNS=5 samples of each method, SECONDS_MEASURED=60 per sample,
 #   METHODS="countdown idle ..." (default all), WINDOWS=0 extra client windows on the display,
-#   TAVRIN=another build of the program to measure.
+#   TAVRIN=another build of the program to measure, FLOATING=all the floating window's cases
+#   (below, with the methods).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build-bench}" && pwd)
@@ -85,6 +86,28 @@ declare -A command=(
 )
 read -r -a methods <<<"floor ${METHODS:-countdown idle once memory cpu network program}"
 
+# FLOATING="traffic time transparent picture both" (or "all") adds the floating window: the
+# countdown with the window shown in each style and docked at the top, the pointer still and
+# away from it, against the same countdown with the window hidden ("float-off").
+if [[ -n ${FLOATING:-} ]]; then
+    [[ $FLOATING == all ]] && FLOATING="traffic time transparent picture both"
+    declare -A float_style=([traffic]=0 [time]=1 [transparent]=2 [picture]=3 [both]=4)
+    float_picture=$DESKTOP_ENV_DIR/floating.png
+    convert -size 64x64 gradient:orange-navy "$float_picture"
+    float_case() { # NAME SECTION-LINES
+        mkdir -p "$DESKTOP_ENV_DIR/config-$1/tavrin"
+        printf '[悬浮窗]\n%s\n' "$2" | sed 's/$/\r/' | iconv -f UTF-8 -t GB18030 \
+            >"$DESKTOP_ENV_DIR/config-$1/tavrin/tavrin.ini"
+        command[$1]=${command[countdown]}
+        methods+=("$1")
+    }
+    float_case float-off "显示悬浮窗=0"
+    for style in $FLOATING; do
+        float_case "float-$style" "$(printf '自动隐藏=1\n样式=%s\n背景图片=%s' "${float_style[$style]}" "$float_picture")"
+    done
+    xdotool mousemove 640 400
+fi
+
 # CPU nanoseconds and voluntary context switches (sleeps that ended: wake-ups) of every
 # thread of a process so far.
 usage() {
@@ -142,3 +165,18 @@ for m in "${methods[@]}"; do
     printf '%-10s %8s (%13s) %8s %8s (%13s) %s\n' "$m" "$cpu" "$(column 1 "$m" | range)" "$x" \
         "$wake" "$(column 2 "$m" | range)" "$verdict"
 done
+
+if [[ -n ${FLOATING:-} ]]; then
+    off=$(column 1 float-off | median)
+    echo
+    echo "Floating window docked, pointer still: CPU against the same countdown with the window hidden."
+    echo "Goals: CPU <= 1.1 x float-off, wake-ups <= 5 per second."
+    for style in $FLOATING; do
+        m=float-$style
+        cpu=$(column 1 "$m" | median) wake=$(column 2 "$m" | median)
+        x=$(ratio "$cpu" "$off")
+        verdict=ok
+        awk -v x="$x" -v w="$wake" 'BEGIN {exit !(x <= 1.1 && w <= 5)}' || verdict=OVER
+        printf '%-18s %8s ms/min %6s x float-off %6s wake-ups/s %s\n' "$m" "$cpu" "$x" "$wake" "$verdict"
+    done
+fi

@@ -7,6 +7,7 @@
 #include "shell/CommandLine.h"
 #include "shell/CommandRunner.h"
 #include "shell/DriveDoors.h"
+#include "shell/FloatingControl.h"
 #include "shell/HelpPage.h"
 #include "shell/MainWindowState.h"
 #include "shell/TitleMatching.h"
@@ -118,6 +119,8 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     m_trayAndHotkeys = std::make_unique<TrayAndHotkeys>(
         TrayAndHotkeys::Links{platform, ui, m_options, *this, *m_model, *m_window, *m_windows, *this});
     m_doors = std::make_unique<DriveDoors>(platform.opticalDrives, probeRoot, m_trayAndHotkeys->menu());
+    m_floating = std::make_unique<FloatingControl>(
+        FloatingControl::Links{platform, ui, m_settings, m_options, *m_trayAndHotkeys, *m_model, *m_window});
     m_commands = std::make_unique<CommandRunner>(*m_model, *m_executor, m_settings, m_ui, m_doors->names());
     m_commands->moveDoors = [this](const QStringList& drives, bool open) { m_doors->move(drives, open); };
     connectMainWindow();
@@ -129,6 +132,7 @@ void Application::connectMainWindow()
     connect(m_window.get(), &frmZhu::helpRequested, m_help.get(), &HelpPage::show);
     connect(m_window.get(), &frmZhu::hideRequested, m_trayAndHotkeys.get(), &TrayAndHotkeys::hideMainWindow);
     connect(m_window.get(), &frmZhu::doorMenuRequested, m_doors.get(), &DriveDoors::showMenu);
+    connect(m_window.get(), &frmZhu::floatingRequested, m_floating.get(), &FloatingControl::toggleShown);
     connect(m_window.get(), &frmZhu::conditionRequested, this, [this](int method) {
         if (const auto window = conditionWindow(method))
             m_ui.openWindow(*window);
@@ -222,6 +226,7 @@ void Application::finishStartup()
     m_trayAndHotkeys->applyHotkeys();
     m_trayAndHotkeys->install();
     m_platform.desktopSession.watchEnd([this] { shutdownWithoutQuestion(); });
+    m_floating->load(); // after the main window's first paint, which it would only delay
 }
 
 bool Application::confirmTitleMatching()
@@ -283,6 +288,7 @@ bool Application::unloadMainWindow()
         m_window->showNormal();
     m_trayAndHotkeys->tray().TrayRemove();
     writeNotice();
+    m_floating->unload();
     m_window->hide();
     m_window->stopTitleTimer();
     saveMainWindow();
@@ -342,6 +348,7 @@ void Application::reviveMainWindow()
     m_trayAndHotkeys->applyTray();
     m_trayAndHotkeys->applyHotkeys();
     m_trayAndHotkeys->install();
+    m_floating->load();
 }
 
 void Application::showMainWindow()

@@ -17,6 +17,7 @@ namespace tavrin {
 
 class CommandRunner;
 class DriveDoors;
+class FloatingControl;
 class HelpPage;
 class MainWindowModel;
 class TimingRun;
@@ -112,6 +113,7 @@ private:
     std::unique_ptr<HelpPage> m_help;
     std::unique_ptr<TrayAndHotkeys> m_trayAndHotkeys;
     std::unique_ptr<DriveDoors> m_doors;
+    std::unique_ptr<FloatingControl> m_floating;
     std::unique_ptr<CommandRunner> m_commands;
     bool m_unloaded = false;
     bool m_startupFinished = false;

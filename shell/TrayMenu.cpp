@@ -114,12 +114,35 @@ void TrayMenu::fillSubmenus()
     for (int method = 0; method < TimingMethodCount; ++method)
         mn32->addAction(MainWindowModel::comboText(MainWindowModel::CboMethod, method), this,
                         [this, method] { emit methodChosen(method); });
-    for (int id : FloatingItems) {
-        QAction* item = id ? mn33->addAction(LoadResText(id)) : mn33->addSeparator();
-        item->setEnabled(false); // the floating window is not part of the program yet
+    fillFloatingMenu();
+}
+
+void TrayMenu::fillFloatingMenu()
+{
+    mn42 = new QMenu(LoadResText(Text::MenuHidePosition), mn33);
+    mn42->setObjectName(QStringLiteral("mn42"));
+    for (int edge = 0; edge < int(mn42Items.size()); ++edge) {
+        mn42Items[edge] = mn42->addAction(LoadResText(Text::MenuEdgeTop + edge), this,
+                                          [this, edge] { emit edgeChosen(edge); });
+        mn42Items[edge]->setCheckable(true);
     }
-    mn2[ShowFloating]->setEnabled(false);
-    mn2[Floating]->setEnabled(false);
+    for (int k = 0; k < FloatingItemCount; ++k) {
+        const int id = FloatingItems[k];
+        QAction* item = nullptr;
+        if (k == FloatEdge)
+            item = mn33->addMenu(mn42);
+        else if (id)
+            item = mn33->addAction(LoadResText(id), this, [this, k] { emit floatingItemTriggered(k); });
+        else
+            item = mn33->addSeparator();
+        item->setObjectName(QStringLiteral("mn33_%1").arg(k));
+        const bool checkable = k == FloatOnTop || k == FloatAutoHide || k == FloatFlash ||
+                               k == FloatHideOnPointer || k == FloatNoFrame ||
+                               (k >= FloatFirstStyle && k <= FloatLastStyle);
+        item->setCheckable(checkable);
+        mn33Items[k] = item;
+    }
+    connect(mn2[ShowFloating], &QAction::triggered, this, &TrayMenu::showFloatingTriggered);
 }
 
 TrayMenu::~TrayMenu()

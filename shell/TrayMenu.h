@@ -33,6 +33,23 @@ public:
         Exit = 19,
     };
 
+    /// Items of mn33 by index; the others are separators.
+    static constexpr int FloatingItemCount = 21;
+    enum FloatingItem {
+        FloatOnTop = 0,
+        FloatAutoHide = 2,
+        FloatFlash = 3,
+        FloatEdge = 4,
+        FloatHideOnPointer = 6,
+        FloatNoFrame = 8,
+        FloatFrameColour = 10,
+        FloatBackgroundColour = 11,
+        FloatTextColour = 12,
+        FloatFirstStyle = 14,
+        FloatLastStyle = 18,
+        FloatSetPicture = 20,
+    };
+
     explicit TrayMenu(QObject* parent = nullptr);
     ~TrayMenu() override;
 
@@ -54,6 +71,10 @@ public:
     QMenu* mn33 = nullptr;
     QMenu* mn34 = nullptr;
     QMenu* mn35 = nullptr;
+    /// mn33's items by index; mn42, its item 4's submenu, with the four edges.
+    std::array<QAction*, FloatingItemCount> mn33Items{};
+    QMenu* mn42 = nullptr;
+    std::array<QAction*, 4> mn42Items{};
 
 signals:
     void toggleMainRequested();
@@ -63,11 +84,17 @@ signals:
     void methodChosen(int method);
     void doorsRequested(const QStringList& drives, bool open);
     void exitRequested();
+    /// A command of mn33 (not item 4, whose submenu opens), or the item "显示悬浮窗".
+    void floatingItemTriggered(int item);
+    void showFloatingTriggered();
+    /// An edge of mn42 chosen.
+    void edgeChosen(int edge);
 
 private:
     QMenu* submenu(int k) const;
     void addItems();
     void fillSubmenus();
+    void fillFloatingMenu();
     void fillDoorMenu(QMenu* menu, bool open);
     void showRunState();
 

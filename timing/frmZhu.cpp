@@ -250,6 +250,7 @@ void frmZhu::connectButtons()
     connect(cb[CbHide], &QPushButton::clicked, this, &frmZhu::hideRequested);
     connect(cb[CbOpenDoor], &QPushButton::clicked, this, [this] { emit doorMenuRequested(true); });
     connect(cb[CbCloseDoor], &QPushButton::clicked, this, [this] { emit doorMenuRequested(false); });
+    connect(cb[CbFloating], &QPushButton::clicked, this, &frmZhu::floatingRequested);
     connect(cb[CbPresentDate], &QPushButton::clicked, &m_model, &MainWindowModel::pressPresentDate);
     connect(cb[CbCondition], &QPushButton::clicked, this,
             [this] { emit conditionRequested(m_model.method()); });

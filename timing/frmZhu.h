@@ -102,6 +102,8 @@ signals:
     void conditionRequested(int method);
     /// CB(4) (\a open true) and CB(5): the drive-door menu.
     void doorMenuRequested(bool open);
+    /// CB(11): show or hide the floating window.
+    void floatingRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -12,6 +12,14 @@ void SetTopmost(bool on, QWidget* window)
     window = window->window();
     window->raise();
     window->activateWindow();
+    setStaysOnTop(on, window);
+}
+
+void setStaysOnTop(bool on, QWidget* window)
+{
+    if (!window)
+        return;
+    window = window->window();
     Qt::WindowFlags flags = window->windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, on);
     if (flags == window->windowFlags())

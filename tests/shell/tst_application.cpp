@@ -335,7 +335,7 @@ private slots:
                 sections << fromGbk(line.trimmed());
         }
         sections.sort();
-        QCOMPARE(sections, (QStringList{"[主窗口]", "[注意]", "[程序监测]"}));
+        QCOMPARE(sections, (QStringList{"[主窗口]", "[悬浮窗]", "[注意]", "[程序监测]"}));
         QCOMPARE(ini().ReadSettingText("程序监测", "文本框", {}), QStringLiteral("stored-program"));
     }
 

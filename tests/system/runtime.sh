@@ -49,7 +49,7 @@ check "the planted name is refused in a message box" wait_until 10 boxes
 kill -TERM "$pid"
 check "the program ends on SIGTERM" wait_gone "$pid" 10
 sections=$(settings_text "$ini" | grep '^\[' | tr -d '\r' | sort | tr '\n' ' ')
-check "only the program's own sections ($sections)" test "$sections" = "[主窗口] [注意] [程序监测] "
+check "only the program's own sections ($sections)" test "$sections" = "[主窗口] [悬浮窗] [注意] [程序监测] "
 check "the stored name stays" grep -q '^文本框=stored' <(settings_text "$ini")
 # A plain start afterwards must not lock by itself.
 start_tavrin planted "$tavrin"

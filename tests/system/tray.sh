@@ -28,7 +28,9 @@ start_tavrin() {
     shift
     mkdir -p "$XDG_CONFIG_HOME/tavrin"
     ini=$XDG_CONFIG_HOME/tavrin/tavrin.ini
-    printf '[设置]\r\n复选框=%s\r\n热键=%s\r\n' "$flags" "$hotkeys" | iconv -f UTF-8 -t GBK >"$ini"
+    # The floating window, on top at the tray's corner, would take the clicks meant for the icon.
+    printf '[设置]\r\n复选框=%s\r\n热键=%s\r\n[悬浮窗]\r\n显示悬浮窗=0\r\n' "$flags" "$hotkeys" |
+        iconv -f UTF-8 -t GBK >"$ini"
     out=$DESKTOP_ENV_DIR/tavrin-$(basename "$XDG_CONFIG_HOME").out
     "${A11Y_ENV[@]}" "$tavrin" "$@" >"$out" 2>&1 &
     pid=$!
