@@ -9,12 +9,11 @@
 #include <QFileInfo>
 #include <QList>
 
-#include <sodium.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -185,11 +184,12 @@ bool PasswordStore::savePassword(const QString& text, QString* reason)
     if (!text.isEmpty()) {
         char out[crypto_pwhash_STRBYTES];
         const SecretBytes secret(text);
-        if (!sodiumReady() || crypto_pwhash_str(out, secret.data(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                                crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+        if (!sodiumReady() ||
+            crypto_pwhash_str(out, secret.data(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
             if (reason)
-                *reason = LoadResText(Text::PasswordNotSaved).arg(QDir::toNativeSeparators(m_path),
-                                                                    fileErrorText(ENOMEM));
+                *reason = LoadResText(Text::PasswordNotSaved)
+                              .arg(QDir::toNativeSeparators(m_path), fileErrorText(ENOMEM));
             return false;
         }
         hash = QString::fromLatin1(out);
@@ -247,7 +247,8 @@ bool PasswordStore::write(const QString& hash, bool marker, QString* reason)
         return true;
     qCWarning(lcSettings) << "Cannot write the password store" << m_path << ":" << qt_error_string(error);
     if (reason)
-        *reason = LoadResText(Text::PasswordNotSaved).arg(QDir::toNativeSeparators(m_path), fileErrorText(error));
+        *reason =
+            LoadResText(Text::PasswordNotSaved).arg(QDir::toNativeSeparators(m_path), fileErrorText(error));
     return false;
 }
 

@@ -68,7 +68,8 @@ private slots:
         QVERIFY(!content.contains("Pw-1234"));
         QVERIFY(!content.contains(password.toLocal8Bit().toBase64()));
         // Nothing else lies about in the folder: no temporary file with the hash left behind.
-        QCOMPARE(QDir(dir.filePath(QStringLiteral("sub"))).entryList(QDir::Files), QStringList{PasswordStore::fileName()});
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("sub"))).entryList(QDir::Files),
+                 QStringList{PasswordStore::fileName()});
 
         PasswordStore again(path);
         QVERIFY(again.load());
@@ -150,14 +151,18 @@ private slots:
         QTest::newRow("writable by the group") << QString("0620") << Text::PasswordFileWrongMode;
         QTest::newRow("another owner") << QString("owner") << Text::PasswordFileWrongOwner;
         QTest::newRow("empty") << QString("=") << Text::PasswordFileDamaged;
-        QTest::newRow("a password in the clear") << QString("=password=secret\n") << Text::PasswordFileDamaged;
-        QTest::newRow("a hash cut short") << QString("=password=$argon2id$v=19$m=65536,t=2,p=1$abc\n")
-                                          << Text::PasswordFileDamaged;
+        QTest::newRow("a password in the clear")
+            << QString("=password=secret\n") << Text::PasswordFileDamaged;
+        QTest::newRow("a hash cut short")
+            << QString("=password=$argon2id$v=19$m=65536,t=2,p=1$abc\n") << Text::PasswordFileDamaged;
         QTest::newRow("marker without password line") << QString("=login\n") << Text::PasswordFileDamaged;
-        QTest::newRow("two password lines") << QString("=password=\npassword=\n") << Text::PasswordFileDamaged;
-        QTest::newRow("an unknown line") << QString("=password=\nlogin\nadmin\n") << Text::PasswordFileDamaged;
+        QTest::newRow("two password lines")
+            << QString("=password=\npassword=\n") << Text::PasswordFileDamaged;
+        QTest::newRow("an unknown line")
+            << QString("=password=\nlogin\nadmin\n") << Text::PasswordFileDamaged;
         QTest::newRow("no line end") << QString("=password=") << Text::PasswordFileDamaged;
-        QTest::newRow("too large") << QString("=password=\n") + QString(5000, u'#') << Text::PasswordFileDamaged;
+        QTest::newRow("too large") << QString("=password=\n") + QString(5000, u'#')
+                                   << Text::PasswordFileDamaged;
     }
 
     void filesNotOfOurMakingAreRefused()
@@ -194,7 +199,8 @@ private slots:
         QVERIFY(!store.load());
         QVERIFY(store.isRefused());
         QVERIFY2(store.refusal().contains(path), qPrintable(store.refusal()));
-        QVERIFY2(store.refusal().contains(LoadResText(reason).section(u'%', 0, 0)), qPrintable(store.refusal()));
+        QVERIFY2(store.refusal().contains(LoadResText(reason).section(u'%', 0, 0)),
+                 qPrintable(store.refusal()));
         QVERIFY(!store.hasLoginMarker());
         // Neither the empty entry nor the password opens anything while the file is refused.
         QVERIFY(!store.matches(QString()));
