@@ -97,6 +97,31 @@ QByteArray readAll(int fd, int* error)
     return content;
 }
 
+/// Reads what the program writes: one password line (a hash, or nothing for no password) and
+/// at most one marker line, each ended by a line feed. False for anything else.
+bool parseStore(const QByteArray& content, QString& hash, bool& marker)
+{
+    if (content.size() > MaxStoreBytes || !content.endsWith('\n'))
+        return false;
+    bool seenPassword = false;
+    QList<QByteArray> lines = content.split('\n');
+    lines.removeLast();
+    for (const QByteArray& line : std::as_const(lines)) {
+        if (line.startsWith(PasswordPrefix) && !seenPassword) {
+            seenPassword = true;
+            const QByteArray value = line.mid(PasswordPrefix.size());
+            if (!value.isEmpty() && !validHash(value))
+                return false;
+            hash = QString::fromLatin1(value);
+        } else if (line == MarkerLine && !marker) {
+            marker = true;
+        } else {
+            return false;
+        }
+    }
+    return seenPassword;
+}
+
 } // namespace
 
 PasswordStore::PasswordStore(QString path) : m_path(std::move(path)) {}
@@ -130,25 +155,8 @@ bool PasswordStore::load()
     }
     if (fd >= 0)
         ::close(fd);
-    if (why.isEmpty()) {
-        bool seenPassword = false;
-        bool damaged = content.size() > MaxStoreBytes || !content.endsWith('\n');
-        QList<QByteArray> lines = content.split('\n');
-        lines.removeLast();
-        for (const QByteArray& line : std::as_const(lines)) {
-            if (line.startsWith(PasswordPrefix) && !seenPassword) {
-                seenPassword = true;
-                m_hash = QString::fromLatin1(line.mid(PasswordPrefix.size()));
-                damaged = damaged || (!m_hash.isEmpty() && !validHash(line.mid(PasswordPrefix.size())));
-            } else if (line == MarkerLine && !m_marker) {
-                m_marker = true;
-            } else {
-                damaged = true;
-            }
-        }
-        if (damaged || !seenPassword)
-            why = LoadResText(Text::PasswordFileDamaged);
-    }
+    if (why.isEmpty() && !parseStore(content, m_hash, m_marker))
+        why = LoadResText(Text::PasswordFileDamaged);
     if (why.isEmpty())
         return true;
     qCWarning(lcSettings) << "Password store refused:" << m_path;

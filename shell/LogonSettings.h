@@ -10,7 +10,9 @@ struct Options;
 
 // The parts of applying and saving the settings that concern logging on: what the settings
 // window's 确定, 应用 and 恢复到初始设置 call, besides opening the password window
-// (Ui::Window::AutoLogonAccount and Ui::Window::OpenProgramPassword).
+// (Ui::Window::AutoLogonAccount and Ui::Window::OpenProgramPassword). Where
+// Platform::autoLogon is not supported(), the frame of the automatic log-on is disabled with
+// the hint Text::AutoLogonNoDisplayManager.
 
 /// The automatic log-on step of applying the settings. With OptionFlags 20 on, the display
 /// manager logs the account of the log-on window on (asking for the administrator's consent

@@ -22,7 +22,7 @@ using namespace autologin;
 
 constexpr int PkexecDismissed = 126; // the user cancelled the question
 constexpr int PkexecNotAuthorized = 127;
-constexpr qint64 MaxConfigBytes = 1024 * 1024;
+constexpr qint64 MaxConfigBytes = qint64(1024) * 1024;
 
 } // namespace
 

@@ -60,7 +60,7 @@ bool readFile(const std::string& path, std::string& content, std::string& error)
         error = path + ": cannot read";
         return false;
     }
-    if (!S_ISREG(st.st_mode) || st.st_size > 1024 * 1024) {
+    if (!S_ISREG(st.st_mode) || st.st_size > off_t(1024) * 1024) {
         error = path + ": not a regular file of a config's size";
         return false;
     }
