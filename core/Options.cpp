@@ -30,7 +30,8 @@ void Options::load(const SettingsFile& file, Ui& ui)
 {
     *this = defaults();
     AutoLogonUser = file.read(Setting::AutoLogonUser);
-    AutoLogonPassword = file.read(Setting::AutoLogonPassword);
+    // A log-on password an older version left in the file is not taken in: the automatic
+    // log-on needs none, and the next save removes it.
 
     const QStringList flags =
         splitFixedWidth(readFixedLength(file, Setting::OptionFlags), Setting::OptionFlags.width);

@@ -56,6 +56,7 @@ struct Options {
     std::array<int, 2> Opacity{};
     std::array<QString, HotkeyCount> Hotkeys;
     QString AutoLogonUser;
+    /// Never filled from the settings file and never saved: the automatic log-on needs no password.
     QString AutoLogonPassword;
     std::uint8_t AutoLogonApplied = 0;
 

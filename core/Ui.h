@@ -21,6 +21,10 @@ public:
         CpuMonitor,
         NetworkMonitor,
         ProgramMonitor,
+        /// The password window for the account of the automatic log-on (variant 2).
+        AutoLogonAccount,
+        /// The password window for the open-program password (variant 3).
+        OpenProgramPassword,
     };
 
     virtual ~Ui() = default;

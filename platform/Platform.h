@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AutoLogon.h"
 #include "platform/Clock.h"
 #include "platform/ClockSetter.h"
 #include "platform/DesktopSession.h"
@@ -34,6 +35,7 @@ struct Platform {
     GlobalHotkeys& hotkeys;
     DesktopSession& desktopSession;
     TimeServerLink& timeServers;
+    AutoLogon& autoLogon;
 };
 
 } // namespace tavrin

@@ -14,6 +14,7 @@ packages=(
     timgm6mb-soundfont pulseaudio pulseaudio-utils sox libsox-fmt-mp3
     xdg-utils faketime clang libclang-rt-14-dev clang-format clang-tidy
     xinetd util-linux iproute2 trayer
+    libsodium-dev
 )
 
 missing=()

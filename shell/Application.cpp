@@ -8,6 +8,7 @@
 #include "shell/CommandRunner.h"
 #include "shell/DriveDoors.h"
 #include "shell/FloatingControl.h"
+#include "shell/FrmDl.h"
 #include "shell/HelpPage.h"
 #include "shell/MainWindowState.h"
 #include "shell/TitleMatching.h"
@@ -33,6 +34,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -83,7 +85,7 @@ std::optional<Ui::Window> conditionWindow(int method)
 Application::Application(Platform& platform, Ui& ui, QString programFolder, const QString& settingsName,
                          const QString& probeRoot)
     : m_platform(platform), m_ui(ui), m_programFolder(std::move(programFolder)),
-      m_settings(m_programFolder + settingsName),
+      m_settings(m_programFolder + settingsName), m_passwords(m_programFolder + PasswordStore::fileName()),
       m_options(Options::defaults()), m_lists{m_programFolder, {}, false, false}, m_cpu(probeRoot),
       m_probes(
           std::make_unique<SystemProbes>(platform.idle, platform.clock, m_cpu, &platform.windows, probeRoot)),
@@ -123,6 +125,8 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
         FloatingControl::Links{platform, ui, m_settings, m_options, *m_trayAndHotkeys, *m_model, *m_window});
     m_commands = std::make_unique<CommandRunner>(*m_model, *m_executor, m_settings, m_ui, m_doors->names());
     m_commands->moveDoors = [this](const QStringList& drives, bool open) { m_doors->move(drives, open); };
+    m_windows->setPasswords(&m_passwords);
+    endAtOnce = [] { std::_Exit(0); };
     connectMainWindow();
 }
 
@@ -168,12 +172,19 @@ void Application::startup(const QString& commandLine)
 {
     if (m_cpu.InitCpuCounters())
         m_cpu.CollectCpuCounters();
+    if (!passLogin()) {
+        endAtOnce();
+        m_unloaded = true;
+        return;
+    }
     // The platform is of the family that needs no extra rights step; the settings folder
     // stands for the program folder.
     writeNotice();
     restorePosition();
     restoreControls(m_settings, *m_model, m_ui);
     m_options.load(m_settings, m_ui);
+    if (m_loginAsked)
+        m_options.OptionFlags[OptOpenPassword] = 1;
 
     m_window->setDriveButtonsEnabled(m_doors->list());
     showMainWindow();
@@ -227,6 +238,21 @@ void Application::finishStartup()
     m_trayAndHotkeys->install();
     m_platform.desktopSession.watchEnd([this] { shutdownWithoutQuestion(); });
     m_floating->load(); // after the main window's first paint, which it would only delay
+}
+
+bool Application::passLogin()
+{
+    // A store that cannot be trusted may hide a password: the program stays closed until
+    // the user removes the file the message names.
+    if (!m_passwords.load()) {
+        m_ui.information(m_passwords.refusal());
+        return false;
+    }
+    if (!m_passwords.hasLoginMarker())
+        return true;
+    m_loginAsked = true;
+    FrmDl login(m_passwords, m_ui);
+    return login.exec() == QDialog::Accepted;
 }
 
 bool Application::confirmTitleMatching()

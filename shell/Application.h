@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Options.h"
+#include "core/PasswordStore.h"
 #include "core/ProgramControl.h"
 #include "core/SettingsFile.h"
 #include "core/Ui.h"
@@ -11,6 +12,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace tavrin {
@@ -59,6 +61,12 @@ public:
     void shutdownWithoutQuestion();
 
     SettingsFile& settings() { return m_settings; }
+    const Options& options() const { return m_options; }
+    /// The open-program password and the login marker.
+    PasswordStore& passwords() { return m_passwords; }
+    /// 取消 in the login window: the program ends at once, with nothing saved and no
+    /// shut-down (tests put a recorder here).
+    std::function<void()> endAtOnce;
     ListContext& lists() { return m_lists; }
     TimingRun& run() { return *m_run; }
     MainWindowModel& model() { return *m_model; }
@@ -83,6 +91,8 @@ signals:
 
 private:
     void runTaskNow(int kind) override;
+    /// The login step: true when the program may open.
+    bool passLogin();
     void connectMainWindow();
     void writeNotice();
     void showMainWindow();
@@ -99,6 +109,7 @@ private:
     Ui& m_ui;
     QString m_programFolder;
     SettingsFile m_settings;
+    PasswordStore m_passwords;
     Options m_options;
     ListContext m_lists;
     CpuCounters m_cpu;
@@ -117,6 +128,7 @@ private:
     std::unique_ptr<CommandRunner> m_commands;
     bool m_unloaded = false;
     bool m_startupFinished = false;
+    bool m_loginAsked = false;
     QObject* m_firstPaintWatch = nullptr;
     bool m_askBeforeExit = true;
     QString m_probeRoot;

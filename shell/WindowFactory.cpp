@@ -7,6 +7,7 @@
 #include "lists/ListWindow.h"
 #include "lists/frmProc.h"
 #include "platform/Platform.h"
+#include "shell/frmMm.h"
 #include "sound/SoundPlayer.h"
 #include "tasks/FrmWzts.h"
 #include "timesync/frmDs.h"
@@ -22,7 +23,7 @@
 namespace tavrin {
 
 WindowFactory::WindowFactory(Platform& platform, Ui& ui, SettingsFile& settings, ListContext& lists,
-                             const Options& options, SoundPlayer& sound, QWidget& mainWindow)
+                             Options& options, SoundPlayer& sound, QWidget& mainWindow)
     : m_platform(platform), m_ui(ui), m_settings(settings), m_lists(lists), m_options(options),
       m_sound(sound), m_mainWindow(mainWindow),
       m_prompt(std::make_unique<PromptWindowHost>(options, sound, m_ModalOpen))
@@ -72,6 +73,13 @@ std::unique_ptr<QDialog> WindowFactory::makeWindow(Ui::Window window)
     case Ui::Window::TimeSync:
         return std::make_unique<frmDs>(m_settings, m_ui, m_platform.clock, m_platform.clockSetter,
                                        m_platform.timeServers, modalOwner());
+    case Ui::Window::AutoLogonAccount:
+    case Ui::Window::OpenProgramPassword:
+        if (!m_passwords)
+            return nullptr;
+        return std::make_unique<frmMm>(window == Ui::Window::AutoLogonAccount ? frmMm::AutoLogonAccount
+                                                                              : frmMm::OpenProgramPassword,
+                                       *m_passwords, m_options, m_platform.autoLogon, m_ui, modalOwner());
     default:
         return nullptr;
     }

@@ -9,6 +9,7 @@ class QWidget;
 
 namespace tavrin {
 
+class PasswordStore;
 class PromptWindowHost;
 class SettingsFile;
 class SoundPlayer;
@@ -22,8 +23,8 @@ struct Platform;
 class WindowFactory final : public ModalWindows {
 public:
     /// The windows belong to \a mainWindow unless opened from inside another one.
-    WindowFactory(Platform& platform, Ui& ui, SettingsFile& settings, ListContext& lists,
-                  const Options& options, SoundPlayer& sound, QWidget& mainWindow);
+    WindowFactory(Platform& platform, Ui& ui, SettingsFile& settings, ListContext& lists, Options& options,
+                  SoundPlayer& sound, QWidget& mainWindow);
     ~WindowFactory() override;
     WindowFactory(const WindowFactory&) = delete;
     WindowFactory& operator=(const WindowFactory&) = delete;
@@ -33,6 +34,8 @@ public:
 
     /// The prompt before tasks run, which counts as a modal window while it is open.
     PromptWindowHost& prompt() { return *m_prompt; }
+    /// The store the open-program password window changes; without one it does not open.
+    void setPasswords(PasswordStore* store) { m_passwords = store; }
 
     /// Counts a modal window as open for as long as it lives.
     class ModalScope final {
@@ -58,7 +61,8 @@ private:
     Ui& m_ui;
     SettingsFile& m_settings;
     ListContext& m_lists;
-    const Options& m_options;
+    Options& m_options;
+    PasswordStore* m_passwords = nullptr;
     SoundPlayer& m_sound;
     QWidget& m_mainWindow;
     bool m_ModalOpen = false;

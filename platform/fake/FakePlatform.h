@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeAutoLogon.h"
 #include "platform/fake/FakeClockSetter.h"
 #include "platform/fake/FakeHotkeys.h"
 #include "platform/fake/FakeIdleSource.h"
@@ -90,11 +91,13 @@ public:
     FakeHotkeys hotkeys;
     FakeDesktopSession desktopSession;
     FakeTimeServerLink timeServers;
+    FakeAutoLogon autoLogon;
 
     Platform platform()
     {
-        return Platform{clock,   machine,   machine,     machine, machine, idle,           opticalDrives,
-                        windows, processes, clockSetter, sound,   hotkeys, desktopSession, timeServers};
+        return Platform{clock, machine,       machine,        machine,     machine,
+                        idle,  opticalDrives, windows,        processes,   clockSetter,
+                        sound, hotkeys,       desktopSession, timeServers, autoLogon};
     }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/linux/LoadedSound.h"
 #include "platform/linux/LogindPower.h"
 #include "platform/linux/NetworkManagerDialup.h"
+#include "platform/linux/PkexecAutoLogon.h"
 #include "platform/linux/SessionIdleSource.h"
 #include "platform/linux/SocketTimeServerLink.h"
 #include "platform/linux/SystemClock.h"
@@ -35,11 +36,13 @@ public:
     LinuxHotkeys hotkeys;
     LinuxDesktopSession desktopSession;
     SocketTimeServerLink timeServers;
+    PkexecAutoLogon autoLogon;
 
     Platform platform()
     {
-        return Platform{clock,   power,     monitor,     dialup, launcher, idle,           opticalDrives,
-                        windows, processes, clockSetter, sound,  hotkeys,  desktopSession, timeServers};
+        return Platform{clock, power,         monitor,        dialup,      launcher,
+                        idle,  opticalDrives, windows,        processes,   clockSetter,
+                        sound, hotkeys,       desktopSession, timeServers, autoLogon};
     }
 };
 
