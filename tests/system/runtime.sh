@@ -64,10 +64,11 @@ if [[ $(ldd "$tavrin") == *libasan* ]]; then
     echo "skip - the once method under faketime (sanitizer build)"
 else
     mock_clear login1
-    # Ten seconds ahead: a loaded machine may take seconds to start the program.
+    # Twenty seconds ahead: a machine busy building beside the tests may take many seconds
+    # to start the program, and a start after midnight would find the time already gone.
     start_tavrin once env TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 \
-        faketime -f '@2026-11-30 23:59:50' "$tavrin" 锁定 定时一次 31,0,0,0
-    check "Lock at 1 December 00:00" wait_for_line "$log" '^Lock /org/freedesktop/login1/session/c1$' 25
+        faketime -f '@2026-11-30 23:59:40' "$tavrin" 锁定 定时一次 31,0,0,0
+    check "Lock at 1 December 00:00" wait_for_line "$log" '^Lock /org/freedesktop/login1/session/c1$' 45
     kill "$pid" && wait "$pid" 2>/dev/null || true
 fi
 
