@@ -201,8 +201,11 @@ bool frmSx::eventFilter(QObject* watched, QEvent* event)
 
 bool frmSx::gripEvent(QEvent* event)
 {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false; // the grip's tooltip and paint events are no mouse events
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
         if (mouse->button() != Qt::LeftButton)
             return false;
