@@ -3,6 +3,7 @@
 #include "core/SecondTimer.h"
 #include "core/StringTable.h"
 #include "timing/MainWindowModel.h"
+#include "widgets/NumberList.h"
 #include "widgets/StatusBox.h"
 #include "widgets/WindowKinds.h"
 #include "widgets/WindowRules.h"
@@ -125,13 +126,19 @@ void frmZhu::buildLists()
     for (int k = 0; k < RunControls::ComboCount; ++k) {
         QWidget* parent =
             k == CboMethod ? fr[FrMethod] : (k < CboOnceDay ? m_pages[PageDuration] : m_pages[PageOnce]);
-        auto* box = new QComboBox(parent);
+        QComboBox* box = nullptr;
+        if (k == CboMethod) {
+            box = new QComboBox(parent);
+            QStringList items;
+            for (int pos = 0; pos < MainWindowModel::comboCount(k); ++pos)
+                items << MainWindowModel::comboText(k, pos);
+            box->addItems(items);
+        } else {
+            box = new NumberList(MainWindowModel::comboText(k, 0).toInt(), MainWindowModel::comboCount(k),
+                                 parent);
+        }
         box->setObjectName(QStringLiteral("cbo%1").arg(k));
         box->setAccessibleName(LoadResText(Text::MainListNames).split(u'|').value(k));
-        QStringList items;
-        for (int pos = 0; pos < MainWindowModel::comboCount(k); ++pos)
-            items << MainWindowModel::comboText(k, pos);
-        box->addItems(items); // one insertion, not one per entry with its signals
         connect(box, &QComboBox::activated, this, [this, k](int pos) { m_model.setCombo(k, pos); });
         cbo[k] = box;
     }

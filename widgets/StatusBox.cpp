@@ -8,10 +8,12 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFont>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -121,8 +123,10 @@ void StatusBox::setText(const QString& text)
         return;
     const QString old = m_text;
     m_text = text;
-    // In a panel a tick changes a digit or two: only their columns are drawn again.
-    if (auto* panel = qobject_cast<StatusPanel*>(parentWidget()))
+    // In a panel a tick changes a digit or two: only their columns are drawn again. A box
+    // not on the screen has nothing to redraw; its glyphs wait for its first paint.
+    auto* panel = qobject_cast<StatusPanel*>(parentWidget());
+    if (panel && isVisible())
         update(panel->glyphs(font()).changedArea(textRect(), old, text));
     else
         update();
@@ -135,13 +139,23 @@ void StatusBox::setText(const QString& text)
 void StatusBox::measure() const
 {
     // The sizes of a frameless line edit in this font and style, so the box sits in its
-    // layout exactly as one would.
-    QLineEdit probe;
-    probe.setFrame(false);
-    probe.setFont(font());
-    probe.setStyle(style());
-    m_sizeHint = probe.sizeHint();
-    m_minimumSizeHint = probe.minimumSizeHint();
+    // layout exactly as one would. The lines of a panel share them: one probe, not five.
+    struct Measured {
+        QFont font;
+        const QStyle* style = nullptr;
+        QSize hint;
+        QSize minimum;
+    };
+    static Measured last;
+    if (last.style != style() || last.font != font()) {
+        QLineEdit probe;
+        probe.setFrame(false);
+        probe.setFont(font());
+        probe.setStyle(style());
+        last = {font(), style(), probe.sizeHint(), probe.minimumSizeHint()};
+    }
+    m_sizeHint = last.hint;
+    m_minimumSizeHint = last.minimum;
 }
 
 QSize StatusBox::sizeHint() const
