@@ -125,6 +125,11 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
         FloatingControl::Links{platform, ui, m_settings, m_options, *m_trayAndHotkeys, *m_model, *m_window});
     m_commands = std::make_unique<CommandRunner>(*m_model, *m_executor, m_settings, m_ui, m_doors->names());
     m_commands->moveDoors = [this](const QStringList& drives, bool open) { m_doors->move(drives, open); };
+    m_commands->postpone = [this](qint64 seconds) {
+        if (const QString refused = m_run->postpone(seconds); !refused.isEmpty())
+            m_ui.information(refused);
+    };
+    m_trayAndHotkeys->postpone = m_commands->postpone;
     m_windows->setPasswords(&m_passwords);
     endAtOnce = [] { std::_Exit(0); };
     connectMainWindow();
@@ -237,6 +242,10 @@ void Application::finishStartup()
     m_trayAndHotkeys->applyHotkeys();
     m_trayAndHotkeys->install();
     m_platform.desktopSession.watchEnd([this] { shutdownWithoutQuestion(); });
+    m_platform.power.watchSleep([this](bool sleeping) {
+        if (!sleeping)
+            m_run->resumed();
+    });
     m_floating->load(); // after the main window's first paint, which it would only delay
 }
 
@@ -251,8 +260,20 @@ bool Application::passLogin()
     if (!m_passwords.hasLoginMarker())
         return true;
     m_loginAsked = true;
+    return askPassword();
+}
+
+bool Application::askPassword()
+{
     FrmDl login(m_passwords, m_ui);
     return login.exec() == QDialog::Accepted;
+}
+
+void Application::applyCommandLine(const QString& commandLine)
+{
+    if (m_unloaded || commandLine.trimmed().isEmpty())
+        return;
+    m_commands->applyCommand(parseCommandLine(commandLine), commandLine);
 }
 
 bool Application::confirmTitleMatching()

@@ -46,6 +46,10 @@ public:
     /// Start-up: restores the main window from the settings file, shows it and acts on the
     /// command line (or starts a run when the user asked for that at every start).
     void startup(const QString& commandLine);
+    /// A command line handed over once the program runs, with its message boxes.
+    void applyCommandLine(const QString& commandLine);
+    /// Asks for the open-program password; true when it was given.
+    bool askPassword();
 
     // ProgramControl
     void pressCancel() override;
@@ -77,6 +81,7 @@ public:
     WindowFactory& windows() { return *m_windows; }
     /// Tray, tray menu, hotkeys and the other events from outside the main window.
     TrayAndHotkeys& trayAndHotkeys() { return *m_trayAndHotkeys; }
+    CommandRunner& commands() { return *m_commands; }
     bool isUnloaded() const { return m_unloaded; }
     /// The tray, hotkeys, sound and session watch are up: after the first paint, or at once
     /// for a command line or a start hidden.

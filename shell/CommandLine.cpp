@@ -189,16 +189,21 @@ QString checkRegularScheduleFields(const QStringList& fields)
 
 QString checkCommandFields(const Command& command, const QString& commandLine)
 {
+    const bool postpone = command.kind == Command::Kind::Postpone;
     // A method named without parameters starts from the fields as they are.
-    if (command.kind != Command::Kind::StartMethod || command.fields.isEmpty())
+    if (!postpone && (command.kind != Command::Kind::StartMethod || command.fields.isEmpty()))
         return {};
-    if (command.method == RegularSchedule) {
+    if (!postpone && command.method == RegularSchedule) {
         const QString problem = checkRegularScheduleFields(command.fields);
         return problem.isEmpty()
                    ? problem
                    : LoadResText(Text::CommandLineWrong).arg(shown(commandLine.trimmed()), problem);
     }
-    const std::vector<FieldRule> rules = fieldRules(command.method);
+    constexpr int MinutesLabel = 1;
+    const std::vector<FieldRule> rules =
+        postpone
+            ? std::vector{FieldRule{FieldRule::Number, MinutesLabel, 1, LongestPostponementMinutes, {}, {}}}
+            : fieldRules(command.method);
     if (rules.empty())
         return {};
     const QStringList labels = LoadResText(Text::CommandItemNames).split(u'|');
@@ -219,7 +224,8 @@ QString checkCommandFields(const Command& command, const QString& commandLine)
         const qsizetype extra = qsizetype(rules.size());
         problem = LoadResText(Text::CommandExtraItem)
                       .arg(QString::number(extra + 1), shown(command.fields[extra]),
-                           methodName(command.method), QString::number(extra));
+                           postpone ? CommandWord::Postpone.toString() : methodName(command.method),
+                           QString::number(extra));
     }
     if (problem.isEmpty())
         return {};
@@ -241,6 +247,12 @@ Command parseCommandLine(const QString& commandLine)
     }
     if (text == open || text == close) {
         command.kind = text == open ? Command::Kind::OpenAllDoors : Command::Kind::CloseAllDoors;
+        return command;
+    }
+    if (text.startsWith(CommandWord::Postpone)) {
+        command.kind = Command::Kind::Postpone;
+        const QString rest = text.mid(CommandWord::Postpone.size()).trimmed();
+        command.fields = rest.isEmpty() ? QStringList() : splitCommandParameters(rest, Countdown);
         return command;
     }
     for (int kind = 0; kind < TaskKindCount; ++kind) {

@@ -18,6 +18,7 @@ inline constexpr QStringView Download = u"下载时";
 inline constexpr QStringView Upload = u"上传时";
 inline constexpr QStringView Running = u"运行时";
 inline constexpr QStringView Closed = u"关闭后";
+inline constexpr QStringView Postpone = u"推迟";
 } // namespace CommandWord
 
 /// One command of the program's command line, parsed without acting on it.
@@ -32,6 +33,7 @@ struct Command {
         StartMethod,   ///< task + method + parameters: select, fill, start
         OpenDoors,     ///< "打开" + drive letters
         CloseDoors,    ///< "关闭" + drive letters
+        Postpone,      ///< "推迟" + minutes: the running countdown, idle wait or once target
     };
 
     Kind kind = Kind::None;
@@ -49,7 +51,10 @@ struct Command {
 /// Parses the whole command line (already joined into one text).
 Command parseCommandLine(const QString& commandLine);
 
-/// Checks every parameter of a task + method command before anything is changed: empty when
+/// The most minutes "推迟" takes: a year.
+inline constexpr qint64 LongestPostponementMinutes = 366LL * 24 * 60;
+
+/// Checks every parameter of a task + method command (or of "推迟") before anything is changed: empty when
 /// each field is present and converts, else one message naming the first field that does
 /// not, its text and the form expected. A command without any parameter is fine: the run
 /// starts from the saved fields. \a commandLine is quoted in the message.

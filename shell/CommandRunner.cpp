@@ -145,6 +145,12 @@ void CommandRunner::applyCommand(const Command& command, const QString& commandL
     case Command::Kind::CloseDoors:
         moveDoors(drivesByLetter(m_drives, command.letters), command.kind == Command::Kind::OpenDoors);
         return;
+    case Command::Kind::Postpone:
+        if (const QString problem = checkCommandFields(command, commandLine); !problem.isEmpty())
+            m_ui.information(problem);
+        else if (postpone)
+            postpone(command.fields.value(0).toLongLong() * 60);
+        return;
     }
 }
 

@@ -28,6 +28,8 @@ public:
 
     /// Opens (true) or closes the named drives' doors.
     std::function<void(const QStringList& drives, bool open)> moveDoors;
+    /// Puts the running countdown, idle wait or once target this many seconds later.
+    std::function<void(qint64 seconds)> postpone;
 
     /// \a commandLine is the text \a command came from, for messages.
     void applyCommand(const Command& command, const QString& commandLine = {});

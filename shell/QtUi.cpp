@@ -69,11 +69,15 @@ bool loadQtTranslations()
 
 void QtUi::information(const QString& text)
 {
+    if (m_capture)
+        return m_capture->append(text);
     showBox(m_owner, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 void QtUi::notice(const QString& text)
 {
+    if (m_capture)
+        return m_capture->append(text);
     // No owner: the window that raised it may close before the user reads it.
     auto* box = new QMessageBox(QMessageBox::Information, Title, text, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -89,19 +93,27 @@ void QtUi::notice(const QString& text)
 
 bool QtUi::askYesNo(const QString& text, Icon icon)
 {
+    if (m_capture) {
+        m_capture->append(text);
+        return false;
+    }
     return showBox(m_owner, icon == Icon::Question ? QMessageBox::Question : QMessageBox::Information, text,
                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool QtUi::askOkCancel(const QString& text)
 {
+    if (m_capture) {
+        m_capture->append(text);
+        return false;
+    }
     return showBox(m_owner, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel) ==
            QMessageBox::Ok;
 }
 
 void QtUi::openWindow(Window window)
 {
-    if (opener)
+    if (opener && !m_capture)
         opener(window);
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/Ui.h"
 
+#include <QStringList>
+
 #include <functional>
 
 class QWidget;
@@ -27,9 +29,13 @@ public:
 
     /// The window the boxes are centred on, if any.
     void setOwner(QWidget* owner) { m_owner = owner; }
+    /// While \a sink is set, notices and questions go there instead of on the screen; each
+    /// question is answered No (or Cancel) and no window opens. Null shows them again.
+    void captureInto(QStringList* sink) { m_capture = sink; }
 
 private:
     QWidget* m_owner = nullptr;
+    QStringList* m_capture = nullptr;
 };
 
 } // namespace tavrin

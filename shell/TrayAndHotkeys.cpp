@@ -35,6 +35,11 @@ TrayAndHotkeys::TrayAndHotkeys(const Links& links)
     connect(&m_menu, &TrayMenu::toggleMainRequested, this, &TrayAndHotkeys::toggleMainWindow);
     connect(&m_menu, &TrayMenu::startRequested, this, [this] { m_model.pressStart(); });
     connect(&m_menu, &TrayMenu::cancelRequested, this, [this] { m_program.pressCancel(); });
+    connect(&m_menu, &TrayMenu::postponeRequested, this, [this] {
+        constexpr qint64 TenMinutes = 600;
+        if (postpone)
+            postpone(TenMinutes);
+    });
     connect(&m_menu, &TrayMenu::runNowRequested, this, [this](int kind) { m_tasks.runTaskNow(kind); });
     connect(&m_menu, &TrayMenu::methodChosen, this, [this](int method) {
         if (m_window.isMinimized())
@@ -213,11 +218,17 @@ void TrayAndHotkeys::trayActivated(QSystemTrayIcon::ActivationReason reason)
 
 void TrayAndHotkeys::toggleMainWindow()
 {
-    frmZhu* w = &m_window;
+    const frmZhu* w = &m_window;
     if (w->isVisible() && !w->isMinimized()) {
         hideMainWindow();
         return;
     }
+    showMainWindow();
+}
+
+void TrayAndHotkeys::showMainWindow()
+{
+    frmZhu* w = &m_window;
     w->showNormal();
     w->raise();
     w->activateWindow();
@@ -244,6 +255,7 @@ void TrayAndHotkeys::hideMainWindow()
 void TrayAndHotkeys::TickIndicators()
 {
     m_menu.setRunActive(m_model.isRunActive());
+    m_menu.setPostponable(m_model.canPostpone());
     if (!m_tray.exists())
         return;
     if (!m_model.isRunActive()) {

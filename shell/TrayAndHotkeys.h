@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QSystemTrayIcon>
 
+#include <functional>
+
 class QTimer;
 
 namespace tavrin {
@@ -60,11 +62,16 @@ public:
     void hideMainWindow();
     /// Shows a hidden or minimised main window; hides a visible one.
     void toggleMainWindow();
+    /// Shows the main window, restored and in front.
+    void showMainWindow();
     /// The tray's tip and picture after a change of the run.
     void TickIndicators();
 
     /// Keeps the main window out of the task list when the tray can bring it back.
     void applyTaskList();
+
+    /// Puts the run this many seconds later, telling the user when it cannot be.
+    std::function<void(qint64 seconds)> postpone;
 
     Tray& tray() { return m_tray; }
     TrayMenu& menu() { return m_menu; }

@@ -104,6 +104,11 @@ void TrayMenu::addItems()
     }
     mn1->setDefaultAction(mn2[ToggleMain]);
     mn2[ShowFloating]->setCheckable(true);
+    mnPostpone = new QAction(LoadResText(Text::TrayPostpone), mn1);
+    mnPostpone->setObjectName(QStringLiteral("mnPostpone"));
+    mnPostpone->setVisible(false);
+    mn1->insertAction(mn2[Cancel + 1], mnPostpone);
+    connect(mnPostpone, &QAction::triggered, this, &TrayMenu::postponeRequested);
 }
 
 void TrayMenu::fillSubmenus()
@@ -186,6 +191,12 @@ void TrayMenu::showRunState()
     mn2[Choose]->setEnabled(!active);
     mn2[Settings]->setEnabled(!active && m_settingsAvailable);
     mn2[About]->setEnabled(!active && m_aboutAvailable);
+}
+
+void TrayMenu::setPostponable(bool postponable)
+{
+    if (mnPostpone->isVisible() != postponable)
+        mnPostpone->setVisible(postponable);
 }
 
 void TrayMenu::setMainVisible(bool visible)

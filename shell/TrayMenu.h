@@ -58,6 +58,8 @@ public:
     void setDrives(const QStringList& drives);
     /// The enabled states of a running run (\a active) or of none.
     void setRunActive(bool active);
+    /// Shows "推迟 10 分钟" while the run can be put later.
+    void setPostponable(bool postponable);
     /// Item 0's caption for a main window that is \a visible or not.
     void setMainVisible(bool visible);
     /// Whether the settings and about windows are part of the program (their items stay
@@ -65,6 +67,8 @@ public:
     void setWindowsAvailable(bool settings, bool about);
 
     QMenu* mn1 = nullptr;
+    /// "推迟 10 分钟", after 取消 and kept out of mn2's numbering.
+    QAction* mnPostpone = nullptr;
     std::array<QAction*, ItemCount> mn2{};
     QMenu* mn31 = nullptr;
     QMenu* mn32 = nullptr;
@@ -80,6 +84,7 @@ signals:
     void toggleMainRequested();
     void startRequested();
     void cancelRequested();
+    void postponeRequested();
     void runNowRequested(int kind);
     void methodChosen(int method);
     void doorsRequested(const QStringList& drives, bool open);

@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "shell/frmMm.h"
 #include "sound/SoundPlayer.h"
+#include "tasks/Blockers.h"
 #include "tasks/FrmWzts.h"
 #include "timesync/frmDs.h"
 #include "timing/ConditionWindow.h"
@@ -28,6 +29,7 @@ WindowFactory::WindowFactory(Platform& platform, Ui& ui, SettingsFile& settings,
       m_sound(sound), m_mainWindow(mainWindow),
       m_prompt(std::make_unique<PromptWindowHost>(options, sound, m_ModalOpen))
 {
+    m_prompt->blockers = [this](const TaskSelection& tasks) { return blockersNote(m_platform.power, tasks); };
 }
 
 WindowFactory::~WindowFactory() = default;

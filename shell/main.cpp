@@ -1,8 +1,12 @@
+#include "core/StringTable.h"
+#include "platform/linux/DBusInstanceLink.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "shell/Application.h"
 #include "shell/ProgramFolder.h"
 #include "shell/QtUi.h"
+#include "shell/RemoteControl.h"
 #include "shell/SignalBridge.h"
+#include "shell/TrayAndHotkeys.h"
 #include "shell/Usage.h"
 #include "shell/WindowFactory.h"
 #include "timing/frmZhu.h"
@@ -13,6 +17,23 @@
 #include <QStringList>
 
 #include <cstdio>
+
+namespace {
+
+/// A second start in the session: the running instance takes the command line (or brings its
+/// window forward) and this one ends. The exit status tells a script whether it was taken.
+int handOver(tavrin::InstanceLink& instance, const QString& commandLine)
+{
+    const tavrin::ActionResult handed = instance.handOver(commandLine);
+    if (handed.ok)
+        return 0;
+    const QString text = tavrin::LoadResText(tavrin::Text::HandOverFailed).arg(handed.error);
+    std::fputs((text + u'\n').toUtf8().constData(), stderr);
+    tavrin::QtUi().information(text);
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -31,6 +52,13 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     tavrin::installProgramStyle();
 
+    // The command line is one command, as typed after the program's name.
+    const QString commandLine = QCoreApplication::arguments().mid(1).join(u' ');
+    tavrin::DBusInstanceLink instance;
+    const tavrin::InstanceLink::Claim claim = instance.claim();
+    if (claim == tavrin::InstanceLink::Claim::Running)
+        return handOver(instance, commandLine);
+
     const QString executable = QCoreApplication::applicationFilePath();
     // What Qt keeps of its own (the file dialog's history and view) stays in our folder.
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
@@ -46,9 +74,16 @@ int main(int argc, char* argv[])
     // The end of a desktop session sends SIGTERM: save as the 退出 button would, then exit 0.
     tavrin::SignalBridge endSignals([&program](int) { program.endOnRequest(); });
 
-    // The command line is one command, as typed after the program's name.
-    program.startup(QCoreApplication::arguments().mid(1).join(u' '));
+    tavrin::RemoteControl remote(program, instance, [&ui](QStringList* sink) { ui.captureInto(sink); });
+    remote.applyCommandLine = [&program](const QString& line) { program.applyCommandLine(line); };
+    remote.showMainWindow = [&program] { program.trayAndHotkeys().showMainWindow(); };
+    remote.askPassword = [&program] { return program.askPassword(); };
+    if (claim == tavrin::InstanceLink::Claim::First)
+        instance.serve(remote);
+
+    program.startup(commandLine);
     if (program.isDone())
         return 0;
+    remote.setReady();
     return app.exec();
 }

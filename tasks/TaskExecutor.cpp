@@ -9,6 +9,7 @@
 #include "lists/ListChecks.h"
 #include "lists/ListContext.h"
 #include "platform/Platform.h"
+#include "tasks/Blockers.h"
 #include "tasks/ClosePrograms.h"
 #include "tasks/TaskPrompt.h"
 
@@ -151,7 +152,12 @@ void TaskExecutor::reportRefusal(int kind, const ActionResult& result)
 {
     if (!result.ok) {
         qCWarning(lcPower) << "Task" << kind << "was refused:" << result.error;
-        m_ui.information(LoadResText(Text::SystemRefused).arg(taskName(kind), result.error));
+        QString text = LoadResText(Text::SystemRefused).arg(taskName(kind), result.error);
+        TaskSelection refused{};
+        refused[kind] = 1;
+        if (const QString note = blockersNote(m_platform.power, refused); !note.isEmpty())
+            text += u'\n' + note;
+        m_ui.information(text);
     }
 }
 

@@ -190,6 +190,11 @@ bool MainWindowModel::isComboVisible(int k) const
     return m_controls.method == Once;
 }
 
+bool MainWindowModel::canPostpone() const
+{
+    return m_run.canPostpone();
+}
+
 bool MainWindowModel::isRunActive() const
 {
     return m_run.isActive();

@@ -64,6 +64,8 @@ public:
     bool isOnceRowVisible() const { return m_controls.method == Once; }
     bool isConditionButtonVisible() const { return m_controls.method >= RegularSchedule; }
     bool isRunActive() const;
+    /// A countdown, idle wait or once target is counting: it can be put later.
+    bool canPostpone() const;
     bool areTasksEnabled() const { return !isRunActive() && m_controls.method != AdvancedSchedule; }
 
     // Buttons

@@ -67,6 +67,8 @@ void PromptModel::load()
         for (const QString& name : orderedTaskNames(m_selection))
             m_taskList += u'\n' + name;
     }
+    if (!m_note.isEmpty())
+        m_taskList += QStringLiteral("\n\n") + m_note;
 
     if (m_options.flag(OptPromptSound)) {
         if (m_options.flag(OptPcSpeaker))

@@ -39,7 +39,9 @@ public:
     static QString heading();
     /// The countdown L(1), "00分59秒".
     const QString& countdownText() const { return m_countdown; }
-    /// The task list L(2): an empty first line, then one task per line.
+    /// Lines shown below the task list (who holds a shut-down back); set before load().
+    void setNote(const QString& note) { m_note = note; }
+    /// The task list L(2): an empty first line, then one task per line, then the note.
     const QString& taskListText() const { return m_taskList; }
     bool isTimerActive() const { return m_T.isActive(); }
     bool isClosed() const { return m_closed; }
@@ -65,6 +67,7 @@ private:
     TaskSelection m_selection;
     QString m_countdown;
     QString m_taskList;
+    QString m_note;
     qint32 m_minutesLeft = 0;
     qint32 m_secondsLeft = 0;
     std::array<bool, 3> m_savedTimers{};

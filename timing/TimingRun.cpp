@@ -1,5 +1,6 @@
 #include "timing/TimingRun.h"
 
+#include "core/Log.h"
 #include "core/Options.h"
 #include "core/ProgramControl.h"
 #include "core/SecondTimer.h"
@@ -28,6 +29,12 @@ namespace {
 QDateTime onceTarget(int year, int month, int day, const QTime& time)
 {
     return QDateTime(QDate(year, month, 1).addDays(day - 1), time);
+}
+
+/// Whole seconds since 1970 of \a ms, rounded down (also before 1970).
+qint64 wholeSeconds(qint64 ms)
+{
+    return ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
 }
 
 } // namespace
@@ -191,6 +198,7 @@ void TimingRun::cancel()
         m_RepeatState = 0;
     m_Counters.clear();
     m_MonitoredProgram.clear();
+    m_postponedTarget.reset();
     emit changed();
 }
 
@@ -236,6 +244,7 @@ void TimingRun::tickTask()
         return;
     }
 
+    m_postponedTarget.reset(); // a repeat finds its own target again
     emit changed();
     FireTasks();
     afterStep();
@@ -317,7 +326,12 @@ bool TimingRun::stepAndTest(QString& firstSuffix, QString& secondSuffix)
 void TimingRun::ComputeOnceRemaining()
 {
     const qint64 nowMs = m_clock.epochMs();
-    const qint64 nowSecs = nowMs >= 0 ? nowMs / 1000 : (nowMs - 999) / 1000;
+    const qint64 nowSecs = wholeSeconds(nowMs);
+    if (m_postponedTarget) {
+        m_previousTickMs = nowMs;
+        setRemaining(std::max<qint64>(0, *m_postponedTarget - nowSecs));
+        return;
+    }
     // Finding the target takes a zone lookup for each local time it touches. A target more
     // than two minutes off keeps its instant while the clock runs on steadily, for up to a
     // minute, so a change of the machine's zone still shows within it; near the target and
@@ -333,14 +347,80 @@ void TimingRun::ComputeOnceRemaining()
     }
     m_previousTickMs = nowMs;
 
+    setRemaining(std::max<qint64>(0, *m_onceTarget - nowSecs));
+}
+
+void TimingRun::setRemaining(qint64 remaining)
+{
     auto& c = m_Counters;
-    const qint64 remaining = std::max<qint64>(0, *m_onceTarget - nowSecs);
     c[RemainingTotal] = qint32(remaining);
     c[RemainingDays] = qint32(remaining / 86400);
     const qint64 r = remaining % 86400;
     c[RemainingHours] = qint32(r / 3600);
     c[RemainingMinutes] = qint32(r % 3600 / 60);
     c[RemainingSeconds] = qint32(r % 60);
+}
+
+std::optional<qint64> TimingRun::remainingSeconds() const
+{
+    if (!isTaskTimerActive() || m_Counters.size() <= RemainingTotal)
+        return std::nullopt;
+    return m_Counters[RemainingTotal];
+}
+
+qint64 TimingRun::elapsedSeconds() const
+{
+    return isActive() && m_Counters.size() > ElapsedTotal ? m_Counters[ElapsedTotal] : 0;
+}
+
+bool TimingRun::canPostpone() const
+{
+    const int method = controls.method;
+    return isTaskTimerActive() && m_Counters.size() > RemainingTotal &&
+           (method == Countdown || method == Idle || method == Once);
+}
+
+QString TimingRun::postpone(qint64 seconds)
+{
+    constexpr qint64 Longest = 366LL * 24 * 3600;
+    if (!isActive())
+        return LoadResText(Text::ControlNoRun);
+    if (!canPostpone())
+        return LoadResText(Text::ControlCannotPostpone);
+    if (seconds <= 0 || seconds > Longest || m_Counters[RemainingTotal] + seconds > 2 * Longest)
+        return LoadResText(Text::ControlBadPostponement).arg(Longest / 60);
+    if (controls.method == Once) {
+        if (!m_postponedTarget)
+            ComputeOnceRemaining(); // the first tick may not have found the target yet
+        m_postponedTarget = wholeSeconds(m_clock.epochMs()) + m_Counters[RemainingTotal] + seconds;
+    }
+    setRemaining(m_Counters[RemainingTotal] + seconds);
+    setStatusLine(RunControls::TeRemainingTime,
+                  remainingTimeLine(m_Counters[RemainingDays], m_Counters[RemainingHours],
+                                    m_Counters[RemainingMinutes], m_Counters[RemainingSeconds]));
+    setStatusLine(RunControls::TeRemainingSeconds, remainingSecondsLine(m_Counters[RemainingTotal]));
+    qCInfo(lcTiming) << "Run postponed by" << seconds << "s";
+    emit statusChanged();
+    return {};
+}
+
+void TimingRun::resumed()
+{
+    // Ticks are counted, not the clock: a countdown has not moved while the machine slept.
+    // A once target or a schedule's second that passed meanwhile is let go, not run late.
+    m_previousScheduleTick = QDateTime();
+    if (!isTaskTimerActive() || controls.method != Once || m_Counters.size() <= RemainingTotal)
+        return;
+    m_previousTickMs.reset();
+    m_onceTarget.reset();
+    if (m_postponedTarget && *m_postponedTarget <= wholeSeconds(m_clock.epochMs()))
+        m_postponedTarget.reset();
+    ComputeOnceRemaining();
+    setStatusLine(RunControls::TeRemainingTime,
+                  remainingTimeLine(m_Counters[RemainingDays], m_Counters[RemainingHours],
+                                    m_Counters[RemainingMinutes], m_Counters[RemainingSeconds]));
+    setStatusLine(RunControls::TeRemainingSeconds, remainingSecondsLine(m_Counters[RemainingTotal]));
+    emit statusChanged();
 }
 
 qint64 TimingRun::findOnceTarget(qint64 nowMs) const

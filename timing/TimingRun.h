@@ -64,6 +64,20 @@ public:
 
     bool isActive() const;
     bool isTaskTimerActive() const;
+    /// Seconds left before the tasks run; none for the schedules or without a run.
+    std::optional<qint64> remainingSeconds() const;
+    /// Seconds counted since the run, or its condition, began.
+    qint64 elapsedSeconds() const;
+    /// Whether postpone() can act on the present run: a countdown, an idle wait or a once
+    /// target, counting.
+    bool canPostpone() const;
+    /// Puts the tasks of a countdown, an idle wait or a once target \a seconds later. For
+    /// the other methods, without a run or beyond a year, nothing changes and the answer is
+    /// the refusal to tell the user; empty when done.
+    QString postpone(qint64 seconds);
+    /// The machine woke from sleep: what fell due while it slept is not run late, and the
+    /// status lines show the present at once.
+    void resumed();
     const RegularGrid& grid() const { return m_Grid; }
     const AdvancedRun& schedule() const { return m_schedule; }
     const std::vector<qint32>& counters() const { return m_Counters; }
@@ -112,6 +126,7 @@ private:
     void advanceOneSecond();
     void afterStep();
     void ComputeOnceRemaining();
+    void setRemaining(qint64 remaining);
     qint64 findOnceTarget(qint64 nowMs) const;
     void recomputeRemainingTotal();
     /// The method's readings before display; answers whether the condition still holds.
@@ -147,6 +162,8 @@ private:
     // The once method's previous tick (ms since 1970) and the target it found (s since 1970).
     std::optional<qint64> m_previousTickMs;
     std::optional<qint64> m_onceTarget;
+    // A postponed once run's target (s since 1970), in place of the day and time it found.
+    std::optional<qint64> m_postponedTarget;
     int m_onceTargetAge = 0;
     bool m_inTick = false;
 

@@ -129,6 +129,12 @@ PromptWindowHost::PromptWindowHost(const Options& options, SoundPlayer& sound, b
 int PromptWindowHost::show(const TaskSelection& selection)
 {
     PromptModel model(m_options, m_sound, m_timers, PromptResult, selection);
+    if (blockers) {
+        TaskSelection asked = selection;
+        if (PromptResult >= 100 && PromptResult - 100 < TaskKindCount)
+            asked[size_t(PromptResult - 100)] = 1;
+        model.setNote(blockers(asked));
+    }
     m_modalOpen = true;
     {
         frmTx window(model, m_options.flag(OptPromptOnTop));

@@ -10,6 +10,8 @@
 class QLabel;
 class QPushButton;
 
+#include <functional>
+
 namespace tavrin {
 
 class SoundPlayer;
@@ -69,6 +71,8 @@ public:
 
     /// The last answer; 100 + TaskKind while a single-task prompt is being set up.
     int PromptResult = 0;
+    /// The note on who holds back the tasks about to run, asked as the prompt opens.
+    std::function<QString(const TaskSelection& tasks)> blockers;
 
 private:
     int show(const TaskSelection& selection);

@@ -47,6 +47,15 @@ public:
     bool canReboot() const override { return true; }
     bool canSuspend() const override { return true; }
     bool canHibernate() const override { return true; }
+    std::vector<Inhibitor> inhibitors() const override { return heldLocks; }
+    void watchSleep(std::function<void(bool sleeping)> sleeping) override
+    {
+        sleepWatcher = std::move(sleeping);
+    }
+    /// What inhibitors() answers.
+    std::vector<Inhibitor> heldLocks;
+    /// What watchSleep() was given: a test plays the machine sleeping and waking with it.
+    std::function<void(bool sleeping)> sleepWatcher;
 
     bool canMonitorOff() const override { return true; }
     ActionResult monitorOff() override { return record(QStringLiteral("MonitorOff")); }

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusObjectPath>
@@ -126,6 +127,57 @@ bool LogindPower::canSuspend() const
 bool LogindPower::canHibernate() const
 {
     return can("CanHibernate");
+}
+
+std::vector<Inhibitor> LogindPower::inhibitors() const
+{
+    QDBusInterface manager(Service, ManagerPath, ManagerInterface, QDBusConnection::systemBus());
+    const QDBusMessage reply = manager.call(QStringLiteral("ListInhibitors"));
+    std::vector<Inhibitor> held;
+    if (reply.type() == QDBusMessage::ErrorMessage || reply.arguments().isEmpty()) {
+        qCWarning(lcPower) << "login1 ListInhibitors failed:" << reply.errorName() << reply.errorMessage();
+        return held;
+    }
+    const auto list = reply.arguments().constFirst().value<QDBusArgument>();
+    if (list.currentSignature() != QLatin1String("a(ssssuu)"))
+        return held;
+    list.beginArray();
+    while (!list.atEnd()) {
+        Inhibitor lock;
+        uint uid = 0;
+        uint pid = 0;
+        list.beginStructure();
+        list >> lock.what >> lock.who >> lock.why >> lock.mode >> uid >> pid;
+        list.endStructure();
+        lock.pid = pid;
+        // The program's own lock on the session's end holds nothing back from its tasks.
+        if (pid != uint(::getpid()))
+            held.push_back(lock);
+    }
+    list.endArray();
+    return held;
+}
+
+LogindSleepWatch::LogindSleepWatch(std::function<void(bool sleeping)> sleeping)
+    : m_sleeping(std::move(sleeping))
+{
+    if (!QDBusConnection::systemBus().connect(Service, ManagerPath, ManagerInterface,
+                                              QStringLiteral("PrepareForSleep"), this,
+                                              SLOT(prepareForSleep(bool))))
+        qCWarning(lcPower) << "Cannot listen for login1 PrepareForSleep:"
+                           << QDBusConnection::systemBus().lastError().message();
+}
+
+void LogindSleepWatch::prepareForSleep(bool sleeping)
+{
+    qCInfo(lcPower) << (sleeping ? "The machine is going to sleep" : "The machine woke");
+    if (m_sleeping)
+        m_sleeping(sleeping);
+}
+
+void LogindPower::watchSleep(std::function<void(bool sleeping)> sleeping)
+{
+    m_sleepWatch = std::make_unique<LogindSleepWatch>(std::move(sleeping));
 }
 
 } // namespace tavrin

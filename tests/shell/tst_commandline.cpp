@@ -57,6 +57,10 @@ private slots:
         QTest::newRow("close doors") << "关闭 e f" << Kind::CloseDoors << -1 << -1 << none << " e f";
         QTest::newRow("too short for doors") << "打开E" << Kind::None << -1 << -1 << none << "";
         QTest::newRow("garbage") << "hello world" << Kind::None << -1 << -1 << none << "";
+        QTest::newRow("postpone") << "推迟 10" << Kind::Postpone << -1 << -1 << QStringList{"10"} << "";
+        QTest::newRow("postpone, no blank")
+            << "推迟15" << Kind::Postpone << -1 << -1 << QStringList{"15"} << "";
+        QTest::newRow("postpone, nothing") << "推迟" << Kind::Postpone << -1 << -1 << none << "";
     }
 
     void parse()

@@ -249,6 +249,34 @@ private slots:
         QCOMPARE(r.rig.ui.shown.mid(0, 4), expected);
         QVERIFY(!r.rig.model.isRunActive());
     }
+
+    void postponeChecksItsMinutes_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<qint64>("postponed");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("ten minutes") << "推迟 10" << qint64(600) << false;
+        QTest::newRow("full-width digits are not minutes") << "推迟 １０" << qint64(0) << true;
+        QTest::newRow("none") << "推迟" << qint64(0) << true;
+        QTest::newRow("zero") << "推迟 0" << qint64(0) << true;
+        QTest::newRow("more than a year") << "推迟 600000" << qint64(0) << true;
+        QTest::newRow("two numbers") << "推迟 5,5" << qint64(0) << true;
+    }
+
+    void postponeChecksItsMinutes()
+    {
+        QFETCH(QString, line);
+        QFETCH(qint64, postponed);
+        QFETCH(bool, told);
+        Runner r;
+        qint64 asked = 0;
+        r.runner.postpone = [&asked](qint64 seconds) { asked = seconds; };
+        r.run(line);
+        QCOMPARE(asked, postponed);
+        QCOMPARE(!r.rig.ui.shown.isEmpty(), told);
+        if (told)
+            QVERIFY2(r.rig.ui.shown.first().contains(line.trimmed()), qPrintable(r.rig.ui.shown.first()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandRunner)

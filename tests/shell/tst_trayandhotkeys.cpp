@@ -109,9 +109,11 @@ private slots:
     {
         TrayMenu menu;
         QCOMPARE(actionTexts(menu.mn1),
-                 (QStringList{"隐藏主窗口", "-",        "开始计时", "取消计时", "-",          "立即",   "-",
-                              "选中",       "-",        "设置...",  "-",        "显示悬浮窗", "悬浮窗", "-",
-                              "打开光驱",   "关闭光驱", "-",        "关于...",  "-",          "退出"}));
+                 (QStringList{"隐藏主窗口", "-",      "开始计时", "取消计时", "推迟 10 分钟", "-",
+                              "立即",       "-",      "选中",     "-",        "设置...",      "-",
+                              "显示悬浮窗", "悬浮窗", "-",        "打开光驱", "关闭光驱",     "-",
+                              "关于...",    "-",      "退出"}));
+        QVERIFY(!menu.mnPostpone->isVisible()); // shown only while a run can be put later
         QCOMPARE(menu.mn1->defaultAction(), menu.mn2[TrayMenu::ToggleMain]);
         QCOMPARE(actionTexts(menu.mn31),
                  (QStringList{"关机", "重启", "注销", "待机", "锁定", "关闭程序", "挂断连接", "休眠",
@@ -140,8 +142,12 @@ private slots:
         QVERIFY(menu.mn2[TrayMenu::Cancel]->isEnabled());
         QVERIFY(!menu.mn2[TrayMenu::Choose]->isEnabled());
         QVERIFY(menu.mn2[TrayMenu::RunNow]->isEnabled());
+        QVERIFY(menu.mnPostpone->isVisible());
+        menu.mnPostpone->trigger();
+        QCOMPARE(app->run().remainingSeconds(), std::optional<qint64>(900));
         menu.mn2[TrayMenu::Cancel]->trigger();
         QVERIFY(!app->model().isRunActive());
+        QVERIFY(!menu.mnPostpone->isVisible());
         QVERIFY(menu.mn2[TrayMenu::Start]->isEnabled());
         QVERIFY(!menu.mn2[TrayMenu::Cancel]->isEnabled());
         QVERIFY(menu.mn2[TrayMenu::Choose]->isEnabled());

@@ -97,9 +97,31 @@ class Manager(dbus.service.Object):
         os.close(read_end)
         return fd
 
+    # MOCK_LOGIN1_INHIBITORS lists the locks other programs hold, as
+    # "what|who|why|mode" entries separated by ";".
+    @dbus.service.method(MANAGER, out_signature="a(ssssuu)")
+    def ListInhibitors(self):
+        record("ListInhibitors")
+        locks = []
+        for entry in os.environ.get("MOCK_LOGIN1_INHIBITORS", "").split(";"):
+            fields = entry.split("|")
+            if len(fields) == 4:
+                locks.append(dbus.Struct((*fields, dbus.UInt32(1000), dbus.UInt32(4242)), signature="ssssuu"))
+        return dbus.Array(locks, signature="(ssssuu)")
+
     @dbus.service.signal(MANAGER, signature="b")
     def PrepareForShutdown(self, starting):
         pass
+
+    @dbus.service.signal(MANAGER, signature="b")
+    def PrepareForSleep(self, starting):
+        pass
+
+    # Not logind's: lets a test play the machine going to sleep and waking.
+    @dbus.service.method("org.freedesktop.login1.MockControl", in_signature="b")
+    def EmitPrepareForSleep(self, starting):
+        record("EmitPrepareForSleep", flag(starting))
+        self.PrepareForSleep(starting)
 
     # Not logind's: lets a test play the machine going down.
     @dbus.service.method("org.freedesktop.login1.MockControl", in_signature="b")

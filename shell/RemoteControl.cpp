@@ -1,0 +1,158 @@
+#include "shell/RemoteControl.h"
+
+#include "core/Log.h"
+#include "core/StringTable.h"
+#include "shell/Application.h"
+#include "shell/CommandLine.h"
+#include "shell/CommandRunner.h"
+#include "shell/WindowFactory.h"
+#include "timing/MainWindowModel.h"
+#include "timing/PromptModel.h"
+#include "timing/TimingRun.h"
+
+namespace tavrin {
+
+RemoteControl::RemoteControl(Application& program, InstanceLink& link,
+                             std::function<void(QStringList*)> capture, QObject* parent)
+    : QObject(parent), m_program(program), m_link(link), m_capture(std::move(capture))
+{
+    m_pending.setSingleShot(true);
+    connect(&m_pending, &QTimer::timeout, this, &RemoteControl::sendReport);
+    connect(&program.run(), &TimingRun::changed, this, &RemoteControl::runChanged);
+    connect(&program.run(), &TimingRun::statusChanged, this, &RemoteControl::runChanged);
+}
+
+bool RemoteControl::passwordOn() const
+{
+    return m_program.options().flag(OptOpenPassword) || m_program.passwords().hasLoginMarker();
+}
+
+QString RemoteControl::refusal() const
+{
+    if (!m_ready)
+        return LoadResText(Text::ControlStarting);
+    if (passwordOn())
+        return LoadResText(Text::ControlPasswordOn);
+    if (m_program.windows().ModalOpen())
+        return LoadResText(Text::ControlWindowOpen);
+    return {};
+}
+
+RunReport RemoteControl::status()
+{
+    const TimingRun& run = m_program.run();
+    RunReport report;
+    report.active = run.isActive();
+    report.method = MainWindowModel::comboText(MainWindowModel::CboMethod, m_program.model().method());
+    if (report.active) {
+        report.remaining = run.remainingSeconds().value_or(-1);
+        report.elapsed = run.elapsedSeconds();
+    }
+    report.tasks = PromptModel::orderedTaskNames(m_program.model().selection());
+    return report;
+}
+
+QString RemoteControl::start(const QString& commandLine)
+{
+    if (QString refused = refusal(); !refused.isEmpty())
+        return refused;
+    const Command command = parseCommandLine(commandLine);
+    if (command.kind == Command::Kind::None)
+        return LoadResText(Text::ControlUnknownCommand).arg(commandLine.trimmed());
+    if (command.kind == Command::Kind::Postpone) {
+        const QString problem = checkCommandFields(command, commandLine);
+        return problem.isEmpty() ? postpone(command.fields.value(0).toLongLong() * 60) : problem;
+    }
+    const bool starts = command.kind == Command::Kind::Start || command.kind == Command::Kind::StartMethod;
+    if (starts && m_program.run().isActive())
+        return LoadResText(Text::ControlRunActive);
+    if (command.kind == Command::Kind::RunTaskNow) {
+        // Through the prompt, which waits for the user: the caller has its answer first.
+        QTimer::singleShot(0, this, [this, command, commandLine] {
+            if (refusal().isEmpty())
+                m_program.commands().applyCommand(command, commandLine);
+        });
+        return {};
+    }
+    // What would have been a message box comes back to the caller instead; a question is
+    // answered No, so nothing is started that the user was to confirm.
+    QStringList said;
+    m_capture(&said);
+    m_program.commands().applyCommand(command, commandLine);
+    m_capture(nullptr);
+    if (starts && !m_program.run().isActive() && said.isEmpty())
+        said << LoadResText(Text::ControlNotStarted);
+    if (starts && m_program.run().isActive())
+        return {};
+    return said.join(u'\n');
+}
+
+QString RemoteControl::cancel()
+{
+    if (QString refused = refusal(); !refused.isEmpty())
+        return refused;
+    if (!m_program.run().isActive())
+        return LoadResText(Text::ControlNoRun);
+    m_program.pressCancel();
+    return {};
+}
+
+QString RemoteControl::runTaskNow(const QString& task)
+{
+    if (QString refused = refusal(); !refused.isEmpty())
+        return refused;
+    const Command command = parseCommandLine(task);
+    if (command.kind != Command::Kind::RunTaskNow)
+        return LoadResText(Text::ControlUnknownTask).arg(task.trimmed());
+    return start(task);
+}
+
+QString RemoteControl::postpone(qint64 seconds)
+{
+    if (QString refused = refusal(); !refused.isEmpty())
+        return refused;
+    return m_program.run().postpone(seconds);
+}
+
+QString RemoteControl::activate(const QString& commandLine)
+{
+    if (!m_ready)
+        return LoadResText(Text::ControlStarting);
+    if (m_program.windows().ModalOpen() && !commandLine.trimmed().isEmpty())
+        return LoadResText(Text::ControlWindowOpen);
+    // The second start is the user's own: with the open-program password on, the password
+    // is asked here, as that start would have asked it, before anything is done.
+    QTimer::singleShot(0, this, [this, commandLine] {
+        if (m_program.isUnloaded() || (passwordOn() && askPassword && !askPassword()))
+            return;
+        if (commandLine.trimmed().isEmpty()) {
+            if (showMainWindow)
+                showMainWindow();
+        } else if (applyCommandLine) {
+            applyCommandLine(commandLine);
+        }
+    });
+    return {};
+}
+
+void RemoteControl::runChanged()
+{
+    const bool active = m_program.run().isActive();
+    if (!active && !m_sent.active)
+        return;
+    if (!active || !m_sinceSent.isValid() || m_sinceSent.elapsed() >= 1000) {
+        m_pending.stop();
+        sendReport();
+    } else if (!m_pending.isActive()) {
+        m_pending.start(int(1000 - m_sinceSent.elapsed()));
+    }
+}
+
+void RemoteControl::sendReport()
+{
+    m_sent = status();
+    m_sinceSent.start();
+    m_link.reportChanged(m_sent);
+}
+
+} // namespace tavrin

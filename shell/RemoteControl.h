@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/InstanceLink.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+namespace tavrin {
+
+class Application;
+class InstanceLink;
+
+/// The running instance's answers to the other programs of the session and to a second
+/// start: reports the run, starts, cancels and postpones it, runs a task now. Nothing but
+/// the report is done for anyone while the open-program password is on or a window of the
+/// program waits for the user.
+class RemoteControl final : public QObject, public ControlRequests {
+    Q_OBJECT
+public:
+    /// \a capture routes the program's notices and questions into a list while one request
+    /// runs (null: back on the screen), so that a refusal comes back to the caller.
+    RemoteControl(Application& program, InstanceLink& link, std::function<void(QStringList*)> capture,
+                  QObject* parent = nullptr);
+
+    /// Requests wait until the start-up, and the login with it, is through.
+    void setReady() { m_ready = true; }
+
+    RunReport status() override;
+    QString start(const QString& commandLine) override;
+    QString cancel() override;
+    QString runTaskNow(const QString& task) override;
+    QString postpone(qint64 seconds) override;
+    QString activate(const QString& commandLine) override;
+
+    /// A second start's command line, with the program's own message boxes.
+    std::function<void(const QString& commandLine)> applyCommandLine;
+    /// Brings the main window to the front, shown.
+    std::function<void()> showMainWindow;
+    /// Asks for the open-program password; true when it was given.
+    std::function<bool()> askPassword;
+
+private:
+    /// The refusal for any request but the report now, or empty.
+    QString refusal() const;
+    bool passwordOn() const;
+    /// Tells the link at most once a second while a run is active, and once when it ends.
+    void runChanged();
+    void sendReport();
+
+    Application& m_program;
+    InstanceLink& m_link;
+    std::function<void(QStringList*)> m_capture;
+    bool m_ready = false;
+    RunReport m_sent;
+    QElapsedTimer m_sinceSent;
+    QTimer m_pending;
+};
+
+} // namespace tavrin

@@ -1,0 +1,176 @@
+#include "core/StringTable.h"
+#include "platform/InstanceLink.h"
+#include "platform/fake/FakePlatform.h"
+#include "shell/Application.h"
+#include "shell/RemoteControl.h"
+#include "support/ScriptedUi.h"
+#include "timing/MainWindowModel.h"
+#include "timing/TimingRun.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace tavrin;
+
+namespace {
+
+/// Records what the program reports to the session.
+class RecordingLink final : public InstanceLink {
+public:
+    Claim claim() override { return Claim::First; }
+    ActionResult handOver(const QString&) override { return ActionResult::success(); }
+    void serve(ControlRequests&) override {}
+    void reportChanged(const RunReport& report) override { reports.push_back(report); }
+    std::vector<RunReport> reports;
+};
+
+} // namespace
+
+class TestRemoteControl : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FakePlatform m_fake;
+    Platform m_platform = m_fake.platform();
+    test::ScriptedUi m_ui;
+    RecordingLink m_link;
+    std::unique_ptr<Application> m_app;
+    std::unique_ptr<RemoteControl> m_remote;
+    // What the program said while a request ran, as the real notices would be captured.
+    QStringList* m_sink = nullptr;
+    qsizetype m_shownBefore = 0;
+
+    void capture(QStringList* sink)
+    {
+        if (sink) {
+            m_sink = sink;
+            m_shownBefore = m_ui.shown.size();
+        } else if (m_sink) {
+            *m_sink << m_ui.shown.mid(m_shownBefore);
+            m_sink = nullptr;
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qunsetenv("WAYLAND_DISPLAY");
+        qunsetenv("XDG_SESSION_TYPE");
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_ui.shown.clear();
+        m_ui.answers.clear();
+        m_link.reports.clear();
+        m_app = std::make_unique<Application>(m_platform, m_ui, m_dir->path() + u'/',
+                                              QStringLiteral("tavrin.ini"));
+        m_remote =
+            std::make_unique<RemoteControl>(*m_app, m_link, [this](QStringList* sink) { capture(sink); });
+        m_app->startup(QString());
+        m_remote->setReady();
+    }
+
+    void cleanup()
+    {
+        m_remote.reset();
+        m_app.reset();
+    }
+
+    void startReportsAndCancels()
+    {
+        QCOMPARE(m_remote->start(QStringLiteral("锁定 倒计时 0,10,0")), QString());
+        const RunReport report = m_remote->status();
+        QVERIFY(report.active);
+        QCOMPARE(report.method, QStringLiteral("倒计时"));
+        QCOMPARE(report.remaining, 600);
+        QCOMPARE(report.tasks, QStringList{QStringLiteral("锁定")});
+        QVERIFY(!m_link.reports.empty() && m_link.reports.back().active);
+
+        QCOMPARE(m_remote->start(QStringLiteral("锁定 倒计时 0,5,0")), LoadResText(Text::ControlRunActive));
+        QCOMPARE(m_remote->postpone(60), QString());
+        QCOMPARE(m_remote->status().remaining, 660);
+        QCOMPARE(m_remote->cancel(), QString());
+        QVERIFY(!m_remote->status().active);
+        QCOMPARE(m_link.reports.back().active, false);
+        QCOMPARE(m_remote->cancel(), LoadResText(Text::ControlNoRun));
+        QVERIFY2(m_ui.shown.isEmpty(), qPrintable(m_ui.shown.join(u'\n')));
+    }
+
+    void refusalsComeBackInsteadOfBoxes_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("contains");
+        QTest::newRow("bad field") << "锁定 倒计时 0,99,0"
+                                   << "命令行“锁定 倒计时 0,99,0”有误";
+        QTest::newRow("unknown") << "hello"
+                                 << "“hello”不是 Tavrin 认识的命令。";
+        QTest::newRow("no task") << "开始" << LoadResText(Text::NoTaskSelected);
+        QTest::newRow("postpone without a run") << "推迟 10" << LoadResText(Text::ControlNoRun);
+        QTest::newRow("postpone nonsense") << "推迟 x"
+                                           << "命令行“推迟 x”有误";
+    }
+
+    void refusalsComeBackInsteadOfBoxes()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, contains);
+        const QString refused = m_remote->start(line);
+        QVERIFY2(refused.contains(contains), qPrintable(refused));
+        QVERIFY(!m_app->run().isActive());
+    }
+
+    void everythingButStatusWaitsForThePassword()
+    {
+        QVERIFY(m_app->passwords().savePassword(QStringLiteral("secret-1")));
+        QVERIFY(m_app->passwords().setLoginMarker(true));
+        const QString refused = LoadResText(Text::ControlPasswordOn);
+        QCOMPARE(m_remote->start(QStringLiteral("锁定 倒计时 0,10,0")), refused);
+        QCOMPARE(m_remote->cancel(), refused);
+        QCOMPARE(m_remote->postpone(60), refused);
+        QCOMPARE(m_remote->runTaskNow(QStringLiteral("锁定")), refused);
+        QVERIFY(!m_remote->status().active);
+        QVERIFY(m_fake.machine.calls.isEmpty());
+    }
+
+    void aSecondStartAsksThePasswordFirst()
+    {
+        QVERIFY(m_app->passwords().savePassword(QStringLiteral("secret-1")));
+        QVERIFY(m_app->passwords().setLoginMarker(true));
+        int asked = 0;
+        QStringList applied;
+        m_remote->askPassword = [&asked] { return ++asked > 1; }; // wrong first, right next
+        m_remote->applyCommandLine = [&applied](const QString& line) { applied << line; };
+        QCOMPARE(m_remote->activate(QStringLiteral("锁定 倒计时 0,10,0")), QString());
+        QTRY_COMPARE(asked, 1);
+        QCOMPARE(applied, QStringList());
+        QCOMPARE(m_remote->activate(QStringLiteral("锁定 倒计时 0,10,0")), QString());
+        QTRY_COMPARE(applied, QStringList{QStringLiteral("锁定 倒计时 0,10,0")});
+    }
+
+    void notReadyUntilTheStartUpIsThrough()
+    {
+        RemoteControl early(*m_app, m_link, [](QStringList*) {});
+        QCOMPARE(early.start(QStringLiteral("锁定")), LoadResText(Text::ControlStarting));
+        QCOMPARE(early.activate(QString()), LoadResText(Text::ControlStarting));
+        QVERIFY(!early.status().active);
+    }
+
+    void reportsAtMostOnceASecond()
+    {
+        QCOMPARE(m_remote->start(QStringLiteral("锁定 倒计时 0,10,0")), QString());
+        const size_t afterStart = m_link.reports.size();
+        for (int i = 0; i < 5; ++i)
+            m_app->run().tickTask();
+        QCOMPARE(m_link.reports.size(), afterStart); // within the same second
+        QTRY_COMPARE_WITH_TIMEOUT(m_link.reports.size(), afterStart + 1, 3000);
+        QVERIFY(m_link.reports.back().remaining <= 595);
+    }
+};
+
+QTEST_MAIN(TestRemoteControl)
+#include "tst_remotecontrol.moc"
