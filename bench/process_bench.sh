@@ -140,7 +140,15 @@ sample() {
     awk -v c=$((c1 - c0)) -v w=$((w1 - w0)) -v s="$seconds" 'BEGIN {printf "%.1f %.2f\n", c / 1e6 * 60 / s, w / s}'
 }
 
-for m in "${methods[@]}"; do : >"$DESKTOP_ENV_DIR/method-$m"; done
+# The methods run with the main window alone, as the floor has one window: the floating
+# window, shown at a first start, has its own cases above (FLOATING=).
+for m in "${methods[@]}"; do
+    : >"$DESKTOP_ENV_DIR/method-$m"
+    [[ $m == floor || $m == float-* ]] && continue
+    mkdir -p "$DESKTOP_ENV_DIR/config-$m/tavrin"
+    printf '[悬浮窗]\n显示悬浮窗=0\n' | sed 's/$/\r/' | iconv -f UTF-8 -t GB18030 \
+        >"$DESKTOP_ENV_DIR/config-$m/tavrin/tavrin.ini"
+done
 for round in $(seq "$runs"); do
     n=${#methods[@]}
     for i in $(seq 0 $((n - 1))); do

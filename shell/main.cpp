@@ -17,16 +17,20 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
 /// A second start in the session: the running instance takes the command line (or brings its
-/// window forward) and this one ends. The exit status tells a script whether it was taken.
-int handOver(tavrin::InstanceLink& instance, const QString& commandLine)
+/// window forward) and this one ends, with a status that tells a script whether it was taken.
+/// Nothing when the other instance ended meanwhile and this one now serves the session.
+std::optional<int> handOver(tavrin::InstanceLink& instance, const QString& commandLine)
 {
     const tavrin::ActionResult handed = instance.handOver(commandLine);
     if (handed.ok)
         return 0;
+    if (instance.claim() == tavrin::InstanceLink::Claim::First)
+        return std::nullopt;
     const QString text = tavrin::LoadResText(tavrin::Text::HandOverFailed).arg(handed.error);
     std::fputs((text + u'\n').toUtf8().constData(), stderr);
     tavrin::QtUi().information(text);
@@ -55,9 +59,12 @@ int main(int argc, char* argv[])
     // The command line is one command, as typed after the program's name.
     const QString commandLine = QCoreApplication::arguments().mid(1).join(u' ');
     tavrin::DBusInstanceLink instance;
-    const tavrin::InstanceLink::Claim claim = instance.claim();
-    if (claim == tavrin::InstanceLink::Claim::Running)
-        return handOver(instance, commandLine);
+    tavrin::InstanceLink::Claim claim = instance.claim();
+    if (claim == tavrin::InstanceLink::Claim::Running) {
+        if (const std::optional<int> status = handOver(instance, commandLine))
+            return *status;
+        claim = tavrin::InstanceLink::Claim::First;
+    }
 
     const QString executable = QCoreApplication::applicationFilePath();
     // What Qt keeps of its own (the file dialog's history and view) stays in our folder.

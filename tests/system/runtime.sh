@@ -69,6 +69,11 @@ else
     start_tavrin once env TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 \
         faketime -f '@2026-11-30 23:59:40' "$tavrin" 锁定 定时一次 31,0,0,0
     check "Lock at 1 December 00:00" wait_for_line "$log" '^Lock /org/freedesktop/login1/session/c1$' 45
+    # faketime runs the program as its child: that one is ended first, or it would stay
+    # and take the next start's command line.
+    for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do
+        kill "$child" 2>/dev/null && wait_gone "$child" 10 || true
+    done
     kill "$pid" && wait "$pid" 2>/dev/null || true
 fi
 

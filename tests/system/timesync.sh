@@ -104,7 +104,10 @@ mock_start timedate1
 start_tavrin() {
     export XDG_CONFIG_HOME=$dir/config-$1
     shift
-    no_clock_rights "${A11Y_ENV[@]}" "$tavrin" "$@" >"$dir/tavrin.out" 2>&1 &
+    # exec: the PID is the program's own, so that ending it ends the program, not a shell
+    # around it (a program left running would take the next start's command line).
+    (exec setpriv --bounding-set=-sys_time --inh-caps=-sys_time "${A11Y_ENV[@]}" "$tavrin" "$@" \
+        >"$dir/tavrin.out" 2>&1) &
     pid=$!
     desktop_track "$pid"
 }

@@ -77,8 +77,9 @@ check "Ctrl+Alt+K hides the main window" wait_until 10 main_hidden
 xdotool key ctrl+alt+k
 check "Ctrl+Alt+K shows it again" wait_until 10 main_shown
 
-# 4. A second copy cannot take the keys the first holds: it says which, and runs on.
-start_tavrin second
+# 4. A second copy cannot take the keys the first holds: it says which, and runs on. On the
+#    session bus it would hand its start to the first instead: this one has none.
+DBUS_SESSION_BUS_ADDRESS=unix:path=$DESKTOP_ENV_DIR/no-session-bus start_tavrin second
 second=$pid
 check "the second copy names the taken keys" \
     wait_for_line "$out" '以下热键已被其他程序占用，没有注册：Ctrl\+Alt\+K、Ctrl\+Alt\+L' 10
