@@ -77,6 +77,8 @@ protected:
 
 private:
     bool canHide() const;
+    /// Names the entries of an unknown form, each once for the life of the program.
+    void tellUnknownHotkeys();
     void refuse();
     QString caption() const;
 
@@ -96,6 +98,7 @@ private:
     bool m_toldUnavailable = false;
     bool m_refusing = false;
     QSet<QString> m_toldTaken;
+    QSet<QString> m_toldUnknown;
 };
 
 } // namespace tavrin
