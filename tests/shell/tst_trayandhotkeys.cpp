@@ -140,13 +140,14 @@ private slots:
         QVERIFY(menu.mn2[TrayMenu::Cancel]->isEnabled());
         QVERIFY(!menu.mn2[TrayMenu::Choose]->isEnabled());
         QVERIFY(menu.mn2[TrayMenu::RunNow]->isEnabled());
+        QVERIFY(!menu.mn2[TrayMenu::Settings]->isEnabled());
         menu.mn2[TrayMenu::Cancel]->trigger();
         QVERIFY(!app->model().isRunActive());
         QVERIFY(menu.mn2[TrayMenu::Start]->isEnabled());
         QVERIFY(!menu.mn2[TrayMenu::Cancel]->isEnabled());
         QVERIFY(menu.mn2[TrayMenu::Choose]->isEnabled());
+        QVERIFY(menu.mn2[TrayMenu::Settings]->isEnabled());
         // Windows the program does not have yet stay greyed out.
-        QVERIFY(!menu.mn2[TrayMenu::Settings]->isEnabled());
         QVERIFY(!menu.mn2[TrayMenu::About]->isEnabled());
     }
 
