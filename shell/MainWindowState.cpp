@@ -15,7 +15,8 @@ namespace tavrin {
 
 QPoint centredPosition(QSize screen, QSize window)
 {
-    return {qRound((screen.width() - window.width()) / 2.0), qRound((screen.height() - window.height()) / 2.0)};
+    return {qRound((screen.width() - window.width()) / 2.0),
+            qRound((screen.height() - window.height()) / 2.0)};
 }
 
 QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSize window)

@@ -22,8 +22,8 @@ namespace tavrin {
 SettingsControl::SettingsControl(const Links& links)
     : m_platform(links.platform), m_ui(links.ui), m_settings(links.settings), m_options(links.options),
       m_lists(links.lists), m_passwords(links.passwords), m_sounds(links.sounds), m_tray(links.tray),
-      m_floating(links.floating), m_model(links.model), m_mainWindow(links.mainWindow), m_windows(links.windows),
-      m_applyAutoHide(links.applyAutoHide)
+      m_floating(links.floating), m_model(links.model), m_mainWindow(links.mainWindow),
+      m_windows(links.windows), m_applyAutoHide(links.applyAutoHide)
 {
     m_windows.setSettingsWindow(
         [this](QWidget* owner) { return std::make_unique<frmSz>(windowLinks(), owner); });
@@ -39,14 +39,16 @@ SettingsControl::~SettingsControl()
 SettingsLinks SettingsControl::windowLinks()
 {
     SettingsHost& host = *this;
-    return SettingsLinks{m_options, m_settings, m_lists,    m_ui, m_sounds,
+    return SettingsLinks{m_options,   m_settings,           m_lists, m_ui, m_sounds,
                          m_passwords, m_platform.autoLogon, host};
 }
 
 void SettingsControl::open()
 {
     m_windows.openWindow(Ui::Window::Settings);
-    m_floating.load();
+    // Not when the program is ending: the window closed because it shuts down.
+    if (m_tray.isInstalled())
+        m_floating.load();
 }
 
 void SettingsControl::ApplySettings()

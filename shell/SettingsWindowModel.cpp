@@ -27,10 +27,9 @@ constexpr std::array<int, SettingsWindowModel::SoundRowCount> RowAliases = {Alia
 
 /// The sections the restore deletes, in its order; "注意" and "关于" stay.
 constexpr int RestoredSections[] = {
-    Text::MethodRegularSchedule, Text::SectionMemoryHistory, Text::MethodMemory,
-    Text::MethodCpu,             Text::SectionNetworkHistory, Text::MethodNetwork,
-    Text::MethodProgram,         Text::ListLockPictures,      Text::MethodAdvancedSchedule,
-    Text::TaskTextReminder,      Text::TaskTimeSync,
+    Text::MethodRegularSchedule,  Text::SectionMemoryHistory, Text::MethodMemory,  Text::MethodCpu,
+    Text::SectionNetworkHistory,  Text::MethodNetwork,        Text::MethodProgram, Text::ListLockPictures,
+    Text::MethodAdvancedSchedule, Text::TaskTextReminder,     Text::TaskTimeSync,
 };
 
 /// The list files the restore deletes, in its order.
@@ -113,7 +112,8 @@ QString SettingsWindowModel::keyText() const
 
 QString SettingsWindowModel::waitUnit() const
 {
-    return LoadResText(m_choices[ChoicePromptWait] < FirstMinutePosition ? Text::SecondUnit : Text::MinuteUnit);
+    return LoadResText(m_choices[ChoicePromptWait] < FirstMinutePosition ? Text::SecondUnit
+                                                                         : Text::MinuteUnit);
 }
 
 bool SettingsWindowModel::isBoxEnabled(int k) const

@@ -101,7 +101,8 @@ void TrayAndHotkeys::tellUnknownHotkeys()
         const QString& entry = m_options.Hotkeys[id];
         if (HotkeyCombo::entryForm(entry) != HotkeyEntryForm::Unknown)
             continue;
-        const QString name = LoadResText(id == 0 ? Text::HotkeyShowHideMainEntry : Text::TaskShutDown + id - 1);
+        const QString name =
+            LoadResText(id == 0 ? Text::HotkeyShowHideMainEntry : Text::TaskShutDown + id - 1);
         const QString item = LoadResText(Text::ItemWithNote).arg(name, entry);
         if (!m_toldUnknown.contains(item)) {
             m_toldUnknown.insert(item);
@@ -110,7 +111,8 @@ void TrayAndHotkeys::tellUnknownHotkeys()
     }
     if (unknown.isEmpty())
         return;
-    const QString text = LoadResText(Text::HotkeyEntriesUnknown) + unknown.join(LoadResText(Text::EnumerationComma));
+    const QString text =
+        LoadResText(Text::HotkeyEntriesUnknown) + unknown.join(LoadResText(Text::EnumerationComma));
     qCWarning(lcHotkeys) << "Hotkey entries of an unknown form are left switched off";
     m_ui.information(text);
 }

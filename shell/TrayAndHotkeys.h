@@ -44,6 +44,8 @@ public:
 
     void install();
     void uninstall();
+    /// Between install() and uninstall(): the program is up and not shutting down.
+    bool isInstalled() const { return m_installed; }
 
     /// The tray icon as option 9 says: added with the window's caption as tip, or removed.
     void applyTray();

@@ -18,9 +18,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrin {
@@ -44,7 +46,8 @@ QStringList waitEntries()
 {
     QStringList entries;
     for (int p = 0; p < Model::ChoiceCounts[ChoicePromptWait]; ++p)
-        entries << QString::number(p < Model::FirstMinutePosition ? p + 1 : p - Model::FirstMinutePosition + 1);
+        entries << QString::number(p < Model::FirstMinutePosition ? p + 1
+                                                                  : p - Model::FirstMinutePosition + 1);
     return entries;
 }
 
@@ -155,7 +158,8 @@ void frmSz::createFields()
     const std::array<QStringList, 4> entries = {waitEntries(), edgeEntries(), hotkeyEntries(),
                                                 numbers(Model::ChoiceCounts[ChoiceRepeatCount])};
     const std::array<QString, 4> boxNames = {LoadResText(Text::HintPromptWait),
-                                             LoadResText(Text::MenuHidePosition), names.value(4), names.value(5)};
+                                             LoadResText(Text::MenuHidePosition), names.value(4),
+                                             names.value(5)};
     for (int j = 0; j < 4; ++j) {
         Cbo[j] = new QComboBox(page);
         Cbo[j]->setObjectName(QStringLiteral("Cbo%1").arg(j));
@@ -216,7 +220,7 @@ QGroupBox* frmSz::frameOf(int index, QWidget* parent)
     return frame;
 }
 
-QGridLayout* frmSz::layOutSound()
+QGroupBox* frmSz::layOutSound()
 {
     // chk(0) with the wait and chk(1); the prompt sound's row; a row for each chime; the
     // speaker; the music with its loop and buttons.
@@ -257,7 +261,7 @@ QGridLayout* frmSz::layOutSound()
         m_order << Btn[BtnAddMusic + b];
     }
     grid->setColumnStretch(1, 1);
-    return grid;
+    return Fr[FrSound];
 }
 
 QGroupBox* frmSz::layOutSmallFrame(int index)
@@ -265,8 +269,8 @@ QGroupBox* frmSz::layOutSmallFrame(int index)
     auto* rows = new QVBoxLayout(frameOf(index, page));
     rows->setSpacing(RowSpacing);
     for (int k = FrameBoxes[index].first; k <= FrameBoxes[index].second; ++k) {
-        QWidget* after = k == OptAutoHideMain ? static_cast<QWidget*>(Cbo[ChoiceAutoHideEdge])
-                         : k == OptAutoLogon  ? Btn[BtnAutoLogon]
+        QWidget* after = k == OptAutoHideMain   ? static_cast<QWidget*>(Cbo[ChoiceAutoHideEdge])
+                         : k == OptAutoLogon    ? Btn[BtnAutoLogon]
                          : k == OptOpenPassword ? Btn[BtnPassword]
                                                 : nullptr;
         m_order << chk[k];
@@ -289,7 +293,7 @@ QVBoxLayout* frmSz::layOutPage()
 {
     auto* layout = new QVBoxLayout(page);
     layout->setSpacing(FrameSpacing);
-    layout->addLayout(layOutSound());
+    layout->addWidget(layOutSound());
     // The frames of a few boxes two by two, in reading order.
     auto* pairs = new QGridLayout;
     pairs->setSpacing(FrameSpacing);
@@ -367,7 +371,8 @@ void frmSz::connectControls()
     for (int j = 0; j < 4; ++j)
         connect(Cbo[j], &QComboBox::activated, this, [this, j](int pos) { m_model.choose(j, pos); });
     for (int i = 0; i < 2; ++i)
-        connect(HS[i], &QScrollBar::valueChanged, this, [this, i](int value) { m_model.setOpacity(i, value); });
+        connect(HS[i], &QScrollBar::valueChanged, this,
+                [this, i](int value) { m_model.setOpacity(i, value); });
     for (int k = 0; k < ButtonCount; ++k) {
         if (k == BtnOk)
             connect(Btn[k], &QPushButton::clicked, this, &frmSz::confirm);
@@ -428,7 +433,8 @@ void frmSz::fitPage()
     const int margins = 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + VS->sizeHint().width() +
                         style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
     const int width = std::max(layout->sizeHint().width(), twipsToPixels(this, WidthTwips - 90) - margins);
-    const int needed = layout->hasHeightForWidth() ? layout->heightForWidth(width) : layout->sizeHint().height();
+    const int needed =
+        layout->hasHeightForWidth() ? layout->heightForWidth(width) : layout->sizeHint().height();
     const int height = std::max(needed, twipsToPixels(this, PageHeightTwips));
     page->resize(width, height);
     pageFrame->setFixedSize(width, twipsToPixels(this, FrameHeightTwips));
@@ -528,7 +534,8 @@ bool frmSz::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     // A list or an opacity bar with the focus takes the wheel itself, as on the desktop.
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget->hasFocus() && (qobject_cast<QComboBox*>(widget) || qobject_cast<QScrollBar*>(widget)))
+    if (widget && widget->hasFocus() &&
+        (qobject_cast<QComboBox*>(widget) || qobject_cast<QScrollBar*>(widget)))
         return false;
     if (!widget || widget->window() != this)
         return false;

@@ -11,7 +11,6 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
-class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -100,7 +99,7 @@ private:
     void createButtons();
     void createLabelsAndBars();
     QGroupBox* frameOf(int index, QWidget* parent);
-    QGridLayout* layOutSound();
+    QGroupBox* layOutSound();
     /// The frames of a few of OptionFlags' boxes.
     QGroupBox* layOutSmallFrame(int index);
     QVBoxLayout* layOutPage();

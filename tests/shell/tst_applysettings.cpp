@@ -4,9 +4,10 @@
 #include "core/PasswordStore.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
+#include "floating/frmSx.h"
+#include "lists/ListWindow.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/Application.h"
-#include "floating/frmSx.h"
 #include "shell/SettingsControl.h"
 #include "shell/TrayAndHotkeys.h"
 #include "shell/WindowFactory.h"
@@ -65,7 +66,8 @@ private:
     }
     std::unique_ptr<Application> start()
     {
-        auto app = std::make_unique<Application>(*m_platform, m_ui, m_dir->path() + u'/', QStringLiteral("tavrin.ini"));
+        auto app = std::make_unique<Application>(*m_platform, m_ui, m_dir->path() + u'/',
+                                                 QStringLiteral("tavrin.ini"));
         app->startup(QString());
         if (!QTest::qWaitFor([&app] { return app->isStartupFinished(); }))
             qWarning("the start-up did not finish");
@@ -88,7 +90,8 @@ private slots:
         store("复选框", QStringLiteral("00100000011100000000001"));
         store("文本框1", QStringLiteral("/s/hour.wav"));
         store("水平滚动条", QStringLiteral("200150"));
-        store("热键", QStringLiteral("000065000066000067000068000069110076000071000072000073000074000075000076000077"));
+        store("热键", QStringLiteral(
+                          "000065000066000067000068000069110076000071000072000073000074000075000076000077"));
         auto app = start();
         QVERIFY(app->sounds().chimes.isHourlyOn());
         QVERIFY(!app->sounds().chimes.isHalfHourlyOn());
@@ -133,14 +136,23 @@ private slots:
         frmSx* floating = floatingWindow();
         QVERIFY(floating && floating->isVisible());
         bool modal = false;
+        bool stillModal = false;
         whenSettingsOpen([&](frmSz& w) {
             modal = app->windows().ModalOpen();
+            // A window opened from it (the music list of 添加) leaves it counted when it closes.
+            QTimer::singleShot(0, [] {
+                QTRY_VERIFY(qobject_cast<FrmBjyy*>(QApplication::activeModalWidget()));
+                QApplication::activeModalWidget()->close();
+            });
+            app->windows().openWindow(Ui::Window::BackgroundMusic);
+            stillModal = app->windows().ModalOpen();
             floating->hide();
             w.model().clickBox(OptStartWithSession, true);
             w.Btn[frmSz::BtnOk]->click();
         });
         app->mainWindow()->cb[frmZhu::CbSettings]->click();
         QVERIFY(modal);
+        QVERIFY(stillModal);
         QVERIFY(!app->windows().ModalOpen());
         QVERIFY(floating->isVisible()); // back, as its item is checked
         QVERIFY(m_fake->desktopSession.startsWithSession);
@@ -159,8 +171,10 @@ private slots:
 
     void restoreReachesTheMainAndTheFloatingWindow()
     {
-        ini().WriteSetting(QStringLiteral("主窗口"), QStringLiteral("组合框"), QStringLiteral("0500005900005900000000"));
-        ini().WriteSetting(QStringLiteral("主窗口"), QStringLiteral("复选框"), QStringLiteral("000010000000"));
+        ini().WriteSetting(QStringLiteral("主窗口"), QStringLiteral("组合框"),
+                           QStringLiteral("0500005900005900000000"));
+        ini().WriteSetting(QStringLiteral("主窗口"), QStringLiteral("复选框"),
+                           QStringLiteral("000010000000"));
         ini().WriteSetting(QStringLiteral("悬浮窗"), QStringLiteral("样式"), QStringLiteral("2"));
         auto app = start();
         app->mainWindow()->move(0, 0);

@@ -19,7 +19,8 @@ QString validationErrors(const QString& path)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (tool.isEmpty())
-        return QStringLiteral("desktop-file-validate is missing: install desktop-file-utils (scripts/setup.sh)");
+        return QStringLiteral(
+            "desktop-file-validate is missing: install desktop-file-utils (scripts/setup.sh)");
     QProcess validate;
     validate.setProcessChannelMode(QProcess::MergedChannels);
     validate.start(tool, {path});
@@ -57,21 +58,30 @@ private slots:
     {
         QTest::addColumn<QString>("executable");
         QTest::addColumn<QString>("exec");
-        QTest::newRow("plain") << "/usr/bin/tavrin" << R"("/usr/bin/tavrin")";
-        QTest::newRow("blank") << "/opt/my apps/tavrin" << R"("/opt/my apps/tavrin")";
-        QTest::newRow("Chinese") << "/opt/定时/tavrin" << R"("/opt/定时/tavrin")";
-        QTest::newRow("double quote") << R"(/a"b/tavrin)" << R"("/a\\"b/tavrin")";
-        QTest::newRow("dollar") << "/a$HOME/tavrin" << R"("/a\\$HOME/tavrin")";
-        QTest::newRow("backquote") << "/a`b/tavrin" << R"("/a\\`b/tavrin")";
-        QTest::newRow("backslash") << R"(/a\b/tavrin)" << R"("/a\\\\b/tavrin")";
-        QTest::newRow("percent, not a field code") << "/a%f/tavrin" << R"("/a%%f/tavrin")";
+        QTest::newRow("plain") << "/usr/bin/tavrin"
+                               << R"("/usr/bin/tavrin")";
+        QTest::newRow("blank") << "/opt/my apps/tavrin"
+                               << R"("/opt/my apps/tavrin")";
+        QTest::newRow("Chinese") << "/opt/定时/tavrin"
+                                 << R"("/opt/定时/tavrin")";
+        QTest::newRow("double quote") << R"(/a"b/tavrin)"
+                                      << R"("/a\\"b/tavrin")";
+        QTest::newRow("dollar") << "/a$HOME/tavrin"
+                                << R"("/a\\$HOME/tavrin")";
+        QTest::newRow("backquote") << "/a`b/tavrin"
+                                   << R"("/a\\`b/tavrin")";
+        QTest::newRow("backslash") << R"(/a\b/tavrin)"
+                                   << R"("/a\\\\b/tavrin")";
+        QTest::newRow("percent, not a field code") << "/a%f/tavrin"
+                                                   << R"("/a%%f/tavrin")";
     }
     void execLineStartsThatVeryPath()
     {
         QFETCH(QString, executable);
         QFETCH(QString, exec);
         QCOMPARE(XdgAutostart::execValue(executable), exec);
-        const QString path = m_dir.filePath(QStringLiteral("quoting/%1.desktop").arg(QTest::currentDataTag()));
+        const QString path =
+            m_dir.filePath(QStringLiteral("quoting/%1.desktop").arg(QTest::currentDataTag()));
         QVERIFY(XdgAutostart::set(true, executable, path));
         const QString errors = validationErrors(path);
         QVERIFY2(errors.isEmpty(), qPrintable(errors));
@@ -120,7 +130,8 @@ private slots:
         QTest::addColumn<QString>("configHome");
         QTest::addColumn<QString>("expected");
         const QString home = QDir::homePath() + QStringLiteral("/.config/autostart/tavrin.desktop");
-        QTest::newRow("set") << "/srv/cfg" << "/srv/cfg/autostart/tavrin.desktop";
+        QTest::newRow("set") << "/srv/cfg"
+                             << "/srv/cfg/autostart/tavrin.desktop";
         QTest::newRow("unset") << "" << home;
         QTest::newRow("relative, ignored") << "rel/cfg" << home;
     }

@@ -56,7 +56,8 @@ struct Bench {
     }
     QString stored(const char* key) const
     {
-        return settings.ReadSettingText(QStringLiteral("设置"), QString::fromUtf8(key), QStringLiteral("<none>"));
+        return settings.ReadSettingText(QStringLiteral("设置"), QString::fromUtf8(key),
+                                        QStringLiteral("<none>"));
     }
 };
 
@@ -66,7 +67,7 @@ QString text(int id)
 }
 
 /// The names of the dependent controls that are usable now.
-QStringList usable(const Model& m)
+QStringList usableControls(const Model& m)
 {
     QStringList names;
     const auto add = [&names](bool on, const char* name) {
@@ -77,7 +78,8 @@ QStringList usable(const Model& m)
     add(m.isChoiceEnabled(ChoicePromptWait), "Cbo0");
     add(m.isSoundPathEnabled(Model::RowPromptSound) && m.isButtonEnabled(Model::BtnTestPromptSound), "Txt0");
     add(m.isSoundPathEnabled(Model::RowHourlyChime) && m.isButtonEnabled(Model::BtnStopHourlyChime), "Txt1");
-    add(m.isSoundPathEnabled(Model::RowHalfHourChime) && m.isButtonEnabled(Model::BtnAddHalfHourChime), "Txt2");
+    add(m.isSoundPathEnabled(Model::RowHalfHourChime) && m.isButtonEnabled(Model::BtnAddHalfHourChime),
+        "Txt2");
     add(m.isBoxEnabled(OptBackgroundMusic), "chk5");
     add(m.isBoxEnabled(OptLoopMusic), "chk6");
     add(m.isButtonEnabled(Model::BtnAddMusic) && m.isButtonEnabled(Model::BtnPlayMusic), "Btn9-10");
@@ -108,11 +110,13 @@ private slots:
         QTest::addColumn<QStringList>("usable");
         const QStringList always{"chk5", "chk20"};
         QTest::newRow("first start") << QList<int>{} << false << true << always;
-        QTest::newRow("prompt") << QList<int>{0} << false << true << QStringList{"chk1", "Cbo0", "chk5", "chk20"};
+        QTest::newRow("prompt") << QList<int>{0} << false << true
+                                << QStringList{"chk1", "Cbo0", "chk5", "chk20"};
         QTest::newRow("prompt with sound")
             << QList<int>{0, 1} << false << true << QStringList{"chk1", "Cbo0", "Txt0", "chk5", "chk20"};
         QTest::newRow("sound without the prompt") << QList<int>{1} << false << true << always;
-        QTest::newRow("chimes") << QList<int>{2, 3} << false << true << QStringList{"Txt1", "Txt2", "chk5", "chk20"};
+        QTest::newRow("chimes") << QList<int>{2, 3} << false << true
+                                << QStringList{"Txt1", "Txt2", "chk5", "chk20"};
         QTest::newRow("music") << QList<int>{5} << false << true
                                << QStringList{"chk5", "chk6", "Btn9-10", "Btn11", "chk20"};
         QTest::newRow("music playing") << QList<int>{5, 6} << true << true << QStringList{"Btn11", "chk20"};
@@ -138,7 +142,7 @@ private slots:
         Model& m = b.load();
         for (int k : boxes)
             m.clickBox(k, true);
-        QCOMPARE(::usable(m), usable);
+        QCOMPARE(usableControls(m), usable);
     }
 
     void theWindowShowsWhatTheModelSays()
@@ -171,18 +175,19 @@ private slots:
         const QList<int> ctrl{Model::ChkCtrl};
         QTest::newRow("Ctrl and F5") << 1 << ctrl << int(Qt::Key_F5) << "100116"
                                      << "F5";
-        QTest::newRow("Ctrl, Shift and q") << 2 << QList<int>{Model::ChkCtrl, Model::ChkShift} << int('q')
-                                           << "101081"
-                                           << "Q";
+        QTest::newRow("Ctrl, Shift and q")
+            << 2 << QList<int>{Model::ChkCtrl, Model::ChkShift} << int('q') << "101081"
+            << "Q";
         QTest::newRow("F16") << 0 << ctrl << int(Qt::Key_F16) << "100127"
                              << "F16";
         QTest::newRow("a digit") << 12 << QList<int>{Model::ChkAlt} << int(Qt::Key_7) << "010055"
                                  << "7";
         // Dropped: the entry keeps its key (the default of selector 3 is D).
-        for (const auto& [name, key] : {std::pair{"F17", Qt::Key_F17}, std::pair{"space", Qt::Key_Space},
-                                        std::pair{"minus", Qt::Key_Minus}, std::pair{"delete", Qt::Key_Delete},
-                                        std::pair{"left", Qt::Key_Left}, std::pair{"exclamation", Qt::Key_Exclam},
-                                        std::pair{"backspace", Qt::Key_Backspace}})
+        for (const auto& [name, key] :
+             {std::pair{"F17", Qt::Key_F17}, std::pair{"space", Qt::Key_Space},
+              std::pair{"minus", Qt::Key_Minus}, std::pair{"delete", Qt::Key_Delete},
+              std::pair{"left", Qt::Key_Left}, std::pair{"exclamation", Qt::Key_Exclam},
+              std::pair{"backspace", Qt::Key_Backspace}})
             QTest::newRow(name) << 3 << ctrl << int(key) << "100068"
                                 << "D";
     }
@@ -232,8 +237,8 @@ private slots:
             w.Btn[Model::BtnCancel]->click();
         }
         QCOMPARE(b.f.options.Hotkeys[Lock + 1], QStringLiteral("110076"));
-        QCOMPARE(b.f.options.OptionFlags[OptLoopMusic], 1);
-        QCOMPARE(b.f.options.OptionFlags[OptHourlyChime], 0);
+        QCOMPARE(int(b.f.options.OptionFlags[OptLoopMusic]), 1);
+        QCOMPARE(int(b.f.options.OptionFlags[OptHourlyChime]), 0);
         QCOMPARE(b.stored("热键"), QStringLiteral("<none>"));
         QVERIFY(b.host.calls.isEmpty());
         Model& m = b.load();
@@ -249,7 +254,7 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("refused");
         QTest::newRow("two tasks on Ctrl+Alt+K") << "110075"
-                                                << "110075" << true;
+                                                 << "110075" << true;
         QTest::newRow("both switched off on A") << "000065"
                                                 << "000065" << false;
         QTest::newRow("same key, other modifiers") << "110075"
@@ -269,7 +274,8 @@ private slots:
         m.clickBox(OptHideAtStart, true);
         QCOMPARE(m.apply(), !refused);
         QCOMPARE(b.f.ui.shown, refused ? QStringList{text(Text::HotkeysRepeated)} : QStringList{});
-        QCOMPARE(b.stored("复选框"), refused ? QStringLiteral("<none>") : QStringLiteral("00000000011001000000000"));
+        QCOMPARE(b.stored("复选框"),
+                 refused ? QStringLiteral("<none>") : QStringLiteral("00000000011001000000000"));
         QCOMPARE(b.f.options.flag(OptHideAtStart), !refused);
     }
 
@@ -284,19 +290,18 @@ private slots:
         QTest::addColumn<bool>("listOpened");
         const QStringList none{"", "", ""};
         const QList<int> all{0, 1, 2, 3};
-        QTest::newRow("130 yes") << all << none << QByteArray() << true << text(Text::PromptSoundWithoutFile) << 0
-                                 << false;
+        QTest::newRow("130 yes") << all << none << QByteArray() << true << text(Text::PromptSoundWithoutFile)
+                                 << 0 << false;
         QTest::newRow("130 no") << all << none << QByteArray() << false << text(Text::PromptSoundWithoutFile)
                                 << -1 << false;
         QTest::newRow("122 yes") << all << QStringList{"p", " ", ""} << QByteArray() << true
                                  << text(Text::HourlyChimeWithoutSound) << 1 << false;
         QTest::newRow("123 yes") << all << QStringList{"p", "h", " "} << QByteArray() << true
                                  << text(Text::HalfHourChimeWithoutSound) << 2 << false;
-        QTest::newRow("the speaker asks for no file")
-            << QList<int>{0, 1, 2, 3, 4, 5} << none << QByteArray() << true << text(Text::MusicWithoutSounds)
-            << -1 << true;
-        QTest::newRow("128 no") << QList<int>{5} << none << QByteArray() << false << text(Text::MusicWithoutSounds)
-                                << -1 << false;
+        QTest::newRow("the speaker asks for no file") << QList<int>{0, 1, 2, 3, 4, 5} << none << QByteArray()
+                                                      << true << text(Text::MusicWithoutSounds) << -1 << true;
+        QTest::newRow("128 no") << QList<int>{5} << none << QByteArray() << false
+                                << text(Text::MusicWithoutSounds) << -1 << false;
         QTest::newRow("129 yes") << QList<int>{5} << none << QByteArray("0/m/a.mp3\r\n") << true
                                  << text(Text::MusicWithoutSelection) << -1 << true;
     }
@@ -323,7 +328,8 @@ private slots:
         QCOMPARE(b.f.ui.shown, QStringList{question});
         for (int row = 0; row < 3; ++row)
             QCOMPARE(m.soundPath(row), row == addedRow ? QStringLiteral("/s/chosen.wav") : paths[row]);
-        QCOMPARE(b.f.ui.opened, listOpened ? QList<Ui::Window>{Ui::Window::BackgroundMusic} : QList<Ui::Window>{});
+        QCOMPARE(b.f.ui.opened,
+                 listOpened ? QList<Ui::Window>{Ui::Window::BackgroundMusic} : QList<Ui::Window>{});
         QCOMPARE(b.stored("复选框"), QStringLiteral("<none>"));
         QVERIFY(b.host.calls.isEmpty());
     }
@@ -332,7 +338,8 @@ private slots:
     {
         Bench b;
         b.f.options.AutoLogonUser = QStringLiteral("tester");
-        b.settings.WriteSetting(QStringLiteral("设置"), QStringLiteral("自动登录密码"), QStringLiteral("old"));
+        b.settings.WriteSetting(QStringLiteral("设置"), QStringLiteral("自动登录密码"),
+                                QStringLiteral("old"));
         Model& m = b.load();
         for (int k : {OptPromptBeforeTasks, OptPromptSound, OptHourlyChime, OptTrayIcon})
             m.clickBox(k, !m.box(k));
@@ -378,8 +385,8 @@ private slots:
         m.tickIsTaskTip();
         QVERIFY(!m.isWatchingTestPlay());
         m.press(Model::BtnStopHalfHourChime);
-        QCOMPARE(b.sound.calls, (QStringList{"play BaoShi1 /s/half.wav", "play TaskTip /s/tip.wav", "close TaskTip",
-                                             "close BaoShi1"}));
+        QCOMPARE(b.sound.calls, (QStringList{"play BaoShi1 /s/half.wav", "play TaskTip /s/tip.wav",
+                                             "close TaskTip", "close BaoShi1"}));
         // A file that is not there is told by the player, and the path stays as typed.
         const SoundError missing{SoundError::Kind::NotFound, {}};
         b.sound.refuse(QStringLiteral("/gone/x.wav"), missing);
@@ -426,15 +433,15 @@ private slots:
     {
         Bench b;
         const QString ini = b.settings.path();
-        const QStringList sections{"定时多次(常规)", "内存监测历史纪录", "内存监测", "CPU 监测",
-                                   "网络监测历史纪录", "网络监测", "程序监测", "锁定图片",
-                                   "定时多次(高级)", "文字提示", "时间同步"};
+        const QStringList sections{"定时多次(常规)",   "内存监测历史纪录", "内存监测", "CPU 监测",
+                                   "网络监测历史纪录", "网络监测",         "程序监测", "锁定图片",
+                                   "定时多次(高级)",   "文字提示",         "时间同步"};
         for (const QString& section : sections)
             b.settings.WriteSetting(section, QStringLiteral("k"), QStringLiteral("1"));
         b.settings.WriteSetting(QStringLiteral("关于"), QStringLiteral("复选框"), QStringLiteral("1"));
         b.settings.WriteSetting(QStringLiteral("注意"), QStringLiteral("注意"), QStringLiteral("n"));
-        const QStringList files{"背景音乐.txt", "打开文件.txt", "锁定图片.txt", "关闭程序.txt", "定时多次(高级).txt",
-                                "定时多次(高级)/temp/ABC-00001.txt"};
+        const QStringList files{"背景音乐.txt", "打开文件.txt",       "锁定图片.txt",
+                                "关闭程序.txt", "定时多次(高级).txt", "定时多次(高级)/temp/ABC-00001.txt"};
         for (const QString& file : files)
             b.f.write(file, "1x\r\n");
         b.f.write(QStringLiteral("keep.txt"), "x");
@@ -462,8 +469,10 @@ private slots:
         for (const QString& section : sections)
             QCOMPARE(b.settings.ReadSettingText(section, QStringLiteral("k"), QStringLiteral("gone")),
                      QStringLiteral("gone"));
-        QCOMPARE(b.settings.ReadSettingText(QStringLiteral("关于"), QStringLiteral("复选框"), {}), QStringLiteral("1"));
-        QCOMPARE(b.settings.ReadSettingText(QStringLiteral("注意"), QStringLiteral("注意"), {}), QStringLiteral("n"));
+        QCOMPARE(b.settings.ReadSettingText(QStringLiteral("关于"), QStringLiteral("复选框"), {}),
+                 QStringLiteral("1"));
+        QCOMPARE(b.settings.ReadSettingText(QStringLiteral("注意"), QStringLiteral("注意"), {}),
+                 QStringLiteral("n"));
         for (const QString& file : files)
             QVERIFY2(!QFileInfo::exists(b.f.path(file)), qPrintable(file));
         QVERIFY(!QFileInfo::exists(b.f.path(QStringLiteral("定时多次(高级)"))));
@@ -476,7 +485,8 @@ private slots:
         Bench b;
         frmSz w(b.links);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(w.VS->minimum(), 0);
         QVERIFY(w.VS->maximum() >= frmSz::LeastScrollRange);
         QVERIFY(w.page->height() >= twipsToPixels(&w, frmSz::PageHeightTwips));
@@ -487,8 +497,8 @@ private slots:
         // One notch towards the user: two positions down; away: back up, never below 0.
         const auto turn = [&w](int delta) {
             const QPoint at = w.Fr[frmSz::FrTray]->rect().center();
-            QWheelEvent wheel(at, w.Fr[frmSz::FrTray]->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent wheel(at, w.Fr[frmSz::FrTray]->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(w.Fr[frmSz::FrTray], &wheel);
         };
         turn(-120);

@@ -57,8 +57,8 @@ struct Windows {
     Sounds sounds{rig.fake.sound, rig.fake.clock, rig.options, lists, rig.ui};
     PasswordStore passwords{rig.folder.filePath(PasswordStore::fileName())};
     NoHost host;
-    SettingsLinks settingsLinks{rig.options, rig.settings, lists,    rig.ui,
-                                sounds,      passwords,    rig.fake.autoLogon, host};
+    SettingsLinks settingsLinks{rig.options, rig.settings,       lists, rig.ui, sounds,
+                                passwords,   rig.fake.autoLogon, host};
 
     /// Every window of the program by its object name, built fresh.
     std::vector<std::pair<QString, std::function<std::unique_ptr<QWidget>()>>> all()

@@ -23,6 +23,10 @@ ini=$folder/tavrin.ini
 entry=$XDG_CONFIG_HOME/autostart/tavrin.desktop
 chime=$DESKTOP_ENV_DIR/chime.wav
 mkdir -p "$folder"
+# A real sound, so that a chime falling due during the test plays instead of telling a fault.
+/usr/bin/python3 -c 'import sys, wave
+w = wave.open(sys.argv[1], "wb"); w.setnchannels(1); w.setsampwidth(2); w.setframerate(8000)
+w.writeframes(bytes(1600)); w.close()' "$chime"
 # The floating window stays away: it would take a share of the clicks and the focus.
 printf '[悬浮窗]\r\n显示悬浮窗=0\r\n' | iconv -f UTF-8 -t GB18030 >"$ini"
 
