@@ -59,21 +59,21 @@ private slots:
         QTest::addColumn<QString>("executable");
         QTest::addColumn<QString>("exec");
         QTest::newRow("plain") << "/usr/bin/tavrin"
-                               << R"("/usr/bin/tavrin")";
+                               << "\"/usr/bin/tavrin\"";
         QTest::newRow("blank") << "/opt/my apps/tavrin"
-                               << R"("/opt/my apps/tavrin")";
+                               << "\"/opt/my apps/tavrin\"";
         QTest::newRow("Chinese") << "/opt/定时/tavrin"
-                                 << R"("/opt/定时/tavrin")";
-        QTest::newRow("double quote") << R"(/a"b/tavrin)"
-                                      << R"("/a\\"b/tavrin")";
+                                 << "\"/opt/定时/tavrin\"";
+        QTest::newRow("double quote") << "/a\"b/tavrin"
+                                      << "\"/a\\\\\"b/tavrin\"";
         QTest::newRow("dollar") << "/a$HOME/tavrin"
-                                << R"("/a\\$HOME/tavrin")";
+                                << "\"/a\\\\$HOME/tavrin\"";
         QTest::newRow("backquote") << "/a`b/tavrin"
-                                   << R"("/a\\`b/tavrin")";
-        QTest::newRow("backslash") << R"(/a\b/tavrin)"
-                                   << R"("/a\\\\b/tavrin")";
+                                   << "\"/a\\\\`b/tavrin\"";
+        QTest::newRow("backslash") << "/a\\b/tavrin"
+                                   << "\"/a\\\\\\\\b/tavrin\"";
         QTest::newRow("percent, not a field code") << "/a%f/tavrin"
-                                                   << R"("/a%%f/tavrin")";
+                                                   << "\"/a%%f/tavrin\"";
     }
     void execLineStartsThatVeryPath()
     {

@@ -4,15 +4,20 @@
 #include "core/PasswordStore.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
+#include "core/Types.h"
 #include "lists/ListFixture.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/SettingsWindowModel.h"
 #include "shell/frmSz.h"
 #include "sound/Sounds.h"
+#include "widgets/WindowRules.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
