@@ -180,6 +180,13 @@ void frmSz::createButtons()
     }
     for (int k = 0; k < ButtonCount; ++k)
         Btn[k]->setObjectName(QStringLiteral("Btn%1").arg(k));
+    // The twelve buttons of the sound rows hold two characters each: as narrow as their
+    // captions allow, so that the rows leave room for the paths.
+    int widest = 0;
+    for (int k = BtnAddPromptSound; k <= BtnStopMusic; ++k)
+        widest = std::max(widest, Btn[k]->fontMetrics().horizontalAdvance(Btn[k]->text()));
+    for (int k = BtnAddPromptSound; k <= BtnStopMusic; ++k)
+        Btn[k]->setFixedWidth(widest + 2 * Btn[k]->fontMetrics().height());
 }
 
 void frmSz::createLabelsAndBars()

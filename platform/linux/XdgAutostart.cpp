@@ -15,7 +15,7 @@ namespace {
 
 /// The line that tells our entry from one someone else put there under the same name.
 const QByteArray OwnMark = QByteArrayLiteral("X-Tavrin-Autostart=true");
-constexpr qint64 MaxEntryBytes = 64 * 1024;
+constexpr qint64 MaxEntryBytes = qint64(64) * 1024;
 
 } // namespace
 

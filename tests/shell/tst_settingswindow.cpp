@@ -498,6 +498,10 @@ private slots:
         QCOMPARE(w.pageFrame->height(), twipsToPixels(&w, frmSz::FrameHeightTwips));
         w.VS->setValue(23);
         QCOMPARE(w.page->y(), -twipsToPixels(&w, 2760));
+        // At its end the bar shows the page's last frame whole.
+        w.VS->setValue(w.VS->maximum());
+        const QGroupBox* last = w.Fr[frmSz::FrRepeat];
+        QVERIFY(last->mapTo(w.pageFrame, QPoint(0, last->height())).y() <= w.pageFrame->height());
         w.VS->setValue(0);
         // One notch towards the user: two positions down; away: back up, never below 0.
         const auto turn = [&w](int delta) {
