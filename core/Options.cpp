@@ -3,9 +3,17 @@
 #include "core/Log.h"
 #include "core/PackedValue.h"
 #include "core/SettingsFile.h"
+#include "core/StringTable.h"
 #include "core/Ui.h"
 
 namespace tavrin {
+
+namespace {
+
+constexpr std::array<const SettingKey*, 3> SoundKeys = {&Setting::PromptSound, &Setting::HourlyChime,
+                                                        &Setting::HalfHourChime};
+
+} // namespace
 
 Options Options::defaults()
 {
@@ -47,10 +55,8 @@ void Options::load(const SettingsFile& file, Ui& ui)
     }
     AutoLogonApplied = OptionFlags[OptAutoLogon];
 
-    const std::array<const SettingKey*, 3> sounds = {&Setting::PromptSound, &Setting::HourlyChime,
-                                                     &Setting::HalfHourChime};
     for (int i = 0; i < 3; ++i)
-        SoundPaths[i] = file.read(*sounds[i]);
+        SoundPaths[i] = file.read(*SoundKeys[i]);
 
     static constexpr std::array<int, 4> choiceCounts = {158, 4, 13, 100};
     const QStringList choices =
@@ -83,6 +89,28 @@ void Options::load(const SettingsFile& file, Ui& ui)
         splitFixedWidth(readFixedLength(file, Setting::Hotkeys), Setting::Hotkeys.width);
     for (int k = 0; k < HotkeyCount; ++k)
         Hotkeys[k] = hotkeys[k];
+}
+
+void Options::save(SettingsFile& file) const
+{
+    QString flags;
+    for (std::uint8_t flag : OptionFlags)
+        flags += flag ? u'1' : u'0';
+    file.write(Setting::OptionFlags, flags);
+    for (int i = 0; i < 3; ++i)
+        file.write(*SoundKeys[i], SoundPaths[i]);
+    QString choices;
+    for (int choice : OptionChoices)
+        choices += PadNumber(choice, Setting::OptionChoices.width);
+    file.write(Setting::OptionChoices, choices);
+    QString opacity;
+    for (int value : Opacity)
+        opacity += PadNumber(value, Setting::Opacity.width);
+    file.write(Setting::Opacity, opacity);
+    QString hotkeys;
+    for (const QString& entry : Hotkeys)
+        hotkeys += entry;
+    file.write(Setting::Hotkeys, hotkeys);
 }
 
 } // namespace tavrin

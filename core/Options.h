@@ -67,6 +67,9 @@ struct Options {
     /// Reads section "设置". Values of the wrong length take their whole default; a field that
     /// does not convert or fit is reported through \a ui and keeps its default.
     void load(const SettingsFile& file, Ui& ui);
+    /// Writes the flags, sound paths, choices, opacities and hotkeys into section "设置"
+    /// (the automatic log-on's account is saved on its own).
+    void save(SettingsFile& file) const;
 };
 
 } // namespace tavrin

@@ -25,6 +25,10 @@ public:
         AutoLogonAccount,
         /// The password window for the open-program password (variant 3).
         OpenProgramPassword,
+        /// The background-music list, FrmBjyy.
+        BackgroundMusic,
+        /// The settings window, frmSz.
+        Settings,
     };
 
     virtual ~Ui() = default;

@@ -86,4 +86,10 @@ bool CheckOpenFiles(const ListContext& lists, Ui& ui)
                      Ui::Window::OpenFiles);
 }
 
+bool CheckBackgroundMusic(const ListContext& lists, Ui& ui, int emptyQuestion, int uncheckedQuestion)
+{
+    return checkList(ListKind::BackgroundMusic, lists, ui, emptyQuestion, uncheckedQuestion,
+                     Ui::Window::BackgroundMusic);
+}
+
 } // namespace tavrin

@@ -20,6 +20,11 @@ bool CheckClosePrograms(const ListContext& lists, Ui& ui);
 /// The start check of the open-files task, with questions 110 and 111.
 bool CheckOpenFiles(const ListContext& lists, Ui& ui);
 
+/// The check of the background music before it plays: false, after question \a emptyQuestion
+/// (empty list) or \a uncheckedQuestion (nothing checked) whose Yes opens the list window,
+/// when there is nothing to play.
+bool CheckBackgroundMusic(const ListContext& lists, Ui& ui, int emptyQuestion, int uncheckedQuestion);
+
 /// The texts of the checked entries, in list order.
 QStringList checkedTexts(const QList<ListEntry>& entries);
 

@@ -23,6 +23,10 @@ public:
     /// True in a Wayland session, where the titles of the other programs' windows cannot be
     /// seen (only those of X11 windows).
     virtual bool isWayland() const = 0;
+    /// Has the desktop start the program whenever the user logs on (\a on), or no longer.
+    /// Repeating the same call changes nothing. False when the desktop's list of programs to
+    /// start could not be changed.
+    virtual bool setStartWithSession(bool on) = 0;
 };
 
 } // namespace tavrin

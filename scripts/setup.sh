@@ -13,7 +13,7 @@ packages=(
     libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
     timgm6mb-soundfont pulseaudio pulseaudio-utils sox libsox-fmt-mp3
     xdg-utils faketime clang libclang-rt-14-dev clang-format clang-tidy
-    xinetd util-linux iproute2 trayer
+    xinetd util-linux iproute2 trayer desktop-file-utils
     libsodium-dev
 )
 

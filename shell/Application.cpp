@@ -11,6 +11,7 @@
 #include "shell/FrmDl.h"
 #include "shell/HelpPage.h"
 #include "shell/MainWindowState.h"
+#include "shell/SettingsControl.h"
 #include "shell/TitleMatching.h"
 #include "shell/Tray.h"
 #include "shell/TrayAndHotkeys.h"
@@ -131,6 +132,9 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     };
     m_trayAndHotkeys->postpone = m_commands->postpone;
     m_windows->setPasswords(&m_passwords);
+    m_settingsControl = std::make_unique<SettingsControl>(SettingsControl::Links{
+        platform, ui, m_settings, m_options, m_lists, m_passwords, *m_sounds, *m_trayAndHotkeys, *m_floating,
+        *m_model, *m_window, *m_windows, [this] { applyAutoHide(); }});
     endAtOnce = [] { std::_Exit(0); };
     connectMainWindow();
 }
@@ -237,9 +241,7 @@ void Application::finishStartup()
     m_startupFinished = true;
     delete m_firstPaintWatch; // never from inside its own event filter: this runs from a timer
     m_firstPaintWatch = nullptr;
-    m_sounds->apply(); // the sound part of applying the settings: chimes and music
-    m_trayAndHotkeys->applyTray();
-    m_trayAndHotkeys->applyHotkeys();
+    m_settingsControl->ApplySettings();
     m_trayAndHotkeys->install();
     m_platform.desktopSession.watchEnd([this] { shutdownWithoutQuestion(); });
     m_platform.power.watchSleep([this](bool sleeping) {
@@ -292,6 +294,12 @@ bool Application::confirmTitleMatching()
     if (byTitle.isEmpty())
         return true;
     return m_ui.askYesNo(LoadResText(Text::WaylandTitlesHidden).arg(byTitle.join(u'\n')), Ui::Icon::Question);
+}
+
+void Application::applyAutoHide()
+{
+    // The main window's docking at the screen edge of option 15 comes here: its timer starts
+    // or stops, and the window stays on top while docked.
 }
 
 void Application::pressCancel()
@@ -391,9 +399,7 @@ void Application::reviveMainWindow()
     showMainWindow();
     if (!m_startupFinished)
         return finishStartup(); // unloaded before the start-up was through
-    m_sounds->apply();
-    m_trayAndHotkeys->applyTray();
-    m_trayAndHotkeys->applyHotkeys();
+    m_settingsControl->ApplySettings();
     m_trayAndHotkeys->install();
     m_floating->load();
 }

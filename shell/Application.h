@@ -23,6 +23,7 @@ class FloatingControl;
 class HelpPage;
 class MainWindowModel;
 class TimingRun;
+class SettingsControl;
 class Sounds;
 class TaskExecutor;
 class TimeSyncTask;
@@ -82,6 +83,8 @@ public:
     /// Tray, tray menu, hotkeys and the other events from outside the main window.
     TrayAndHotkeys& trayAndHotkeys() { return *m_trayAndHotkeys; }
     CommandRunner& commands() { return *m_commands; }
+    /// The settings window and ApplySettings.
+    SettingsControl& settingsControl() { return *m_settingsControl; }
     bool isUnloaded() const { return m_unloaded; }
     /// The tray, hotkeys, sound and session watch are up: after the first paint, or at once
     /// for a command line or a start hidden.
@@ -108,6 +111,8 @@ private:
     void restorePosition();
     void saveMainWindow();
     bool confirmTitleMatching();
+    /// The auto-hide step of applying the settings.
+    void applyAutoHide();
     void endOnceNoReminderIsOpen();
 
     Platform& m_platform;
@@ -131,6 +136,7 @@ private:
     std::unique_ptr<DriveDoors> m_doors;
     std::unique_ptr<FloatingControl> m_floating;
     std::unique_ptr<CommandRunner> m_commands;
+    std::unique_ptr<SettingsControl> m_settingsControl;
     bool m_unloaded = false;
     bool m_startupFinished = false;
     bool m_loginAsked = false;

@@ -70,6 +70,11 @@ void FloatingControl::unload()
         m_window->unload(m_settings);
 }
 
+void FloatingControl::restoreDefaults()
+{
+    loaded().resetToDefaults(mainWindowColour());
+}
+
 void FloatingControl::toggleShown()
 {
     frmSx& w = loaded();

@@ -42,6 +42,8 @@ public:
     /// The main window's 悬浮窗 button: hides a checked window, shows an unchecked one, and
     /// inverts the check mark.
     void toggleShown();
+    /// The settings window's restore: the window as at the first start, applied and shown.
+    void restoreDefaults();
     /// The window; null until load().
     frmSx* window() { return m_window.get(); }
 

@@ -13,6 +13,12 @@
 
 namespace tavrin {
 
+QPoint centredPosition(QSize screen, QSize window)
+{
+    return {qRound((screen.width() - window.width()) / 2.0),
+            qRound((screen.height() - window.height()) / 2.0)};
+}
+
 QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSize window)
 {
     const int screenW = screen.width();
@@ -38,8 +44,9 @@ QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSiz
         }
         return qRound(value);
     };
-    int left = edge(Setting::MainLeft, qRound((screenW - width) / 2.0));
-    int top = edge(Setting::MainTop, qRound((screenH - height) / 2.0));
+    const QPoint centred = centredPosition(screen, window);
+    int left = edge(Setting::MainLeft, centred.x());
+    int top = edge(Setting::MainTop, centred.y());
     // Off the left or top edge only a window wholly off comes back; one partly off there was
     // put there. A window that sticks out right or below (saved at another dpi or on a larger
     // screen) is pulled in, its caption kept on the screen when it is larger than the screen.
@@ -82,6 +89,16 @@ void restoreControls(const SettingsFile& settings, MainWindowModel& model, Ui& u
             ui.information(failure);
         }
     }
+}
+
+void restoreDefaultControls(MainWindowModel& model)
+{
+    const QStringList fields =
+        splitFixedWidth(MainWindowModel::defaultPackedCombos(), Setting::MainCombos.width);
+    for (int k = 0; k < MainWindowModel::ComboCount; ++k)
+        model.setCombo(k, fields[k].toInt());
+    for (int k = 0; k < TaskKindCount; ++k)
+        model.clickTask(k, false);
 }
 
 void saveMainWindowState(SettingsFile& settings, QPoint position, const MainWindowModel& model)

@@ -15,9 +15,15 @@ class Ui;
 /// in. \a window is the outer size, frame included.
 QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSize window);
 
+/// The main window's place in the middle of the screen, in twips.
+QPoint centredPosition(QSize screen, QSize window);
+
 /// The main window's lists and checked tasks as stored; a field that does not fit is
 /// reported through \a ui and leaves its control as it was.
 void restoreControls(const SettingsFile& settings, MainWindowModel& model, Ui& ui);
+
+/// The main window's lists as at the first start, and no task checked.
+void restoreDefaultControls(MainWindowModel& model);
 
 /// Stores the main window's position (twips), lists and checked tasks.
 void saveMainWindowState(SettingsFile& settings, QPoint position, const MainWindowModel& model);

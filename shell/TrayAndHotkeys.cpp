@@ -97,8 +97,34 @@ void TrayAndHotkeys::applyTaskList()
         m_platform.desktopSession.setInTaskList(w->winId(), !canHide());
 }
 
+void TrayAndHotkeys::tellUnknownHotkeys()
+{
+    // Only a settings file edited by hand holds one; the entry stays as it is stored, and
+    // does nothing until the user sets it in the settings window.
+    QStringList unknown;
+    for (int id = 0; id < HotkeyCount; ++id) {
+        const QString& entry = m_options.Hotkeys[id];
+        if (HotkeyCombo::entryForm(entry) != HotkeyEntryForm::Unknown)
+            continue;
+        const QString name =
+            LoadResText(id == 0 ? Text::HotkeyShowHideMainEntry : Text::TaskShutDown + id - 1);
+        const QString item = LoadResText(Text::ItemWithNote).arg(name, entry);
+        if (!m_toldUnknown.contains(item)) {
+            m_toldUnknown.insert(item);
+            unknown << item;
+        }
+    }
+    if (unknown.isEmpty())
+        return;
+    const QString text =
+        LoadResText(Text::HotkeyEntriesUnknown) + unknown.join(LoadResText(Text::EnumerationComma));
+    qCWarning(lcHotkeys) << "Hotkey entries of an unknown form are left switched off";
+    m_ui.information(text);
+}
+
 void TrayAndHotkeys::applyHotkeys()
 {
+    tellUnknownHotkeys();
     QStringList taken;
     bool unsupported = false;
     for (int id = 0; id < HotkeyCount; ++id) {

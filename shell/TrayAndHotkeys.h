@@ -46,6 +46,8 @@ public:
 
     void install();
     void uninstall();
+    /// Between install() and uninstall(): the program is up and not shutting down.
+    bool isInstalled() const { return m_installed; }
 
     /// The tray icon as option 9 says: added with the window's caption as tip, or removed.
     void applyTray();
@@ -84,6 +86,8 @@ protected:
 
 private:
     bool canHide() const;
+    /// Names the entries of an unknown form, each once for the life of the program.
+    void tellUnknownHotkeys();
     void refuse();
     QString caption() const;
 
@@ -103,6 +107,7 @@ private:
     bool m_toldUnavailable = false;
     bool m_refusing = false;
     QSet<QString> m_toldTaken;
+    QSet<QString> m_toldUnknown;
 };
 
 } // namespace tavrin

@@ -89,6 +89,8 @@ signals:
     void methodChosen(int method);
     void doorsRequested(const QStringList& drives, bool open);
     void exitRequested();
+    /// Item 9, "设置...".
+    void settingsRequested();
     /// A command of mn33 (not item 4, whose submenu opens), or the item "显示悬浮窗".
     void floatingItemTriggered(int item);
     void showFloatingTriggered();
@@ -106,7 +108,7 @@ private:
     QStringList m_drives;
     bool m_runActive = false;
     bool m_runStateShown = false;
-    bool m_settingsAvailable = false;
+    bool m_settingsAvailable = true;
     bool m_aboutAvailable = false;
 };
 

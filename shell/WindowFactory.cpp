@@ -82,6 +82,10 @@ std::unique_ptr<QDialog> WindowFactory::makeWindow(Ui::Window window)
         return std::make_unique<frmMm>(window == Ui::Window::AutoLogonAccount ? frmMm::AutoLogonAccount
                                                                               : frmMm::OpenProgramPassword,
                                        *m_passwords, m_options, m_platform.autoLogon, m_ui, modalOwner());
+    case Ui::Window::BackgroundMusic:
+        return std::make_unique<FrmBjyy>(m_lists, m_options, m_ui, modalOwner());
+    case Ui::Window::Settings:
+        return m_makeSettings ? m_makeSettings(modalOwner()) : nullptr;
     default:
         return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include "shell/ModalWindows.h"
 
+#include <functional>
 #include <memory>
 
 class QDialog;
@@ -36,17 +37,25 @@ public:
     PromptWindowHost& prompt() { return *m_prompt; }
     /// The store the open-program password window changes; without one it does not open.
     void setPasswords(PasswordStore* store) { m_passwords = store; }
+    /// Builds the settings window for its owner; without it the window does not open.
+    using SettingsWindowMaker = std::function<std::unique_ptr<QDialog>(QWidget* owner)>;
+    void setSettingsWindow(SettingsWindowMaker make) { m_makeSettings = std::move(make); }
 
     /// Counts a modal window as open for as long as it lives.
     class ModalScope final {
     public:
-        explicit ModalScope(WindowFactory& windows) : m_windows(windows) { m_windows.m_ModalOpen = true; }
-        ~ModalScope() { m_windows.m_ModalOpen = false; }
+        explicit ModalScope(WindowFactory& windows) : m_windows(windows), m_before(windows.m_ModalOpen)
+        {
+            m_windows.m_ModalOpen = true;
+        }
+        // A window opened from inside another leaves that one counted when it closes.
+        ~ModalScope() { m_windows.m_ModalOpen = m_before; }
         ModalScope(const ModalScope&) = delete;
         ModalScope& operator=(const ModalScope&) = delete;
 
     private:
         WindowFactory& m_windows;
+        bool m_before;
     };
 
 private:
@@ -67,6 +76,7 @@ private:
     QWidget& m_mainWindow;
     bool m_ModalOpen = false;
     std::unique_ptr<PromptWindowHost> m_prompt;
+    SettingsWindowMaker m_makeSettings;
 };
 
 } // namespace tavrin

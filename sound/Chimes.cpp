@@ -77,6 +77,14 @@ void Chimes::watchHalfHour()
         m_TmrIsBaoShi1.stop();
 }
 
+void Chimes::startWatch(int aliasId)
+{
+    if (aliasId == AliasBaoShi)
+        m_TmrIsBaoShi.start();
+    else if (aliasId == AliasBaoShi1)
+        m_TmrIsBaoShi1.start();
+}
+
 void Chimes::stop()
 {
     m_TmrBaoShi->stop();

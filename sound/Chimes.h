@@ -36,6 +36,10 @@ public:
     void watchHourly();
     void watchHalfHour();
 
+    /// Starts the watcher of \a aliasId (AliasBaoShi or AliasBaoShi1) after a test play of
+    /// that chime's sound elsewhere.
+    void startWatch(int aliasId);
+
     /// Switches all four timers off.
     void stop();
 

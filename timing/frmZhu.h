@@ -104,6 +104,8 @@ signals:
     void doorMenuRequested(bool open);
     /// CB(11): show or hide the floating window.
     void floatingRequested();
+    /// CB(7): the settings window.
+    void settingsRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

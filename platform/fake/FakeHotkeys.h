@@ -53,6 +53,12 @@ public:
     void watchEnd(std::function<void()> ending) override { m_ending = std::move(ending); }
     void done() override { ++doneCalls; }
     bool isWayland() const override { return wayland; }
+    bool setStartWithSession(bool on) override
+    {
+        startsWithSession = on;
+        ++startWithSessionCalls;
+        return true;
+    }
 
     /// The session ends (logind's PrepareForShutdown, the session manager's request).
     void endSession()
@@ -65,6 +71,9 @@ public:
     int doneCalls = 0;
     /// The session is a Wayland one.
     bool wayland = false;
+    /// Whether the program starts with the session, and how often that was set.
+    bool startsWithSession = false;
+    int startWithSessionCalls = 0;
 
 private:
     std::function<void()> m_ending;

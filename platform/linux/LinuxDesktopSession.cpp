@@ -3,7 +3,9 @@
 #include "core/Log.h"
 #include "core/StringTable.h"
 #include "platform/linux/WaylandSession.h"
+#include "platform/linux/XdgAutostart.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -142,6 +144,13 @@ void LinuxDesktopSession::done()
 bool LinuxDesktopSession::isWayland() const
 {
     return isWaylandSession();
+}
+
+bool LinuxDesktopSession::setStartWithSession(bool on)
+{
+    // The desktop starts the program as the user who logs on: there are no higher rights to
+    // ask for, and the program needs none.
+    return XdgAutostart::set(on, QCoreApplication::applicationFilePath(), XdgAutostart::entryPath());
 }
 
 } // namespace tavrin

@@ -18,6 +18,8 @@ public:
     void watchEnd(std::function<void()> ending) override;
     void done() override;
     bool isWayland() const override;
+    /// Through the XDG autostart entry "tavrin.desktop".
+    bool setStartWithSession(bool on) override;
 
 private slots:
     void prepareForShutdown(bool starting);

@@ -76,6 +76,29 @@ private slots:
         QCOMPARE(o.AutoLogonApplied, std::uint8_t(0));
     }
 
+    void savedStoresReadBackAsTheyWere()
+    {
+        SettingsFile file(m_dir.filePath("r.ini"));
+        Options o = Options::defaults();
+        o.OptionFlags[OptHourlyChime] = 1;
+        o.OptionFlags[OptTrayIcon] = 0;
+        o.SoundPaths = {"/s/tip.wav", "", "/s/半点.mp3"};
+        o.OptionChoices = {157, 3, 12, 99};
+        o.Opacity = {0, 254};
+        o.Hotkeys[12] = QStringLiteral("x0077Z"); // kept as it stands, however odd
+        o.save(file);
+        QCOMPARE(file.ReadSettingText("设置", "组合框", {}), QStringLiteral("157003012099"));
+        test::ScriptedUi ui;
+        Options back;
+        back.load(file, ui);
+        QVERIFY(ui.shown.isEmpty());
+        QCOMPARE(back.OptionFlags, o.OptionFlags);
+        QCOMPARE(back.SoundPaths, o.SoundPaths);
+        QCOMPARE(back.OptionChoices, o.OptionChoices);
+        QCOMPARE(back.Opacity, o.Opacity);
+        QCOMPARE(back.Hotkeys, o.Hotkeys);
+    }
+
     void badFieldIsReportedOthersApply()
     {
         SettingsFile file(m_dir.filePath("b.ini"));

@@ -145,14 +145,15 @@ private slots:
         QVERIFY(menu.mnPostpone->isVisible());
         menu.mnPostpone->trigger();
         QCOMPARE(app->run().remainingSeconds(), std::optional<qint64>(900));
+        QVERIFY(!menu.mn2[TrayMenu::Settings]->isEnabled());
         menu.mn2[TrayMenu::Cancel]->trigger();
         QVERIFY(!app->model().isRunActive());
         QVERIFY(!menu.mnPostpone->isVisible());
         QVERIFY(menu.mn2[TrayMenu::Start]->isEnabled());
         QVERIFY(!menu.mn2[TrayMenu::Cancel]->isEnabled());
         QVERIFY(menu.mn2[TrayMenu::Choose]->isEnabled());
+        QVERIFY(menu.mn2[TrayMenu::Settings]->isEnabled());
         // Windows the program does not have yet stay greyed out.
-        QVERIFY(!menu.mn2[TrayMenu::Settings]->isEnabled());
         QVERIFY(!menu.mn2[TrayMenu::About]->isEnabled());
     }
 

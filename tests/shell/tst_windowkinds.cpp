@@ -1,5 +1,6 @@
 // What every window offers the window manager, what a screen reader reads of its labels, and
 // which window a box or a reminder belongs to while a modal window is open.
+#include "core/PasswordStore.h"
 #include "core/StringTable.h"
 #include "lists/FrmGbcx.h"
 #include "lists/ListWindow.h"
@@ -8,7 +9,9 @@
 #include "shell/Application.h"
 #include "shell/QtUi.h"
 #include "shell/WindowFactory.h"
+#include "shell/frmSz.h"
 #include "sound/SoundPlayer.h"
+#include "sound/Sounds.h"
 #include "support/Rig.h"
 #include "tasks/FrmWzts.h"
 #include "tasks/FrmWzts2.h"
@@ -40,11 +43,22 @@ using namespace tavrin;
 
 namespace {
 
+class NoHost final : public SettingsHost {
+    void ApplySettings() override {}
+    void restoreMainWindow() override {}
+    void restoreFloatingWindow() override {}
+};
+
 struct Windows {
     test::Rig rig;
     SoundPlayer player{rig.fake.sound, rig.ui};
     ListContext lists{rig.folder.path() + u'/', {}, false, false};
     PromptModel prompt{rig.options, player, nullptr, 0, TaskSelection{1}};
+    Sounds sounds{rig.fake.sound, rig.fake.clock, rig.options, lists, rig.ui};
+    PasswordStore passwords{rig.folder.filePath(PasswordStore::fileName())};
+    NoHost host;
+    SettingsLinks settingsLinks{rig.options, rig.settings,       lists, rig.ui, sounds,
+                                passwords,   rig.fake.autoLogon, host};
 
     /// Every window of the program by its object name, built fresh.
     std::vector<std::pair<QString, std::function<std::unique_ptr<QWidget>()>>> all()
@@ -72,6 +86,7 @@ struct Windows {
             {"FrmDkwj", [this] { return std::make_unique<FrmDkwj>(lists, rig.options, rig.ui); }},
             {"FrmSdtp", [this] { return std::make_unique<FrmSdtp>(lists, rig.options, rig.ui); }},
             {"frmProc", [] { return std::make_unique<frmProc>(2); }},
+            {"frmSz", [this] { return std::make_unique<frmSz>(settingsLinks); }},
             {"frmDs",
              [this] {
                  return std::make_unique<frmDs>(rig.settings, rig.ui, rig.fake.clock, rig.fake.clockSetter,

@@ -25,3 +25,6 @@ a11y_dump() { /usr/bin/python3 "$probe" dump tavrin; }
 # Succeeds once a showing widget of that role and name is in the tree.
 a11y_has() { a11y_dump 2>/dev/null | awk -F'\t' -v r="$1" -v n="$2" '$1 == r && $2 == n { found = 1 } END { exit !found }'; }
 a11y_centre() { /usr/bin/python3 "$probe" centre tavrin "$1"; }
+# The focused widget as "role<TAB>name", and "1" or "0" for whether the widget NAME is checked.
+a11y_focused() { /usr/bin/python3 "$probe" focused tavrin; }
+a11y_checked() { /usr/bin/python3 "$probe" checked tavrin "$1"; }

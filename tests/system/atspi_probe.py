@@ -5,6 +5,9 @@
                                  role<TAB>name<TAB>x<TAB>y<TAB>width<TAB>height<TAB>window
   atspi_probe.py centre APP NAME the screen point in the middle of the first showing widget
                                  named NAME: "x y"
+  atspi_probe.py focused APP     the widget with the keyboard focus: role<TAB>name
+  atspi_probe.py checked APP NAME
+                                 "1" when the first showing widget named NAME is checked, else "0"
 Only single properties are asked for: Qt 6.4 crashes on Properties.GetAll.
 """
 import sys
@@ -45,7 +48,7 @@ def walk(node, window, out, top=False):
         comp = node.get_component_iface()
         if comp is not None:
             r = comp.get_extents(SCREEN)
-            out.append((role, name, r.x, r.y, r.width, r.height, window))
+            out.append((role, name, r.x, r.y, r.width, r.height, window, node))
         for i in range(node.get_child_count()):
             child = node.get_child_at_index(i)
             if child is not None:
@@ -67,10 +70,23 @@ def main():
             walk(child, "", nodes, top=True)
     if command == "dump":
         for n in nodes:
-            print("\t".join(str(v).replace("\t", " ").replace("\n", " ") for v in n))
+            print("\t".join(str(v).replace("\t", " ").replace("\n", " ") for v in n[:7]))
         return 0
+    if command == "focused":
+        for n in nodes:
+            if n[7].get_state_set().contains(Atspi.StateType.FOCUSED):
+                print(f"{n[0]}\t{n[7].get_name() or ''}")
+                return 0
+        return 1
+    if command == "checked":
+        for n in nodes:
+            if (n[7].get_name() or "") == sys.argv[3]:
+                print("1" if n[7].get_state_set().contains(Atspi.StateType.CHECKED) else "0")
+                return 0
+        print(f"nothing named {sys.argv[3]}", file=sys.stderr)
+        return 1
     if command == "centre":
-        for role, name, x, y, w, h, _ in nodes:
+        for role, name, x, y, w, h, _, _ in nodes:
             if name == sys.argv[3]:
                 print(x + w // 2, y + h // 2)
                 return 0

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Every caption and value of the main window, the condition windows and the close-programs
-# list fits its place, at 96 and at 120 dpi, with each of Debian's CJK fonts (Noto CJK,
+# Every caption and value of the main window, the condition windows, the settings window and
+# the close-programs list fits its place, at 96 and at 120 dpi, with each of Debian's CJK fonts (Noto CJK,
 # WenQuanYi): the texts and extents come from the accessibility tree of the running program
 # and are measured with its font. SHOTS=FOLDER keeps screenshots.
 # Usage: fit.sh TAVRIN_BINARY TEXT_FIT_CHECK_BINARY
@@ -77,6 +77,13 @@ for round in "${fonts[@]/%/:96}" "${fonts[@]/%/:120}"; do
     shoot program '^程序监测$'
     xdotool key Escape
     wait_until 10 bash -c "! xdotool search --onlyvisible --name '^程序监测$' >/dev/null" || true
+
+    xdotool key alt+x
+    check "$font $dpi dpi: 设置 opens" wait_until 10 a11y_has dialog 设置
+    check "$font $dpi dpi: 设置 texts fit" fits "settings-$dpi"
+    shoot settings '^设置$'
+    xdotool key Escape
+    wait_until 10 bash -c "! xdotool search --onlyvisible --name '^设置$' >/dev/null" || true
 
     read -r x y < <(a11y_centre "关闭程序(I)")
     # Qt scales its windows by dpi / 96 and reports unscaled places.

@@ -140,8 +140,8 @@ check "the window shows" wait_until 15 floating_shown
 sleep 1.5 # the end of start-up, from which the tray and the menu answer
 xdotool mousemove 420 320 click 3
 sleep 0.5
-# 隐藏主窗口, 开始计时, 立即, 选中, 显示悬浮窗, 悬浮窗 › 始终在上 … 字体颜色, 红绿灯, 时间.
-xdotool key --delay 150 Down Down Down Down Down Down Right Down Down Down Down Down Down Down Down Down Down Return
+# 隐藏主窗口, 开始计时, 立即, 选中, 设置..., 显示悬浮窗, 悬浮窗 › 始终在上 … 字体颜色, 红绿灯, 时间.
+xdotool key --delay 150 Down Down Down Down Down Down Down Right Down Down Down Down Down Down Down Down Down Down Return
 main_hidden() { [[ -z $(main_window) ]]; }
 xdotool mousemove 420 320 sleep 0.3 click --repeat 2 --delay 80 1
 check "a double click on it hides the main window" wait_until 10 main_hidden
