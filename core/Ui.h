@@ -25,6 +25,8 @@ public:
         AutoLogonAccount,
         /// The password window for the open-program password (variant 3).
         OpenProgramPassword,
+        /// "关于", the program's name, version and links.
+        About,
     };
 
     virtual ~Ui() = default;

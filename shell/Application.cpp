@@ -10,6 +10,8 @@
 #include "shell/FloatingControl.h"
 #include "shell/FrmDl.h"
 #include "shell/HelpPage.h"
+#include "shell/MainWindowDock.h"
+#include "shell/MainWindowEffects.h"
 #include "shell/MainWindowState.h"
 #include "shell/TitleMatching.h"
 #include "shell/Tray.h"
@@ -126,6 +128,8 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     m_commands = std::make_unique<CommandRunner>(*m_model, *m_executor, m_settings, m_ui, m_doors->names());
     m_commands->moveDoors = [this](const QStringList& drives, bool open) { m_doors->move(drives, open); };
     m_windows->setPasswords(&m_passwords);
+    m_dock = std::make_unique<MainWindowDock>(*m_window, m_options, platform.desktopSession);
+    m_effects = std::make_unique<MainWindowEffects>(*m_window, *m_dock);
     endAtOnce = [] { std::_Exit(0); };
     connectMainWindow();
 }
@@ -187,6 +191,8 @@ void Application::startup(const QString& commandLine)
         m_options.OptionFlags[OptOpenPassword] = 1;
 
     m_window->setDriveButtonsEnabled(m_doors->list());
+    if (m_options.flag(OptStartExitEffect))
+        m_effects->playStart();
     showMainWindow();
     if (m_options.flag(OptHideAtStart)) {
         // Never painted: hiding needs the tray now.
@@ -218,6 +224,10 @@ void Application::finishAfterFirstPaint()
     QWindow* handle = m_window->windowHandle();
     if (!handle)
         return;
+    if (handle->isExposed()) { // painted while the start effect grew it
+        QTimer::singleShot(0, this, [this] { finishStartup(); });
+        return;
+    }
     m_firstPaintWatch = new ExposeWatch([this] { QTimer::singleShot(0, this, [this] { finishStartup(); }); });
     m_firstPaintWatch->setParent(this);
     handle->installEventFilter(m_firstPaintWatch);
@@ -236,6 +246,7 @@ void Application::finishStartup()
     m_trayAndHotkeys->applyTray();
     m_trayAndHotkeys->applyHotkeys();
     m_trayAndHotkeys->install();
+    applyAutoHide();
     m_platform.desktopSession.watchEnd([this] { shutdownWithoutQuestion(); });
     m_floating->load(); // after the main window's first paint, which it would only delay
 }
@@ -288,6 +299,11 @@ void Application::processEvents()
     QCoreApplication::processEvents();
 }
 
+void Application::applyAutoHide()
+{
+    m_dock->apply();
+}
+
 void Application::saveMainWindow()
 {
     frmZhu& w = *m_window;
@@ -310,20 +326,33 @@ bool Application::unloadMainWindow()
     m_trayAndHotkeys->uninstall();
     m_model->pressCancel();
     m_model->stopTimers();
+    m_dock->stop();
     if (m_window->isMinimized())
         m_window->showNormal();
     m_trayAndHotkeys->tray().TrayRemove();
     writeNotice();
     m_floating->unload();
-    m_window->hide();
+    // Not when the system asked us to end: it waits for nobody's effect.
+    const bool effect = m_askBeforeExit && m_options.flag(OptStartExitEffect) && m_window->isVisible();
+    if (effect)
+        m_effects->pullOnScreen(); // the place the effect shows is the one saved
+    else
+        m_window->hide();
     m_window->stopTitleTimer();
     saveMainWindow();
     m_trayAndHotkeys->unregisterHotkeys();
     m_cpu.CloseCpuCounters();
-    // The program ends once control is back in the event loop, unless the reason for the
-    // unload fell through meanwhile.
-    QMetaObject::invokeMethod(
-        this, [this] { endOnceNoReminderIsOpen(); }, Qt::QueuedConnection);
+    // The program ends once control is back in the event loop and the effect is through,
+    // unless the reason for the unload fell through meanwhile.
+    const auto end = [this] {
+        m_window->hide();
+        QMetaObject::invokeMethod(
+            this, [this] { endOnceNoReminderIsOpen(); }, Qt::QueuedConnection);
+    };
+    if (effect)
+        m_effects->playExit(end);
+    else
+        end();
     return true;
 }
 
@@ -367,6 +396,7 @@ void Application::reviveMainWindow()
         return;
     m_unloaded = false;
     m_model->pressCancel(); // the live readings of the chosen method come back
+    m_effects->restore();
     showMainWindow();
     if (!m_startupFinished)
         return finishStartup(); // unloaded before the start-up was through
@@ -374,6 +404,7 @@ void Application::reviveMainWindow()
     m_trayAndHotkeys->applyTray();
     m_trayAndHotkeys->applyHotkeys();
     m_trayAndHotkeys->install();
+    applyAutoHide();
     m_floating->load();
 }
 

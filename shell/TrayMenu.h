@@ -84,6 +84,8 @@ signals:
     void methodChosen(int method);
     void doorsRequested(const QStringList& drives, bool open);
     void exitRequested();
+    /// Item 17, "关于...".
+    void aboutRequested();
     /// A command of mn33 (not item 4, whose submenu opens), or the item "显示悬浮窗".
     void floatingItemTriggered(int item);
     void showFloatingTriggered();
@@ -102,7 +104,7 @@ private:
     bool m_runActive = false;
     bool m_runStateShown = false;
     bool m_settingsAvailable = false;
-    bool m_aboutAvailable = false;
+    bool m_aboutAvailable = true;
 };
 
 } // namespace tavrin

@@ -1,3 +1,4 @@
+#include "core/ProgramInfo.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "shell/Application.h"
 #include "shell/ProgramFolder.h"
@@ -20,7 +21,7 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (const auto info = tavrin::infoText(arguments, QStringLiteral(TAVRIN_VERSION))) {
+    if (const auto info = tavrin::infoText(arguments, QString::fromLatin1(tavrin::ProgramInfo::Version))) {
         std::fputs(info->toUtf8().constData(), stdout);
         return 0;
     }

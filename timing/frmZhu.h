@@ -104,6 +104,8 @@ signals:
     void doorMenuRequested(bool open);
     /// CB(11): show or hide the floating window.
     void floatingRequested();
+    /// CB(12): the about window.
+    void aboutRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

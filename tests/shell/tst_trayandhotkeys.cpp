@@ -140,6 +140,7 @@ private slots:
         QVERIFY(menu.mn2[TrayMenu::Cancel]->isEnabled());
         QVERIFY(!menu.mn2[TrayMenu::Choose]->isEnabled());
         QVERIFY(menu.mn2[TrayMenu::RunNow]->isEnabled());
+        QVERIFY(!menu.mn2[TrayMenu::About]->isEnabled());
         menu.mn2[TrayMenu::Cancel]->trigger();
         QVERIFY(!app->model().isRunActive());
         QVERIFY(menu.mn2[TrayMenu::Start]->isEnabled());
@@ -147,7 +148,16 @@ private slots:
         QVERIFY(menu.mn2[TrayMenu::Choose]->isEnabled());
         // Windows the program does not have yet stay greyed out.
         QVERIFY(!menu.mn2[TrayMenu::Settings]->isEnabled());
-        QVERIFY(!menu.mn2[TrayMenu::About]->isEnabled());
+        QVERIFY(menu.mn2[TrayMenu::About]->isEnabled());
+    }
+
+    void aboutOpensFromTheMenuAndTheMainWindow()
+    {
+        auto app = start();
+        m_ui.opened.clear();
+        app->trayAndHotkeys().menu().mn2[TrayMenu::About]->trigger();
+        app->mainWindow()->cb[frmZhu::CbAbout]->click();
+        QCOMPARE(m_ui.opened, (QList<Ui::Window>{Ui::Window::About, Ui::Window::About}));
     }
 
     void menuCommandsReachTheProgram()
