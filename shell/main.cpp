@@ -29,6 +29,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     tavrin::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("tavrin"));
+    // The desktop matches the windows to the installed desktop file and its icon by this name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(tavrin::ProgramInfo::AppId));
     QApplication::setQuitOnLastWindowClosed(false);
     tavrin::installProgramStyle();
 
