@@ -193,6 +193,8 @@ void Application::startup(const QString& commandLine)
     m_window->setDriveButtonsEnabled(m_doors->list());
     if (m_options.flag(OptStartExitEffect))
         m_effects->playStart();
+    if (m_unloaded)
+        return; // ended while the window grew
     showMainWindow();
     if (m_options.flag(OptHideAtStart)) {
         // Never painted: hiding needs the tray now.
@@ -322,6 +324,7 @@ bool Application::unloadMainWindow()
             return false;
     }
     m_unloaded = true;
+    m_effects->restore(); // a start effect under way ends here
     m_sounds->shutDown();
     m_trayAndHotkeys->uninstall();
     m_model->pressCancel();

@@ -110,7 +110,7 @@ void MainWindowDock::step()
         return;
     const int edge = m_options.OptionChoices[ChoiceAutoHideEdge];
     const bool leftAlone =
-        m_window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+        m_window.windowState().testAnyFlags(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
     const bool inside = pointerInside() || popupOpen();
     QScreen* screen = this->screen();
     const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
