@@ -40,8 +40,8 @@ const QString MailScheme = QStringLiteral("mailto:");
 QString linkText(int format, const QString& target)
 {
     const QString shown = target.startsWith(MailScheme) ? target.mid(MailScheme.size()) : target;
-    return LoadResText(format).toHtmlEscaped().arg(QStringLiteral("<a href=\"%1\">%2</a>")
-                                                       .arg(target.toHtmlEscaped(), shown.toHtmlEscaped()));
+    return LoadResText(format).toHtmlEscaped().arg(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), shown.toHtmlEscaped()));
 }
 
 } // namespace

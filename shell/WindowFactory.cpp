@@ -84,9 +84,9 @@ std::unique_ptr<QDialog> WindowFactory::makeWindow(Ui::Window window)
                                        *m_passwords, m_options, m_platform.autoLogon, m_ui, modalOwner());
     case Ui::Window::About:
         return std::make_unique<frmRizuDo>(
-            frmRizuDo::Links{m_settings, m_platform.launcher, m_ui, m_platform.clock, m_platform.desktopSession,
-                             m_mainWindow.windowTitle(), m_mainWindow.windowIcon(), Tray::alternateIcon(),
-                             m_lists.programFolder},
+            frmRizuDo::Links{m_settings, m_platform.launcher, m_ui, m_platform.clock,
+                             m_platform.desktopSession, m_mainWindow.windowTitle(), m_mainWindow.windowIcon(),
+                             Tray::alternateIcon(), m_lists.programFolder},
             modalOwner());
     default:
         return nullptr;

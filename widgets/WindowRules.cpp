@@ -61,6 +61,32 @@ public:
             fit();
     }
 
+    QSize fittedSize()
+    {
+        m_window->ensurePolished();
+        if (QLayout* layout = m_window->layout())
+            layout->activate();
+        QSize size = m_window->sizeHint();
+        if (!m_rules.minimumTwips.isEmpty()) {
+            const QSize minimum(twipsToPixels(m_window, m_rules.minimumTwips.width() - FrameWidthTwips),
+                                twipsToPixels(m_window, m_rules.minimumTwips.height() - FrameHeightTwips));
+            size = size.expandedTo(minimum);
+        }
+        return size;
+    }
+
+    void setSizeFree(bool free)
+    {
+        m_free = free;
+        if (free) {
+            // One pixel, not none: a minimum of nothing would hand the minimum to the layout.
+            m_window->setMinimumSize(1, 1);
+            m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        } else {
+            fit();
+        }
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched != m_window)
@@ -119,32 +145,6 @@ private:
             return true;
         }
         return false;
-    }
-
-    QSize fittedSize()
-    {
-        m_window->ensurePolished();
-        if (QLayout* layout = m_window->layout())
-            layout->activate();
-        QSize size = m_window->sizeHint();
-        if (!m_rules.minimumTwips.isEmpty()) {
-            const QSize minimum(twipsToPixels(m_window, m_rules.minimumTwips.width() - FrameWidthTwips),
-                                twipsToPixels(m_window, m_rules.minimumTwips.height() - FrameHeightTwips));
-            size = size.expandedTo(minimum);
-        }
-        return size;
-    }
-
-    void setSizeFree(bool free)
-    {
-        m_free = free;
-        if (free) {
-            // One pixel, not none: a minimum of nothing would hand the minimum to the layout.
-            m_window->setMinimumSize(1, 1);
-            m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        } else {
-            fit();
-        }
     }
 
     void fit()

@@ -29,7 +29,8 @@ SoundOutput* LoadedSound::output()
     if (m_tried)
         return m_output.get();
     m_tried = true;
-    QString path = (m_folder.isEmpty() ? QCoreApplication::applicationDirPath() : m_folder) + u'/' + moduleFileName();
+    QString path =
+        (m_folder.isEmpty() ? QCoreApplication::applicationDirPath() : m_folder) + u'/' + moduleFileName();
     // Installed, the module lies in the program's own folder under lib/ rather than beside it.
     const QString installed = QCoreApplication::applicationDirPath() +
                               QStringLiteral("/" TAVRIN_MODULE_FROM_BINDIR "/") + moduleFileName();

@@ -1,6 +1,6 @@
 #include "core/Gbk.h"
-#include "core/StringTable.h"
 #include "core/SettingsKeys.h"
+#include "core/StringTable.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/Application.h"
 #include "shell/MainWindowDock.h"
@@ -591,7 +591,7 @@ private slots:
         QVERIFY(!app->effects().isPlaying());
         QCOMPARE(w.frameGeometry().x(), 0);
         // Whole again, and held at its size by the window rules.
-        QCOMPARE(w.minimumSize(), w.size());
+        QTRY_COMPARE(w.size(), w.minimumSize());
         QCOMPARE(w.maximumSize(), w.size());
         QVERIFY(w.width() > 200);
     }

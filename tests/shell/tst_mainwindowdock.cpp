@@ -110,6 +110,21 @@ QPoint onTheSliver(const QRect& frame)
     return frame.intersected(screen()).center();
 }
 
+/// The side of \a rect at \a edge.
+int side(const QRect& rect, int edge)
+{
+    switch (edge) {
+    case EdgeTop:
+        return rect.top();
+    case EdgeBottom:
+        return rect.bottom();
+    case EdgeLeft:
+        return rect.left();
+    default:
+        return rect.right();
+    }
+}
+
 /// Whether \a frame lies wholly on the screen along \a edge.
 bool keptAlong(const QRect& frame, int edge)
 {
@@ -148,13 +163,7 @@ private slots:
 
         pointer(rig.window, onTheSliver(rig.frame()), true);
         QTRY_VERIFY(screen().contains(rig.frame()));
-        const QRect out = rig.frame();
-        QCOMPARE(edge == EdgeTop ? out.top() : edge == EdgeBottom ? out.bottom()
-                 : edge == EdgeLeft ? out.left()
-                                    : out.right(),
-                 edge == EdgeTop ? screen().top() : edge == EdgeBottom ? screen().bottom()
-                 : edge == EdgeLeft ? screen().left()
-                                    : screen().right());
+        QCOMPARE(side(rig.frame(), edge), side(screen(), edge)); // flush with the edge
         QVERIFY(!rig.dock->isAtEdge());
 
         pointer(rig.window, awayFrom(edge), false);

@@ -30,8 +30,8 @@ private slots:
             << int(EdgeTop) << QPoint(3000, -5635) << true << false << QPoint(3000, 0);
         QTest::newRow("right, first look from left 100")
             << int(EdgeRight) << QPoint(100, 2000) << false << false << QPoint(15360 - 50, 2000);
-        QTest::newRow("right, out again") << int(EdgeRight) << QPoint(15310, 2000) << true << false
-                                          << QPoint(15360 - 4590, 2000);
+        QTest::newRow("right, out again")
+            << int(EdgeRight) << QPoint(15310, 2000) << true << false << QPoint(15360 - 4590, 2000);
         QTest::newRow("bottom, hidden below and kept on the screen sideways")
             << int(EdgeBottom) << QPoint(-700, 100) << false << false << QPoint(0, 11520 - 50);
         QTest::newRow("left, below the screen: pulled up")

@@ -120,8 +120,9 @@ private slots:
         const QString log = m_dir.filePath(QStringLiteral("links"));
         QFile::remove(log);
         XdgLauncher launcher;
-        launcher.opener = script(QStringLiteral("link-recorder"),
-                                 "pwd >\"" + log.toUtf8() + "\"; printf '%s\\n' \"$@\" >>\"" + log.toUtf8() + "\"");
+        launcher.opener =
+            script(QStringLiteral("link-recorder"),
+                   "pwd >\"" + log.toUtf8() + "\"; printf '%s\\n' \"$@\" >>\"" + log.toUtf8() + "\"");
         OpenResult got;
         bool answered = false;
         launcher.openLink(link, m_dir.path(), [&](OpenResult result) {
