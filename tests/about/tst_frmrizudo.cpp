@@ -1,4 +1,5 @@
 #include "about/frmRizuDo.h"
+#include "core/SecondTimer.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "platform/fake/FakePlatform.h"

@@ -78,15 +78,17 @@ done
 check "  it is tavrin $version" test "$(dpkg-deb --field "$deb" Package Version | tr '\n' ' ')" \
     == "Package: tavrin Version: $version "
 
-# 3. dpkg installs it into a root of its own, where the program runs and finds its helper.
+# 3. dpkg installs its files into a root of its own, where the program runs and finds its
+#    helper. Unpacked, not configured: configuring would run the package's ldconfig call on
+#    this machine, which the throw-away root has no copy of.
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/log"
 : >"$root/var/lib/dpkg/status"
 dpkg=(dpkg --root="$root" --force-depends --force-script-chrootless --log=/dev/null)
 ((EUID == 0)) || dpkg=(fakeroot "${dpkg[@]}")
-"${dpkg[@]}" --install "$deb" >"$work/dpkg.log" 2>&1 || cat "$work/dpkg.log"
-check "dpkg installs the package into a throw-away root" \
-    bash -c "$(printf '%q ' "${dpkg[@]}") --status tavrin | grep -qx 'Status: install ok installed'"
+"${dpkg[@]}" --unpack "$deb" >"$work/dpkg.log" 2>&1 || cat "$work/dpkg.log"
+check "dpkg installs the package's files into a throw-away root" \
+    bash -c "$(printf '%q ' "${dpkg[@]}") --status tavrin | grep -qx 'Status: install ok unpacked'"
 check "  the program runs from there" runs "$root/usr/bin/tavrin"
 check "  its polkit action names /usr/libexec/tavrin/tavrin-autologin" \
     names_helper "$root/usr/share/polkit-1/actions/tavrin.autologin.policy" /usr/libexec/tavrin/tavrin-autologin
