@@ -28,12 +28,13 @@ start() {
 }
 # "X Y W H" of the main window with the frame the window manager drew around it.
 frame() {
-    local id
+    local id l r t b
     id=$(main_window)
     [[ -n $id ]] || return 1
-    xwininfo -frame -id "$id" 2>/dev/null | awk '
+    read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    xwininfo -id "$id" 2>/dev/null | awk -v l="${l:-0}" -v r="${r:-0}" -v t="${t:-0}" -v b="${b:-0}" '
         /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-        /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}'
+        /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x - l, y - t, w + l + r, h + t + b}'
 }
 # Docked at the right edge: most of the window beyond it, no more than a tenth on the screen.
 docked_right() {
@@ -51,8 +52,10 @@ at_left() {
     read -r x y w h < <(frame) || return 1
     ((x == 0))
 }
-# The left edge saved, in twips.
-saved_left() { settings_text "$ini" | sed -n 's/^左边距=\(-\{0,1\}[0-9]*\)\r$/\1/p'; }
+# The main window's left edge saved, in twips.
+saved_left() {
+    settings_text "$ini" | tr -d '\r' | awk -F= '/^\[/ { s = ($0 == "[主窗口]") } s && $1 == "左边距" { print $2 }'
+}
 
 # 1. Auto-hide at the right edge (OptionFlags 15, OptionChoices 1 = 3).
 xdotool mousemove 100 400
