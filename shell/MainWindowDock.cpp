@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Options.h"
+#include "core/StringTable.h"
 #include "floating/FloatingGeometry.h"
 #include "platform/DesktopSession.h"
 #include "shell/MainWindowMotion.h"
@@ -47,6 +48,11 @@ MainWindowDock::~MainWindowDock()
 bool MainWindowDock::canDock() const
 {
     return !m_session.isWayland();
+}
+
+QString MainWindowDock::unavailableReason() const
+{
+    return canDock() ? QString() : LoadResText(Text::MainDockingUnavailable);
 }
 
 void MainWindowDock::apply()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QScreen;
 class QTimer;
@@ -36,6 +37,8 @@ public:
     bool isAtEdge() const { return m_atEdge; }
     /// Whether the window may place itself at a screen edge (not in a Wayland session).
     bool canDock() const;
+    /// Why it may not, for the hint beside the greyed-out option; empty when it may.
+    QString unavailableReason() const;
     /// The screen the window belongs to: the one it is docked at, else the one it is on.
     QScreen* screen() const;
 

@@ -1,4 +1,5 @@
 #include "core/Options.h"
+#include "core/StringTable.h"
 #include "floating/FloatingGeometry.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindowDock.h"
@@ -156,6 +157,7 @@ private slots:
         rig.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
         rig.autoHide(edge);
+        QVERIFY(rig.dock->unavailableReason().isEmpty());
         QVERIFY(rig.onTop());
         QTRY_COMPARE(onScreen(rig.frame(), edge), sliver());
         QVERIFY(rig.dock->isAtEdge());
@@ -236,6 +238,7 @@ private slots:
         const QPoint at = rig.window.pos();
         rig.autoHide(EdgeRight);
         QVERIFY(!rig.dock->canDock());
+        QCOMPARE(rig.dock->unavailableReason(), LoadResText(Text::MainDockingUnavailable));
         QVERIFY(!rig.dock->isActive());
         QVERIFY(!rig.onTop());
         QTest::qWait(50);
