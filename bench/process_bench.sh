@@ -11,7 +11,7 @@
 #   RUNS=5 samples of each method, SECONDS_MEASURED=60 per sample,
 #   METHODS="countdown idle ..." (default all), WINDOWS=0 extra client windows on the display,
 #   TAVRIN=another build of the program to measure, FLOATING=all the floating window's cases
-#   (below, with the methods).
+#   (below, with the methods), DOCKED=1 the main window auto-hidden at the top (below too).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build-bench}" && pwd)
@@ -108,6 +108,18 @@ if [[ -n ${FLOATING:-} ]]; then
     xdotool mousemove 640 400
 fi
 
+# DOCKED=1 adds the countdown with the main window auto-hidden at the top edge, the pointer
+# still and away from it ("main-docked"), against the same countdown undocked.
+if [[ -n ${DOCKED:-} ]]; then
+    mkdir -p "$DESKTOP_ENV_DIR/config-main-docked/tavrin"
+    printf '[设置]\r\n复选框=00000000011000010000000\r\n组合框=058000000000\r\n' | iconv -f UTF-8 -t GB18030 \
+        >"$DESKTOP_ENV_DIR/config-main-docked/tavrin/tavrin.ini"
+    command[main-docked]=${command[countdown]}
+    methods+=(main-docked)
+    [[ " ${methods[*]} " == *" countdown "* ]] || methods+=(countdown)
+    xdotool mousemove 640 700
+fi
+
 # CPU nanoseconds and voluntary context switches (sleeps that ended: wake-ups) of every
 # thread of a process so far.
 usage() {
@@ -173,6 +185,18 @@ for m in "${methods[@]}"; do
     printf '%-10s %8s (%13s) %8s %8s (%13s) %s\n' "$m" "$cpu" "$(column 1 "$m" | range)" "$x" \
         "$wake" "$(column 2 "$m" | range)" "$verdict"
 done
+
+if [[ -n ${DOCKED:-} ]]; then
+    undocked=$(column 1 countdown | median)
+    cpu=$(column 1 main-docked | median) wake=$(column 2 main-docked | median)
+    x=$(ratio "$cpu" "$undocked")
+    verdict=ok
+    awk -v x="$x" -v w="$wake" 'BEGIN {exit !(x <= 1.1 && w <= 5)}' || verdict=OVER
+    echo
+    echo "Main window docked, pointer still: CPU against the same countdown undocked."
+    echo "Goals: CPU <= 1.1 x countdown, wake-ups <= 5 per second."
+    printf '%-18s %8s ms/min %6s x countdown %6s wake-ups/s %s\n' main-docked "$cpu" "$x" "$wake" "$verdict"
+fi
 
 if [[ -n ${FLOATING:-} ]]; then
     off=$(column 1 float-off | median)

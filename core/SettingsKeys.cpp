@@ -75,6 +75,7 @@ std::span<const SettingKey* const> allSettingKeys()
         &ReminderText,
         &ReminderSound,
         &ReminderAutoClose,
+        &AboutCheckBox,
         &Notice,
     };
     return keys;

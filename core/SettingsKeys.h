@@ -145,6 +145,9 @@ inline constexpr SettingKey ReminderSound{Text::TaskTextReminder, Text::KeyTextB
 inline constexpr SettingKey ReminderAutoClose{
     Text::TaskTextReminder, Text::KeyComboBoxes, "", -1, T::Number, 0, "0"};
 
+// "关于": the about window's checkbox, written at each click.
+inline constexpr SettingKey AboutCheckBox{Text::AboutCaption, Text::KeyCheckBoxes, "", -1, T::Number, 0, "0"};
+
 // "注意": written at start and end, read by nobody.
 inline constexpr SettingKey Notice{Text::SectionNotice, Text::SectionNotice, "", -1, T::Text};
 

@@ -29,6 +29,8 @@ public:
         BackgroundMusic,
         /// The settings window, frmSz.
         Settings,
+        /// "关于", the program's name, version and links.
+        About,
     };
 
     virtual ~Ui() = default;

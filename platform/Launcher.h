@@ -28,6 +28,10 @@ public:
     /// before openFile returns. An opener still running when the program ends lives on.
     virtual void openFile(const QString& path, const QString& folder,
                           std::function<void(OpenResult)> done) = 0;
+    /// Opens a link ("https:", "mailto:") with the desktop's opener, so that the user's browser
+    /// or mail program takes it, the same way; a link is never Missing.
+    virtual void openLink(const QString& link, const QString& folder,
+                          std::function<void(OpenResult)> done) = 0;
 };
 
 } // namespace tavrin

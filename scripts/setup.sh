@@ -15,6 +15,7 @@ packages=(
     xdg-utils faketime clang libclang-rt-14-dev clang-format clang-tidy
     xinetd util-linux iproute2 trayer desktop-file-utils
     libsodium-dev
+    desktop-file-utils appstream dpkg-dev fakeroot file
 )
 
 missing=()

@@ -59,7 +59,8 @@ bash "$root/scripts/check-format.sh"
 bash "$root/scripts/build.sh"
 step_done "format and build" "$t"
 
-# The fuzzers already run sanitized in their own build, so the second pass leaves them out.
+# The fuzzers already run sanitized in their own build, and the package holds the plain build:
+# the second pass leaves both out.
 cd "$root"
 cmake --preset sanitize ${TAVRIN_CMAKE_ARGS:-} >/dev/null
 start "sanitized build" cmake --build build-sanitize
@@ -71,6 +72,6 @@ finish "sanitized build"
 
 start clang-tidy cmake --build "$build" --target tidy
 t=$SECONDS
-ctest --preset sanitize --timeout 300 -j2 -LE fuzz
+ctest --preset sanitize --timeout 300 -j2 -LE 'fuzz|package'
 step_done "ctest, sanitized" "$t"
 finish clang-tidy

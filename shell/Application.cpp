@@ -10,6 +10,8 @@
 #include "shell/FloatingControl.h"
 #include "shell/FrmDl.h"
 #include "shell/HelpPage.h"
+#include "shell/MainWindowDock.h"
+#include "shell/MainWindowEffects.h"
 #include "shell/MainWindowState.h"
 #include "shell/SettingsControl.h"
 #include "shell/TitleMatching.h"
@@ -135,6 +137,8 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
     m_settingsControl = std::make_unique<SettingsControl>(SettingsControl::Links{
         platform, ui, m_settings, m_options, m_lists, m_passwords, *m_sounds, *m_trayAndHotkeys, *m_floating,
         *m_model, *m_window, *m_windows, [this] { applyAutoHide(); }});
+    m_dock = std::make_unique<MainWindowDock>(*m_window, m_options, platform.desktopSession);
+    m_effects = std::make_unique<MainWindowEffects>(*m_window, *m_dock);
     endAtOnce = [] { std::_Exit(0); };
     connectMainWindow();
 }
@@ -196,6 +200,10 @@ void Application::startup(const QString& commandLine)
         m_options.OptionFlags[OptOpenPassword] = 1;
 
     m_window->setDriveButtonsEnabled(m_doors->list());
+    if (m_options.flag(OptStartExitEffect))
+        m_effects->playStart();
+    if (m_unloaded)
+        return; // ended while the window grew
     showMainWindow();
     if (m_options.flag(OptHideAtStart)) {
         // Never painted: hiding needs the tray now.
@@ -227,6 +235,10 @@ void Application::finishAfterFirstPaint()
     QWindow* handle = m_window->windowHandle();
     if (!handle)
         return;
+    if (handle->isExposed()) { // painted while the start effect grew it
+        QTimer::singleShot(0, this, [this] { finishStartup(); });
+        return;
+    }
     m_firstPaintWatch = new ExposeWatch([this] { QTimer::singleShot(0, this, [this] { finishStartup(); }); });
     m_firstPaintWatch->setParent(this);
     handle->installEventFilter(m_firstPaintWatch);
@@ -241,7 +253,7 @@ void Application::finishStartup()
     m_startupFinished = true;
     delete m_firstPaintWatch; // never from inside its own event filter: this runs from a timer
     m_firstPaintWatch = nullptr;
-    m_settingsControl->ApplySettings();
+    m_settingsControl->ApplySettings(); // auto-hide among the rest
     m_trayAndHotkeys->install();
     m_platform.desktopSession.watchEnd([this] { shutdownWithoutQuestion(); });
     m_platform.power.watchSleep([this](bool sleeping) {
@@ -296,12 +308,6 @@ bool Application::confirmTitleMatching()
     return m_ui.askYesNo(LoadResText(Text::WaylandTitlesHidden).arg(byTitle.join(u'\n')), Ui::Icon::Question);
 }
 
-void Application::applyAutoHide()
-{
-    // The main window's docking at the screen edge of option 15 comes here: its timer starts
-    // or stops, and the window stays on top while docked.
-}
-
 void Application::pressCancel()
 {
     m_model->pressCancel();
@@ -315,6 +321,11 @@ void Application::runTaskNow(int kind)
 void Application::processEvents()
 {
     QCoreApplication::processEvents();
+}
+
+void Application::applyAutoHide()
+{
+    m_dock->apply();
 }
 
 void Application::saveMainWindow()
@@ -335,24 +346,38 @@ bool Application::unloadMainWindow()
             return false;
     }
     m_unloaded = true;
+    m_effects->restore(); // a start effect under way ends here
     m_sounds->shutDown();
     m_trayAndHotkeys->uninstall();
     m_model->pressCancel();
     m_model->stopTimers();
+    m_dock->stop();
     if (m_window->isMinimized())
         m_window->showNormal();
     m_trayAndHotkeys->tray().TrayRemove();
     writeNotice();
     m_floating->unload();
-    m_window->hide();
+    // Not when the system asked us to end: it waits for nobody's effect.
+    const bool effect = m_askBeforeExit && m_options.flag(OptStartExitEffect) && m_window->isVisible();
+    if (effect)
+        m_effects->pullOnScreen(); // the place the effect shows is the one saved
+    else
+        m_window->hide();
     m_window->stopTitleTimer();
     saveMainWindow();
     m_trayAndHotkeys->unregisterHotkeys();
     m_cpu.CloseCpuCounters();
-    // The program ends once control is back in the event loop, unless the reason for the
-    // unload fell through meanwhile.
-    QMetaObject::invokeMethod(
-        this, [this] { endOnceNoReminderIsOpen(); }, Qt::QueuedConnection);
+    // The program ends once control is back in the event loop and the effect is through,
+    // unless the reason for the unload fell through meanwhile.
+    const auto end = [this] {
+        m_window->hide();
+        QMetaObject::invokeMethod(
+            this, [this] { endOnceNoReminderIsOpen(); }, Qt::QueuedConnection);
+    };
+    if (effect)
+        m_effects->playExit(end);
+    else
+        end();
     return true;
 }
 
@@ -396,10 +421,11 @@ void Application::reviveMainWindow()
         return;
     m_unloaded = false;
     m_model->pressCancel(); // the live readings of the chosen method come back
+    m_effects->restore();
     showMainWindow();
     if (!m_startupFinished)
-        return finishStartup(); // unloaded before the start-up was through
-    m_settingsControl->ApplySettings();
+        return finishStartup();         // unloaded before the start-up was through
+    m_settingsControl->ApplySettings(); // auto-hide among the rest
     m_trayAndHotkeys->install();
     m_floating->load();
 }

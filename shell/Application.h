@@ -21,6 +21,8 @@ class CommandRunner;
 class DriveDoors;
 class FloatingControl;
 class HelpPage;
+class MainWindowDock;
+class MainWindowEffects;
 class MainWindowModel;
 class TimingRun;
 class SettingsControl;
@@ -58,6 +60,9 @@ public:
     void reviveMainWindow() override;
     void processEvents() override;
 
+    /// The main window's auto-hide as the options say: docked at its edge and on top, or not.
+    void applyAutoHide();
+
     /// The system asked the program to end (SIGTERM, SIGINT, SIGHUP): the shut-down runs
     /// without the exit question, so that nothing unsaved is lost.
     void endOnRequest();
@@ -77,6 +82,9 @@ public:
     MainWindowModel& model() { return *m_model; }
     TaskExecutor& executor() { return *m_executor; }
     frmZhu* mainWindow() { return m_window.get(); }
+    /// The main window's auto-hide, and its start and exit effects.
+    MainWindowDock& dock() { return *m_dock; }
+    MainWindowEffects& effects() { return *m_effects; }
     Sounds& sounds() { return *m_sounds; }
     /// The program's modal windows.
     WindowFactory& windows() { return *m_windows; }
@@ -111,8 +119,6 @@ private:
     void restorePosition();
     void saveMainWindow();
     bool confirmTitleMatching();
-    /// The auto-hide step of applying the settings.
-    void applyAutoHide();
     void endOnceNoReminderIsOpen();
 
     Platform& m_platform;
@@ -137,6 +143,8 @@ private:
     std::unique_ptr<FloatingControl> m_floating;
     std::unique_ptr<CommandRunner> m_commands;
     std::unique_ptr<SettingsControl> m_settingsControl;
+    std::unique_ptr<MainWindowDock> m_dock;
+    std::unique_ptr<MainWindowEffects> m_effects;
     bool m_unloaded = false;
     bool m_startupFinished = false;
     bool m_loginAsked = false;

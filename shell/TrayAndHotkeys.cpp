@@ -47,6 +47,9 @@ TrayAndHotkeys::TrayAndHotkeys(const Links& links)
         m_model.setCombo(MainWindowModel::CboMethod, method);
     });
     connect(&m_menu, &TrayMenu::exitRequested, this, [this] { m_program.unloadMainWindow(); });
+    // 关于... of the tray menu and of the main window: the about window, modally.
+    connect(&m_menu, &TrayMenu::aboutRequested, this, [this] { m_ui.openWindow(Ui::Window::About); });
+    connect(&m_window, &frmZhu::aboutRequested, this, [this] { m_ui.openWindow(Ui::Window::About); });
 
     connect(&m_model, &MainWindowModel::changed, this, &TrayAndHotkeys::TickIndicators);
     connect(&m_model, &MainWindowModel::statusChanged, this, &TrayAndHotkeys::TickIndicators);

@@ -68,6 +68,7 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent)
     connect(mn2[Cancel], &QAction::triggered, this, &TrayMenu::cancelRequested);
     connect(mn2[Exit], &QAction::triggered, this, &TrayMenu::exitRequested);
     connect(mn2[Settings], &QAction::triggered, this, &TrayMenu::settingsRequested);
+    connect(mn2[About], &QAction::triggered, this, &TrayMenu::aboutRequested);
     setDrives({});
     setRunActive(false);
 }

@@ -91,6 +91,8 @@ signals:
     void exitRequested();
     /// Item 9, "设置...".
     void settingsRequested();
+    /// Item 17, "关于...".
+    void aboutRequested();
     /// A command of mn33 (not item 4, whose submenu opens), or the item "显示悬浮窗".
     void floatingItemTriggered(int item);
     void showFloatingTriggered();
@@ -109,7 +111,7 @@ private:
     bool m_runActive = false;
     bool m_runStateShown = false;
     bool m_settingsAvailable = true;
-    bool m_aboutAvailable = false;
+    bool m_aboutAvailable = true;
 };
 
 } // namespace tavrin

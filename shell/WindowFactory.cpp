@@ -1,5 +1,6 @@
 #include "shell/WindowFactory.h"
 
+#include "about/frmRizuDo.h"
 #include "core/Options.h"
 #include "core/SettingsFile.h"
 #include "lists/FrmGbcx.h"
@@ -7,6 +8,7 @@
 #include "lists/ListWindow.h"
 #include "lists/frmProc.h"
 #include "platform/Platform.h"
+#include "shell/Tray.h"
 #include "shell/frmMm.h"
 #include "sound/SoundPlayer.h"
 #include "tasks/Blockers.h"
@@ -86,6 +88,12 @@ std::unique_ptr<QDialog> WindowFactory::makeWindow(Ui::Window window)
         return std::make_unique<FrmBjyy>(m_lists, m_options, m_ui, modalOwner());
     case Ui::Window::Settings:
         return m_makeSettings ? m_makeSettings(modalOwner()) : nullptr;
+    case Ui::Window::About:
+        return std::make_unique<frmRizuDo>(
+            frmRizuDo::Links{m_settings, m_platform.launcher, m_ui, m_platform.clock,
+                             m_platform.desktopSession, m_mainWindow.windowTitle(), m_mainWindow.windowIcon(),
+                             Tray::alternateIcon(), m_lists.programFolder},
+            modalOwner());
     default:
         return nullptr;
     }

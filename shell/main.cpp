@@ -1,3 +1,4 @@
+#include "core/ProgramInfo.h"
 #include "core/StringTable.h"
 #include "platform/linux/DBusInstanceLink.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -45,7 +46,7 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (const auto info = tavrin::infoText(arguments, QStringLiteral(TAVRIN_VERSION))) {
+    if (const auto info = tavrin::infoText(arguments, QString::fromLatin1(tavrin::ProgramInfo::Version))) {
         std::fputs(info->toUtf8().constData(), stdout);
         return 0;
     }
@@ -53,6 +54,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     tavrin::loadQtTranslations();
     QApplication::setApplicationName(QStringLiteral("tavrin"));
+    // The desktop matches the windows to the installed desktop file and its icon by this name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(tavrin::ProgramInfo::AppId));
     QApplication::setQuitOnLastWindowClosed(false);
     tavrin::installProgramStyle();
 

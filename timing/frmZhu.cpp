@@ -259,6 +259,7 @@ void frmZhu::connectButtons()
     connect(cb[CbCloseDoor], &QPushButton::clicked, this, [this] { emit doorMenuRequested(false); });
     connect(cb[CbFloating], &QPushButton::clicked, this, &frmZhu::floatingRequested);
     connect(cb[CbSettings], &QPushButton::clicked, this, &frmZhu::settingsRequested);
+    connect(cb[CbAbout], &QPushButton::clicked, this, &frmZhu::aboutRequested);
     connect(cb[CbPresentDate], &QPushButton::clicked, &m_model, &MainWindowModel::pressPresentDate);
     connect(cb[CbCondition], &QPushButton::clicked, this,
             [this] { emit conditionRequested(m_model.method()); });

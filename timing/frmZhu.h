@@ -106,6 +106,8 @@ signals:
     void floatingRequested();
     /// CB(7): the settings window.
     void settingsRequested();
+    /// CB(12): the about window.
+    void aboutRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -61,6 +61,32 @@ public:
             fit();
     }
 
+    QSize fittedSize()
+    {
+        m_window->ensurePolished();
+        if (QLayout* layout = m_window->layout())
+            layout->activate();
+        QSize size = m_window->sizeHint();
+        if (!m_rules.minimumTwips.isEmpty()) {
+            const QSize minimum(twipsToPixels(m_window, m_rules.minimumTwips.width() - FrameWidthTwips),
+                                twipsToPixels(m_window, m_rules.minimumTwips.height() - FrameHeightTwips));
+            size = size.expandedTo(minimum);
+        }
+        return size;
+    }
+
+    void setSizeFree(bool free)
+    {
+        m_free = free;
+        if (free) {
+            // One pixel, not none: a minimum of nothing would hand the minimum to the layout.
+            m_window->setMinimumSize(1, 1);
+            m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        } else {
+            fit();
+        }
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched != m_window)
@@ -123,14 +149,9 @@ private:
 
     void fit()
     {
-        if (QLayout* layout = m_window->layout())
-            layout->activate();
-        QSize size = m_window->sizeHint();
-        if (!m_rules.minimumTwips.isEmpty()) {
-            const QSize minimum(twipsToPixels(m_window, m_rules.minimumTwips.width() - FrameWidthTwips),
-                                twipsToPixels(m_window, m_rules.minimumTwips.height() - FrameHeightTwips));
-            size = size.expandedTo(minimum);
-        }
+        if (m_free)
+            return;
+        const QSize size = fittedSize();
         if (size.isValid() && (m_window->minimumSize() != size || m_window->maximumSize() != size))
             m_window->setFixedSize(size);
     }
@@ -165,7 +186,14 @@ private:
     WindowRules m_rules;
     bool m_shown = false;
     bool m_fitQueued = false;
+    bool m_free = false;
 };
+
+RulesFilter* rulesOf(QWidget* window)
+{
+    return static_cast<RulesFilter*>(
+        window->findChild<QObject*>(QStringLiteral("WindowRulesFilter"), Qt::FindDirectChildrenOnly));
+}
 
 } // namespace
 
@@ -204,11 +232,23 @@ void applyWindowRules(QWidget* window, const WindowRules& rules)
             QWidget::setTabOrder(rules.tabOrder[i - 1], rules.tabOrder[i]);
     }
     holdFrame(window);
-    if (QObject* existing =
-            window->findChild<QObject*>(QStringLiteral("WindowRulesFilter"), Qt::FindDirectChildrenOnly))
-        static_cast<RulesFilter*>(existing)->setRules(rules);
+    if (RulesFilter* existing = rulesOf(window))
+        existing->setRules(rules);
     else
         new RulesFilter(window, rules);
+}
+
+QSize fittedSize(QWidget* window)
+{
+    if (RulesFilter* rules = rulesOf(window))
+        return rules->fittedSize();
+    return window->sizeHint();
+}
+
+void setSizeFree(QWidget* window, bool free)
+{
+    if (RulesFilter* rules = rulesOf(window))
+        rules->setSizeFree(free);
 }
 
 } // namespace tavrin

@@ -36,6 +36,12 @@ void installProgramStyle();
 /// replaces the rules, so a derived window can add its own controls.
 void applyWindowRules(QWidget* window, const WindowRules& rules);
 
+/// The size the rules give \a window now: what its layout needs, never below the minimum.
+QSize fittedSize(QWidget* window);
+/// Lets \a window take any size while \a free (an effect that grows or shrinks it); once no
+/// longer free it gets back the size the rules give it.
+void setSizeFree(QWidget* window, bool free);
+
 /// Pixels for \a twips on \a window's screen (1440 twips to the inch).
 int twipsToPixels(const QWidget* window, int twips);
 

@@ -72,7 +72,13 @@ public:
         done(openResults.value(path));
     }
 
-    /// What the opener answers for a path; Opened when not listed.
+    void openLink(const QString& link, const QString& folder, std::function<void(OpenResult)> done) override
+    {
+        record(QStringLiteral("Link %1 in %2").arg(link, folder));
+        done(openResults.value(link));
+    }
+
+    /// What the opener answers for a path or a link; Opened when not listed.
     QHash<QString, OpenResult> openResults;
 
     /// Makes the named action fail with \a error from now on.

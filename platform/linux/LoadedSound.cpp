@@ -3,6 +3,7 @@
 #include "core/Log.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibrary>
 
 namespace tavrin {
@@ -28,8 +29,14 @@ SoundOutput* LoadedSound::output()
     if (m_tried)
         return m_output.get();
     m_tried = true;
-    const QString folder = m_folder.isEmpty() ? QCoreApplication::applicationDirPath() : m_folder;
-    QLibrary module(folder + u'/' + moduleFileName());
+    QString path =
+        (m_folder.isEmpty() ? QCoreApplication::applicationDirPath() : m_folder) + u'/' + moduleFileName();
+    // Installed, the module lies in the program's own folder under lib/ rather than beside it.
+    const QString installed = QCoreApplication::applicationDirPath() +
+                              QStringLiteral("/" TAVRIN_MODULE_FROM_BINDIR "/") + moduleFileName();
+    if (m_folder.isEmpty() && !QFileInfo::exists(path) && QFileInfo::exists(installed))
+        path = installed;
+    QLibrary module(path);
     const auto make = reinterpret_cast<MakeSound>(module.resolve("tavrinMakeSound"));
     if (!make) {
         m_loadError = module.errorString();

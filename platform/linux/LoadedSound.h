@@ -8,7 +8,8 @@
 
 namespace tavrin {
 
-/// Sound through the GStreamer module next to the executable, loaded on the first sound (or
+/// Sound through the GStreamer module next to the executable (installed: in lib/tavrin under
+/// the same prefix), loaded on the first sound (or
 /// the first prepare()): a run that plays nothing never maps GStreamer and its libraries.
 class LoadedSound final : public SoundOutput {
 public:

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
 #include <unistd.h>
@@ -18,12 +19,29 @@ void XdgLauncher::openFile(const QString& path, const QString& folder, std::func
         done({OpenResult::Missing, 0});
         return;
     }
+    // An absolute path never begins with "-", so the opener cannot take it for an option.
+    start(file.absoluteFilePath(), folder, std::move(done));
+}
+
+void XdgLauncher::openLink(const QString& link, const QString& folder, std::function<void(OpenResult)> done)
+{
+    // A link begins with its scheme; anything else could be taken for an option or a file.
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || link.startsWith(u'-')) {
+        qCWarning(lcTasks) << "Not a link to open:" << link;
+        done({OpenResult::Failed, 0});
+        return;
+    }
+    start(link, folder, std::move(done));
+}
+
+void XdgLauncher::start(const QString& target, const QString& folder, std::function<void(OpenResult)> done)
+{
     // No parent and no deletion while it runs: destroying a QProcess kills its program, and an
     // opener that waits for the application it started must outlive us.
     auto* process = new QProcess;
     process->setProgram(opener);
-    // An absolute path never begins with "-", so the opener cannot take it for an option.
-    process->setArguments({file.absoluteFilePath()});
+    process->setArguments({target});
     process->setWorkingDirectory(folder);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());

@@ -58,6 +58,7 @@ private slots:
         row("reminder text", ReminderText, "文字提示", "文本框1", "");
         row("reminder sound", ReminderSound, "文字提示", "文本框2", "");
         row("reminder close", ReminderAutoClose, "文字提示", "组合框", "0");
+        row("about", AboutCheckBox, "关于", "复选框", "0");
         row("notice", Notice, "注意", "注意", "");
     }
 

@@ -1,7 +1,10 @@
 #include "core/Gbk.h"
+#include "core/SettingsKeys.h"
 #include "core/StringTable.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/Application.h"
+#include "shell/MainWindowDock.h"
+#include "shell/MainWindowEffects.h"
 #include "support/ScriptedUi.h"
 #include "tasks/TaskExecutor.h"
 #include "timing/MainWindowModel.h"
@@ -11,10 +14,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +45,14 @@ private:
     int screenWidthTwips(frmZhu& w) const
     {
         return w.twips(QGuiApplication::primaryScreen()->size().width());
+    }
+    /// The settings' option flags with \a on checked.
+    void writeFlags(std::initializer_list<int> on) const
+    {
+        QString flags = ini().read(Setting::OptionFlags);
+        for (int k : on)
+            flags[k] = u'1';
+        ini().write(Setting::OptionFlags, flags);
     }
 
 private slots:
@@ -565,6 +578,56 @@ private slots:
         app->startup(QStringLiteral("锁定 倒计时 0,5,0"));
         QVERIFY(app->unloadMainWindow());
         QVERIFY(m_ui.shown.isEmpty());
+    }
+
+    void startEffectBringsAWindowHalfOffTheLeftToTheEdge()
+    {
+        writeFlags({OptStartExitEffect});
+        ini().WriteSetting("主窗口", "左边距", "-2000");
+        auto app = make();
+        app->startup(QString());
+        frmZhu& w = *app->mainWindow();
+        QVERIFY(w.isVisible());
+        QVERIFY(!app->effects().isPlaying());
+        QCOMPARE(w.frameGeometry().x(), 0);
+        // Whole again, and held at its size by the window rules.
+        QTRY_COMPARE(w.size(), w.minimumSize());
+        QCOMPARE(w.maximumSize(), w.size());
+        QVERIFY(w.width() > 200);
+    }
+
+    void exitEffectSavesFirstAndEndsOnceThrough()
+    {
+        writeFlags({OptStartExitEffect});
+        auto app = make();
+        app->startup(QString());
+        QSignalSpy ended(app.get(), &Application::unloaded);
+        QVERIFY(app->unloadMainWindow());
+        // The state is saved before the window shrinks; the program ends after.
+        QVERIFY(!ini().ReadSettingText("主窗口", "左边距", {}).isEmpty());
+        QVERIFY(app->effects().isPlaying());
+        QVERIFY(app->mainWindow()->isVisible());
+        QVERIFY(ended.isEmpty());
+        QVERIFY(ended.wait(5000));
+        QVERIFY(!app->mainWindow()->isVisible());
+    }
+
+    void autoHideDocksTheWindowAtStartUp()
+    {
+        writeFlags({OptAutoHideMain});
+        ini().write(Setting::OptionChoices, QStringLiteral("058003000000")); // 右
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCursor::setPos(screen.left() + 2, screen.center().y());
+        auto app = make();
+        app->startup(QString());
+        QTRY_VERIFY(app->isStartupFinished());
+        QVERIFY(app->dock().isActive());
+        frmZhu& w = *app->mainWindow();
+        const int sliver = w.pixels(50);
+        QTRY_COMPARE(w.frameGeometry().x(), screen.right() + 1 - sliver);
+        QVERIFY(app->unloadMainWindow());
+        // Saved where auto-hide left it.
+        QCOMPARE(ini().ReadSettingInt("主窗口", "左边距", 0), w.twips(w.geometry().x()));
     }
 
     void autoStartRunsWithTheRestoredSettings()

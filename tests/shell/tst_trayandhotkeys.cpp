@@ -146,6 +146,7 @@ private slots:
         menu.mnPostpone->trigger();
         QCOMPARE(app->run().remainingSeconds(), std::optional<qint64>(900));
         QVERIFY(!menu.mn2[TrayMenu::Settings]->isEnabled());
+        QVERIFY(!menu.mn2[TrayMenu::About]->isEnabled());
         menu.mn2[TrayMenu::Cancel]->trigger();
         QVERIFY(!app->model().isRunActive());
         QVERIFY(!menu.mnPostpone->isVisible());
@@ -153,8 +154,16 @@ private slots:
         QVERIFY(!menu.mn2[TrayMenu::Cancel]->isEnabled());
         QVERIFY(menu.mn2[TrayMenu::Choose]->isEnabled());
         QVERIFY(menu.mn2[TrayMenu::Settings]->isEnabled());
-        // Windows the program does not have yet stay greyed out.
-        QVERIFY(!menu.mn2[TrayMenu::About]->isEnabled());
+        QVERIFY(menu.mn2[TrayMenu::About]->isEnabled());
+    }
+
+    void aboutOpensFromTheMenuAndTheMainWindow()
+    {
+        auto app = start();
+        m_ui.opened.clear();
+        app->trayAndHotkeys().menu().mn2[TrayMenu::About]->trigger();
+        app->mainWindow()->cb[frmZhu::CbAbout]->click();
+        QCOMPARE(m_ui.opened, (QList<Ui::Window>{Ui::Window::About, Ui::Window::About}));
     }
 
     void menuCommandsReachTheProgram()

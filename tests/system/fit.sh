@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Every caption and value of the main window, the condition windows, the settings window and
-# the close-programs list fits its place, at 96 and at 120 dpi, with each of Debian's CJK fonts (Noto CJK,
-# WenQuanYi): the texts and extents come from the accessibility tree of the running program
+# Every caption and value of the main window, the condition windows, the settings window,
+# the close-programs list and the about window fits its place, at 96 and at 120 dpi, with each
+# of Debian's CJK fonts (Noto CJK, WenQuanYi): the texts and extents come from the accessibility tree of the running program
 # and are measured with its font. SHOTS=FOLDER keeps screenshots.
 # Usage: fit.sh TAVRIN_BINARY TEXT_FIT_CHECK_BINARY
 set -euo pipefail
@@ -92,6 +92,13 @@ for round in "${fonts[@]/%/:96}" "${fonts[@]/%/:120}"; do
     check "$font $dpi dpi: 关闭程序 texts fit" fits "list-$dpi"
     shoot list '^关闭程序$'
     xdotool key Escape
+    wait_until 10 bash -c "! xdotool search --onlyvisible --name '^关闭程序$' >/dev/null" || true
+
+    xdotool key alt+t
+    check "$font $dpi dpi: 关于 opens" wait_until 10 a11y_has dialog 关于
+    check "$font $dpi dpi: 关于 texts fit" fits "about-$dpi"
+    shoot about '^关于$'
+    xdotool key alt+c
     kill "$pid" && wait "$pid" 2>/dev/null || true
 done
 

@@ -103,6 +103,42 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(written.readAll()), m_dir.path() + u'\n' + document + u'\n');
     }
+
+    void aLinkReachesTheOpenerAsGiven_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("web") << "https://example.org/tavrin/?a=1&b=2" << true;
+        QTest::newRow("mail") << "mailto:support@example.org" << true;
+        QTest::newRow("an option") << "-e" << false;
+        QTest::newRow("a bare path") << "/etc/passwd" << false;
+    }
+    void aLinkReachesTheOpenerAsGiven()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, opened);
+        const QString log = m_dir.filePath(QStringLiteral("links"));
+        QFile::remove(log);
+        XdgLauncher launcher;
+        launcher.opener =
+            script(QStringLiteral("link-recorder"),
+                   "pwd >\"" + log.toUtf8() + "\"; printf '%s\\n' \"$@\" >>\"" + log.toUtf8() + "\"");
+        OpenResult got;
+        bool answered = false;
+        launcher.openLink(link, m_dir.path(), [&](OpenResult result) {
+            answered = true;
+            got = result;
+        });
+        QTRY_VERIFY(answered);
+        QCOMPARE(got.status == OpenResult::Opened, opened);
+        QFile written(log);
+        if (!opened) {
+            QVERIFY(!written.exists()); // never started
+            return;
+        }
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()), m_dir.path() + u'\n' + link + u'\n');
+    }
 };
 
 QTEST_GUILESS_MAIN(TestXdgLauncher)
