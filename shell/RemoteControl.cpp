@@ -1,6 +1,5 @@
 #include "shell/RemoteControl.h"
 
-#include "core/Log.h"
 #include "core/StringTable.h"
 #include "shell/Application.h"
 #include "shell/CommandLine.h"

@@ -13,7 +13,6 @@
 namespace tavrin {
 
 class Application;
-class InstanceLink;
 
 /// The running instance's answers to the other programs of the session and to a second
 /// start: reports the run, starts, cancels and postpones it, runs a task now. Nothing but
