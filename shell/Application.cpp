@@ -165,6 +165,11 @@ Application::~Application()
     }
 }
 
+const Clock& Application::clock() const
+{
+    return m_platform.clock;
+}
+
 void Application::writeNotice()
 {
     m_settings.write(Setting::Notice, LoadResText(Text::SettingsNoticeText));

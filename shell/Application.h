@@ -71,6 +71,7 @@ public:
     void shutdownWithoutQuestion();
 
     SettingsFile& settings() { return m_settings; }
+    const Clock& clock() const;
     const Options& options() const { return m_options; }
     /// The open-program password and the login marker.
     PasswordStore& passwords() { return m_passwords; }

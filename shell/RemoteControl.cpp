@@ -9,6 +9,9 @@
 #include "timing/PromptModel.h"
 #include "timing/TimingRun.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace tavrin {
 
 RemoteControl::RemoteControl(Application& program, InstanceLink& link,
@@ -136,20 +139,39 @@ QString RemoteControl::activate(const QString& commandLine)
 
 void RemoteControl::runChanged()
 {
-    const bool active = m_program.run().isActive();
-    if (!active && !m_sent.active)
-        return;
-    if (!active || !m_sinceSent.isValid() || m_sinceSent.elapsed() >= 1000) {
+    const RunReport now = status();
+    if (!now.active) {
+        if (!m_sent.active)
+            return;
         m_pending.stop();
         sendReport();
-    } else if (!m_pending.isActive()) {
-        m_pending.start(int(1000 - m_sinceSent.elapsed()));
+        return;
     }
+    if (m_pending.isActive() || followsFromSent(now))
+        return;
+    if (!m_sinceSent.isValid() || m_sinceSent.elapsed() >= 1000)
+        sendReport();
+    else
+        m_pending.start(int(1000 - m_sinceSent.elapsed()));
+}
+
+bool RemoteControl::followsFromSent(const RunReport& now) const
+{
+    if (now.active != m_sent.active || now.method != m_sent.method || now.tasks != m_sent.tasks)
+        return false;
+    const qint64 passed = (m_program.clock().uptimeMs() - m_sentAtMs + 500) / 1000;
+    // A second's leeway: the run's tick and the listener's clock need not turn together.
+    const auto near = [](qint64 a, qint64 b) { return std::abs(a - b) <= 1; };
+    const bool remainingFollows =
+        (now.remaining < 0) == (m_sent.remaining < 0) &&
+        (now.remaining < 0 || near(now.remaining, std::max<qint64>(0, m_sent.remaining - passed)));
+    return remainingFollows && near(now.elapsed, m_sent.elapsed + passed);
 }
 
 void RemoteControl::sendReport()
 {
     m_sent = status();
+    m_sentAtMs = m_program.clock().uptimeMs();
     m_sinceSent.start();
     m_link.reportChanged(m_sent);
 }

@@ -47,8 +47,12 @@ private:
     /// The refusal for any request but the report now, or empty.
     QString refusal() const;
     bool passwordOn() const;
-    /// Tells the link at most once a second while a run is active, and once when it ends.
+    /// Tells the link when a run starts, ends or leaves the course the last report set, at
+    /// most once a second while it is active.
     void runChanged();
+    /// Whether \a now is the last report with the seconds since counted on: a listener counts
+    /// them itself, as a media player's position is counted, so a steady run sends nothing.
+    bool followsFromSent(const RunReport& now) const;
     void sendReport();
 
     Application& m_program;
@@ -56,6 +60,7 @@ private:
     std::function<void(QStringList*)> m_capture;
     bool m_ready = false;
     RunReport m_sent;
+    qint64 m_sentAtMs = 0; // on the program's clock, which the run's seconds follow
     QElapsedTimer m_sinceSent;
     QTimer m_pending;
 };

@@ -7,9 +7,11 @@
 #include "timing/MainWindowModel.h"
 #include "timing/TimingRun.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -169,6 +171,34 @@ private slots:
         QCOMPARE(m_link.reports.size(), afterStart); // within the same second
         QTRY_COMPARE_WITH_TIMEOUT(m_link.reports.size(), afterStart + 1, 3000);
         QVERIFY(m_link.reports.back().remaining <= 595);
+    }
+
+    void steadyRunSendsNothingUntilItsCourseChanges()
+    {
+        QCOMPARE(m_remote->start(QStringLiteral("锁定 倒计时 0,10,0")), QString());
+        const size_t afterStart = m_link.reports.size();
+        QCOMPARE(m_link.reports.back().remaining, 600);
+        for (int i = 0; i < 3; ++i) {
+            m_fake.clock.advanceSeconds(1);
+            m_app->run().tickTask();
+        }
+        // Past the second a report would wait for; the run's own ticks go on meanwhile, and the
+        // clock with them.
+        QElapsedTimer real;
+        real.start();
+        const qint64 base = m_fake.clock.uptimeMs();
+        QTimer follow;
+        connect(&follow, &QTimer::timeout, this, [&] { m_fake.clock.setUptimeMs(base + real.elapsed()); });
+        follow.start(10);
+        QTest::qWait(1100);
+        follow.stop();
+        QCOMPARE(m_link.reports.size(), afterStart); // a listener counts these seconds itself
+        QCOMPARE(m_remote->postpone(60), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(m_link.reports.size(), afterStart + 1, 3000);
+        QVERIFY(m_link.reports.back().remaining > 650);
+        QCOMPARE(m_remote->cancel(), QString());
+        QCOMPARE(m_link.reports.size(), afterStart + 2); // the end goes out at once
+        QVERIFY(!m_link.reports.back().active);
     }
 };
 
