@@ -1,6 +1,6 @@
 // Start-up and memory of one program run, for process_bench.sh: forks and runs the command,
-// waits on the X server's own events (no polling) until a window of that process is
-// viewable, then prints the milliseconds from the fork to that moment and the resident
+// waits on the X server's own events until a window of that process is viewable, then
+// prints the milliseconds from the fork to the map event that made it so and the resident
 // memory in KB two seconds later, and ends the process it started.
 // Usage: bench_startup_clock [--settle SECONDS] COMMAND [ARG...]
 #include <chrono>
@@ -11,11 +11,13 @@
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -62,27 +64,57 @@ bool shown(xcb_connection_t* c, xcb_window_t parent, xcb_atom_t pidAtom, pid_t p
     return false;
 }
 
-// Every map of a frame, and every change of the window manager's client list, is a moment
-// the window may have come on the screen. A program that shows nothing within 20 s has failed.
-bool waitUntilShown(xcb_connection_t* c, xcb_window_t root, xcb_atom_t pidAtom, pid_t pid,
-                    std::chrono::steady_clock::time_point start)
+bool viewable(xcb_connection_t* c, xcb_window_t window)
 {
-    bool found = false;
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), std::free);
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// The moment a window of the process becomes viewable is the moment the map event that made
+// it so is read: every top-level window created after the fork is watched for its own map,
+// and each map (of such a window or of a frame the window manager put around it) is checked
+// at once, with no walk of the whole tree in between. Such walks cost a round trip per window
+// on the display and put their own length, and the machine's load, into the figure. A walk
+// of the tree is only the fallback for a map missed between a window's creation and its watch.
+// Returns the moment, or nothing when nothing of the process was shown within 20 s.
+std::optional<std::chrono::steady_clock::time_point>
+waitUntilShown(xcb_connection_t* c, xcb_window_t root, xcb_atom_t pidAtom, pid_t pid,
+               std::chrono::steady_clock::time_point start)
+{
+    std::vector<xcb_window_t> created;
     const auto deadline = start + std::chrono::seconds(20);
-    while (!found && std::chrono::steady_clock::now() < deadline) {
+    while (std::chrono::steady_clock::now() < deadline) {
         xcb_generic_event_t* event = xcb_poll_for_event(c);
         if (!event) {
+            xcb_flush(c);
             pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-            if (poll(&fd, 1, 100) < 0 || xcb_connection_has_error(c))
+            const int ready = poll(&fd, 1, 100);
+            if (ready < 0 || xcb_connection_has_error(c))
                 break;
+            if (ready == 0 && shown(c, root, pidAtom, pid, 0))
+                return std::chrono::steady_clock::now();
             continue;
         }
+        const auto now = std::chrono::steady_clock::now();
         const int type = event->response_type & 0x7f;
+        if (type == XCB_CREATE_NOTIFY) {
+            const auto* create = reinterpret_cast<const xcb_create_notify_event_t*>(event);
+            if (create->parent == root) {
+                const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                xcb_change_window_attributes(c, create->window, XCB_CW_EVENT_MASK, &mask);
+                created.push_back(create->window);
+            }
+        }
         std::free(event);
-        if (type == XCB_MAP_NOTIFY || type == XCB_PROPERTY_NOTIFY || type == XCB_REPARENT_NOTIFY)
-            found = shown(c, root, pidAtom, pid, 0);
+        if (type != XCB_MAP_NOTIFY)
+            continue;
+        for (const xcb_window_t window : created) {
+            if (viewable(c, window) && ownedBy(c, window, pidAtom, pid))
+                return now;
+        }
     }
-    return found;
+    return std::nullopt;
 }
 
 long residentKb(pid_t pid)
@@ -115,7 +147,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
     const xcb_atom_t pidAtom = atom(c, "_NET_WM_PID");
 
@@ -129,15 +161,14 @@ int main(int argc, char* argv[])
         execvp(argv[first], argv + first);
         _exit(127);
     }
-    const bool found = waitUntilShown(c, root, pidAtom, pid, start);
-    const auto ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const auto shownAt = waitUntilShown(c, root, pidAtom, pid, start);
+    const double ms = shownAt ? std::chrono::duration<double, std::milli>(*shownAt - start).count() : 0.0;
     std::this_thread::sleep_for(std::chrono::duration<double>(settle));
     const long rss = residentKb(pid);
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     xcb_disconnect(c);
-    if (!found)
+    if (!shownAt)
         return 1;
     std::printf("%.1f %ld\n", ms, rss);
     return 0;
