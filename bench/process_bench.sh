@@ -21,6 +21,7 @@ parts=${PARTS:-startup methods}
 # TAVRIN=path measures another build of the program (an older one, for a comparison).
 tavrin_bin=${TAVRIN:-$build/tavrin}
 bare=$build/bench/bench_bare_window
+controls=$build/bench/bench_controls_window
 clock=$build/bench/bench_startup_clock
 # shellcheck source=../scripts/desktop-env.sh
 source "$root/scripts/desktop-env.sh"
@@ -28,7 +29,7 @@ trap desktop_down EXIT
 desktop_up --mocks login1
 export XDG_CONFIG_HOME=$DESKTOP_ENV_DIR/config
 
-for binary in "$tavrin_bin" "$bare" "$clock"; do
+for binary in "$tavrin_bin" "$bare" "$controls" "$clock"; do
     [[ -x $binary ]] || { echo "missing $binary: build with -DTAVRIN_BUILD_BENCH=ON first" >&2; exit 1; }
 done
 # Extra client windows, as on a crowded desktop; none by default.
@@ -45,13 +46,15 @@ echo "Machine load (1-minute average) $(load) at the start, on $(nproc) cores."
 
 if [[ $parts == *startup* ]]; then
     # Milliseconds from the fork to a viewable window of the process (from the X server's
-    # events), and VmRSS (KB) 2 s later; the program and the floor alternate.
+    # events), and VmRSS (KB) 2 s later; the program and the two baselines alternate.
     : >"$DESKTOP_ENV_DIR/start-tavrin"
     : >"$DESKTOP_ENV_DIR/start-floor"
+    : >"$DESKTOP_ENV_DIR/start-controls"
     "$clock" "$bare" --text >/dev/null # the first start of all fills the caches of both
     for _ in $(seq "$starts"); do
         "$clock" "$tavrin_bin" >>"$DESKTOP_ENV_DIR/start-tavrin"
         "$clock" "$bare" --text >>"$DESKTOP_ENV_DIR/start-floor"
+        "$clock" "$controls" >>"$DESKTOP_ENV_DIR/start-controls"
     done
     column() { cut -d' ' -f"$1" "$DESKTOP_ENV_DIR/start-$2"; }
     ms_t=$(column 1 tavrin | median) ms_f=$(column 1 floor | median)
@@ -65,6 +68,14 @@ if [[ $parts == *startup* ]]; then
     printf '%-10s %8s (%13s) %8s (%13s)\n' floor "$ms_f" "$(column 1 floor | range)" \
         "$(awk -v k="$kb_f" 'BEGIN {printf "%.1f", k / 1024}')" "$(column 2 floor | range)"
     printf '%-10s %8s %16s %8s\n' ratio "$(ratio "$ms_t" "$ms_f")" "" "$(ratio "$kb_t" "$kb_f")"
+    # What the main window's content costs in Qt alone, and what the program adds to it.
+    ms_c=$(column 1 controls | median) kb_c=$(column 2 controls | median)
+    echo
+    echo "Second baseline: a bare Qt window with the main window's controls and captions (no goal)."
+    printf '%-10s %8s (%13s) %8s (%13s)\n' controls "$ms_c" "$(column 1 controls | range)" \
+        "$(awk -v k="$kb_c" 'BEGIN {printf "%.1f", k / 1024}')" "$(column 2 controls | range)"
+    printf '%-22s %8s %20s\n' "controls / floor" "$(ratio "$ms_c" "$ms_f")" "$(ratio "$kb_c" "$kb_f")"
+    printf '%-22s %8s %20s\n' "tavrin / controls" "$(ratio "$ms_t" "$ms_c")" "$(ratio "$kb_t" "$kb_c")"
 fi
 
 [[ $parts == *methods* ]] || exit 0
