@@ -5,6 +5,7 @@
 // list holds only the item it shows: the least Qt needs for the first paint.
 #include "core/StringTable.h"
 #include "core/Types.h"
+#include "timing/frmZhu.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,7 @@ namespace {
 
 using tavrin::LoadResText;
 namespace Text = tavrin::Text;
+using Button = tavrin::frmZhu::ButtonIndex;
 
 QComboBox* numberList(const QString& shown, QWidget* parent)
 {
@@ -54,8 +56,8 @@ void addInputs(QGroupBox* inputs)
         onceGrid->addWidget(numberList(QStringLiteral("1"), once), 0, 2 * i);
         onceGrid->addWidget(new QLabel(units.value(3 + i), once), 0, 2 * i + 1);
     }
-    onceGrid->addWidget(new QPushButton(buttons.value(9), once), 1, 0, 1, 8);
-    (new QHBoxLayout(condition))->addWidget(new QPushButton(buttons.value(10), condition));
+    onceGrid->addWidget(new QPushButton(buttons.value(Button::CbPresentDate), once), 1, 0, 1, 8);
+    (new QHBoxLayout(condition))->addWidget(new QPushButton(buttons.value(Button::CbCondition), condition));
 }
 
 void addTasks(QGroupBox* tasks)
@@ -71,7 +73,9 @@ QGridLayout* buttonRows(QWidget* window)
 {
     const QStringList captions = LoadResText(Text::MainButtons).split(u'|');
     auto* grid = new QGridLayout;
-    const int rows[2][5] = {{0, 1, 2, 3, 12}, {4, 5, 6, 7, 11}};
+    const Button rows[2][5] = {
+        {Button::CbStart, Button::CbCancel, Button::CbExit, Button::CbHelp, Button::CbAbout},
+        {Button::CbOpenDoor, Button::CbCloseDoor, Button::CbHide, Button::CbSettings, Button::CbFloating}};
     for (int row = 0; row < 2; ++row) {
         for (int i = 0; i < 5; ++i)
             grid->addWidget(new QPushButton(captions.value(rows[row][i]), window), row, i);

@@ -50,7 +50,9 @@ if [[ $parts == *startup* ]]; then
     : >"$DESKTOP_ENV_DIR/start-tavrin"
     : >"$DESKTOP_ENV_DIR/start-floor"
     : >"$DESKTOP_ENV_DIR/start-controls"
-    "$clock" "$bare" --text >/dev/null # the first start of all fills the caches of both
+    # The first start of each fills the caches its later starts find full.
+    "$clock" "$bare" --text >/dev/null
+    "$clock" "$controls" >/dev/null
     for _ in $(seq "$starts"); do
         "$clock" "$tavrin_bin" >>"$DESKTOP_ENV_DIR/start-tavrin"
         "$clock" "$bare" --text >>"$DESKTOP_ENV_DIR/start-floor"
