@@ -1,60 +1,33 @@
 #include "core/StringTable.h"
 
-#include <QFile>
-#include <QHash>
+#include <algorithm>
+#include <iterator>
 
 namespace tavrin {
 
 namespace {
 
-QString unescape(QStringView text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\\' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        const QChar next = text[++i];
-        if (next == u'n')
-            out += u'\n';
-        else if (next == u't')
-            out += u'\t';
-        else
-            out += next;
-    }
-    return out;
-}
+struct Entry {
+    int id;
+    int length; // UTF-16 units
+    const char16_t* text;
+};
 
-QHash<int, QString> parseTable()
-{
-    QHash<int, QString> table;
-    QFile file(QStringLiteral(":/tavrin/strings.tsv"));
-    if (!file.open(QIODevice::ReadOnly))
-        return table;
-    const QString content = QString::fromUtf8(file.readAll());
-    for (QStringView line : QStringView(content).split(u'\n')) {
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        // id<TAB>name<TAB>text: the name serves the build only.
-        const qsizetype tab = line.indexOf(u'\t');
-        const qsizetype textTab = line.indexOf(u'\t', tab + 1);
-        bool ok = false;
-        const int id = line.left(tab).toInt(&ok);
-        if (tab > 0 && textTab > tab && ok)
-            table.insert(id, unescape(line.mid(textTab + 1)));
-    }
-    return table;
-}
+// Compiled in from the table, so that no text is parsed or copied at start-up.
+constexpr Entry Table[] = {
+#include "core/TextTable.inc"
+};
 
 } // namespace
 
 QString LoadResText(int id)
 {
-    // Immutable after the first call; the program is single-threaded.
-    static const QHash<int, QString> table = parseTable();
-    return table.value(id);
+    const auto* end = std::end(Table);
+    const auto* entry = std::lower_bound(std::begin(Table), end, id,
+                                         [](const Entry& e, int wanted) { return e.id < wanted; });
+    if (entry == end || entry->id != id)
+        return QString();
+    return QString::fromRawData(reinterpret_cast<const QChar*>(entry->text), entry->length);
 }
 
 QString ZeroDigits(int n)

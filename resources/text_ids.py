@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the header of named text ids from the string table.
+"""Writes the header of named text ids from the string table, and the table itself as
+UTF-16 literals, so that the program reads its texts without parsing anything.
 
-Usage: text_ids.py strings.tsv out.h
+Usage: text_ids.py strings.tsv out.h [out-texts.inc]
 Fails on a malformed line, a repeated id or a repeated name, so that a table fault
 stops the build instead of showing an empty text at run time.
 """
@@ -9,6 +10,48 @@ import re
 import sys
 
 source, target = sys.argv[1], sys.argv[2]
+
+
+def unescape(text):
+    """\\n a line break, \\t a tab, a backslash before anything else stands for that."""
+    out, i = [], 0
+    while i < len(text):
+        if text[i] != "\\" or i + 1 == len(text):
+            out.append(text[i])
+        else:
+            i += 1
+            out.append({"n": "\n", "t": "\t"}.get(text[i], text[i]))
+        i += 1
+    return "".join(out)
+
+
+def literal(text):
+    """A C++ string literal body in quotes; what is not printable ASCII goes by its code."""
+    out = []
+    for c in text:
+        if c in '"\\':
+            out.append("\\" + c)
+        elif c in "\n\t":
+            out.append({"\n": "\\n", "\t": "\\t"}[c])
+        elif " " <= c <= "~":
+            out.append(c)
+        elif ord(c) < 0x10000:
+            out.append(f"\\u{ord(c):04x}")
+        else:
+            out.append(f"\\U{ord(c):08x}")
+    return '"' + "".join(out) + '"'
+
+
+def write(path, content):
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == content:
+                return  # unchanged: keep its time, so nothing rebuilds
+    except FileNotFoundError:
+        pass
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(content)
+
 name_form = re.compile(r"^[A-Z][A-Za-z0-9]*$")
 ids, names, rows = set(), set(), []
 with open(source, encoding="utf-8") as f:
@@ -25,7 +68,7 @@ with open(source, encoding="utf-8") as f:
         ids.add(text_id)
         names.add(name)
         # A comment must not end in a backslash: it would swallow the next line.
-        rows.append((name, text_id, text[:40].rstrip("\\")))
+        rows.append((name, text_id, text[:40].rstrip("\\"), unescape(text)))
 
 lines = [
     "// Generated from resources/strings.tsv by resources/text_ids.py; edit the table instead.",
@@ -34,14 +77,16 @@ lines = [
     "namespace tavrin::Text {",
     "",
 ]
-lines += [f"inline constexpr int {n} = {i}; ///< {t}" for n, i, t in rows]
+lines += [f"inline constexpr int {n} = {i}; ///< {t}" for n, i, t, _ in rows]
 lines += ["", "} // namespace tavrin::Text", ""]
-content = "\n".join(lines)
-try:
-    with open(target, encoding="utf-8") as f:
-        if f.read() == content:
-            sys.exit(0)  # unchanged: keep its time, so nothing rebuilds
-except FileNotFoundError:
-    pass
-with open(target, "w", encoding="utf-8") as f:
-    f.write(content)
+write(target, "\n".join(lines))
+
+if len(sys.argv) > 3:
+    # {id, length, text} by rising id, for a binary search.
+    entries = [
+        "// Generated from resources/strings.tsv by resources/text_ids.py; edit the table instead.",
+    ]
+    for _, text_id, _, text in sorted(rows, key=lambda row: row[1]):
+        units = len(text.encode("utf-16-le")) // 2
+        entries.append(f"{{{text_id}, {units}, u{literal(text)}}},")
+    write(sys.argv[3], "\n".join(entries) + "\n")

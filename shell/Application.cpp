@@ -195,9 +195,6 @@ void Application::startup(const QString& commandLine)
         m_unloaded = true;
         return;
     }
-    // The platform is of the family that needs no extra rights step; the settings folder
-    // stands for the program folder.
-    writeNotice();
     restorePosition();
     restoreControls(m_settings, *m_model, m_ui);
     m_options.load(m_settings, m_ui);
@@ -258,6 +255,9 @@ void Application::finishStartup()
     m_startupFinished = true;
     delete m_firstPaintWatch; // never from inside its own event filter: this runs from a timer
     m_firstPaintWatch = nullptr;
+    // The platform is of the family that needs no extra rights step; the settings folder
+    // stands for the program folder. The file lock and the read wait until the window is up.
+    writeNotice();
     m_settingsControl->ApplySettings(); // auto-hide among the rest
     m_trayAndHotkeys->install();
     m_platform.desktopSession.watchEnd([this] { shutdownWithoutQuestion(); });

@@ -30,6 +30,7 @@ private slots:
         QTest::newRow("620") << 620 << "主窗口";
         QTest::newRow("743") << 743
                              << "您添加的所有任务执行的时间均在当前时间之前，程序可能无法执行任何一项任务！";
+        QTest::newRow("741 backslash") << 741 << "\\temp";
         QTest::newRow("805") << 805 << "WenZiTiShi1";
         QTest::newRow("1250") << 1250 << "显示或隐藏悬浮窗";
         QTest::newRow("1342")

@@ -76,7 +76,8 @@ private slots:
     {
         auto app = make();
         app->startup(QString());
-        QCOMPARE(ini().ReadSettingText("注意", "注意", {}), LoadResText(Text::SettingsNoticeText));
+        // Written once the window is up, not on the way to its first paint.
+        QTRY_COMPARE(ini().ReadSettingText("注意", "注意", {}), LoadResText(Text::SettingsNoticeText));
         QCOMPARE(app->model().packedCombos(), QStringLiteral("0000005900005900000000"));
         QCOMPARE(app->model().packedTasks(), QStringLiteral("000000000000"));
         QVERIFY(!app->model().isRunActive());

@@ -401,8 +401,12 @@ private slots:
         QCOMPARE(ended, !opens);
         QCOMPARE(ui.shown, messages);
         QCOMPARE(program.mainWindow()->isVisible(), opens);
-        // 取消 ends before anything is written; a start that went on writes its notice.
-        QCOMPARE(QFile::exists(folder + QStringLiteral("tavrin.ini")), opens);
+        // 取消 ends before anything is written; a start that went on writes its notice once the
+        // window is up.
+        if (opens)
+            QTRY_VERIFY(QFile::exists(folder + QStringLiteral("tavrin.ini")));
+        else
+            QVERIFY(!QFile::exists(folder + QStringLiteral("tavrin.ini")));
         // The settings window shows the option on when the login was asked, whatever the file says.
         if (opens)
             QCOMPARE(program.options().flag(OptOpenPassword), asked);
