@@ -46,7 +46,8 @@ echo "Machine load (1-minute average) $(load) at the start, on $(nproc) cores."
 
 if [[ $parts == *startup* ]]; then
     # Milliseconds from the fork to a viewable window of the process (from the X server's
-    # events), and VmRSS (KB) 2 s later; the program and the two baselines alternate.
+    # events), VmRSS (KB) 2 s later and milliseconds from the fork to the window's first
+    # paint; the program and the two baselines alternate.
     : >"$DESKTOP_ENV_DIR/start-tavrin"
     : >"$DESKTOP_ENV_DIR/start-floor"
     : >"$DESKTOP_ENV_DIR/start-controls"
@@ -59,25 +60,34 @@ if [[ $parts == *startup* ]]; then
         "$clock" "$controls" >>"$DESKTOP_ENV_DIR/start-controls"
     done
     column() { cut -d' ' -f"$1" "$DESKTOP_ENV_DIR/start-$2"; }
-    ms_t=$(column 1 tavrin | median) ms_f=$(column 1 floor | median)
-    kb_t=$(column 2 tavrin | median) kb_f=$(column 2 floor | median)
+    megabytes() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
+    # One row: median (range) of the map, of the first paint and of the resident memory.
+    row() {
+        printf '%-18s %6s (%11s) %6s (%11s) %6s (%13s)\n' "$1" "$(column 1 "$1" | median)" \
+            "$(column 1 "$1" | range)" "$(column 3 "$1" | median)" "$(column 3 "$1" | range)" \
+            "$(megabytes "$(column 2 "$1" | median)")" "$(column 2 "$1" | range)"
+    }
+    # The ratios of the medians of one program's three figures to another's.
+    ratios() {
+        printf '%-18s %6s%14s %6s%14s %6s\n' "$1" "$(ratio "$(column 1 "$2" | median)" "$(column 1 "$3" | median)")" \
+            "" "$(ratio "$(column 3 "$2" | median)" "$(column 3 "$3" | median)")" \
+            "" "$(ratio "$(column 2 "$2" | median)" "$(column 2 "$3" | median)")"
+    }
     echo
-    echo "Start-up, fork to window mapped, and resident memory 2 s later; median (range) of $starts, interleaved."
-    echo "Floor: a bare Qt window showing one line of Chinese text. Goals: start-up <= 1.1 x, memory <= 1.3 x."
-    printf '%-10s %24s %24s\n' "" "start-up ms" "resident MB"
-    printf '%-10s %8s (%13s) %8s (%13s)\n' tavrin "$ms_t" "$(column 1 tavrin | range)" \
-        "$(awk -v k="$kb_t" 'BEGIN {printf "%.1f", k / 1024}')" "$(column 2 tavrin | range)"
-    printf '%-10s %8s (%13s) %8s (%13s)\n' floor "$ms_f" "$(column 1 floor | range)" \
-        "$(awk -v k="$kb_f" 'BEGIN {printf "%.1f", k / 1024}')" "$(column 2 floor | range)"
-    printf '%-10s %8s %16s %8s\n' ratio "$(ratio "$ms_t" "$ms_f")" "" "$(ratio "$kb_t" "$kb_f")"
+    echo "Start-up, fork to window mapped and fork to its first paint, and resident memory 2 s later;"
+    echo "median (range) of $starts, interleaved."
+    echo "Floor: a bare Qt window showing one line of Chinese text. Goals: start-up <= 1.1 x, memory <= 1.3 x;"
+    echo "the first paint (the first drawing into the window, from the X server's DAMAGE events) has no goal."
+    printf '%-18s  %-20s %-20s %s\n' "" "start-up ms" "first paint ms" "resident MB"
+    row tavrin
+    row floor
+    ratios ratio tavrin floor
     # What the main window's content costs in Qt alone, and what the program adds to it.
-    ms_c=$(column 1 controls | median) kb_c=$(column 2 controls | median)
     echo
     echo "Second baseline: a bare Qt window with the main window's controls and captions (no goal)."
-    printf '%-10s %8s (%13s) %8s (%13s)\n' controls "$ms_c" "$(column 1 controls | range)" \
-        "$(awk -v k="$kb_c" 'BEGIN {printf "%.1f", k / 1024}')" "$(column 2 controls | range)"
-    printf '%-22s %8s %20s\n' "controls / floor" "$(ratio "$ms_c" "$ms_f")" "$(ratio "$kb_c" "$kb_f")"
-    printf '%-22s %8s %20s\n' "tavrin / controls" "$(ratio "$ms_t" "$ms_c")" "$(ratio "$kb_t" "$kb_c")"
+    row controls
+    ratios "controls / floor" controls floor
+    ratios "tavrin / controls" tavrin controls
 fi
 
 [[ $parts == *methods* ]] || exit 0

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config qt6-base-dev
-    libx11-dev libxext-dev libbenchmark-dev
+    libx11-dev libxext-dev libbenchmark-dev libxcb-damage0-dev
     xvfb xauth openbox xdotool x11-utils x11-apps imagemagick fonts-wqy-microhei fonts-noto-cjk
     qt6-translations-l10n at-spi2-core gir1.2-atspi-2.0
     dbus dbus-bin python3 python3-dbus python3-gi
