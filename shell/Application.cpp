@@ -139,7 +139,7 @@ Application::Application(Platform& platform, Ui& ui, QString programFolder, cons
         *m_model, *m_window, *m_windows, [this] { applyAutoHide(); }});
     m_dock = std::make_unique<MainWindowDock>(*m_window, m_options, platform.desktopSession);
     m_effects = std::make_unique<MainWindowEffects>(*m_window, *m_dock);
-    endAtOnce = [] { std::_Exit(0); };
+    endAtOnce = [](int status) { std::_Exit(status); };
     connectMainWindow();
 }
 
@@ -191,13 +191,15 @@ void Application::startup(const QString& commandLine)
     if (m_cpu.InitCpuCounters())
         m_cpu.CollectCpuCounters();
     if (!passLogin()) {
-        endAtOnce();
         m_unloaded = true;
+        // A store that cannot be trusted is a failed start; 取消 is the user's own choice.
+        endAtOnce(m_passwords.refusal().isEmpty() ? 0 : 1);
         return;
     }
     restorePosition();
     restoreControls(m_settings, *m_model, m_ui);
     m_options.load(m_settings, m_ui);
+    m_restored = true;
     if (m_loginAsked)
         m_options.OptionFlags[OptOpenPassword] = 1;
 
@@ -360,7 +362,10 @@ bool Application::unloadMainWindow()
     if (m_window->isMinimized())
         m_window->showNormal();
     m_trayAndHotkeys->tray().TrayRemove();
-    writeNotice();
+    // Ended before the window was restored (a log-out during the login): what it shows now is
+    // not what the file holds, and saving it would wipe the user's settings.
+    if (m_restored)
+        writeNotice();
     m_floating->unload();
     // Not when the system asked us to end: it waits for nobody's effect.
     const bool effect = m_askBeforeExit && m_options.flag(OptStartExitEffect) && m_window->isVisible();
@@ -369,7 +374,8 @@ bool Application::unloadMainWindow()
     else
         m_window->hide();
     m_window->stopTitleTimer();
-    saveMainWindow();
+    if (m_restored)
+        saveMainWindow();
     m_trayAndHotkeys->unregisterHotkeys();
     m_cpu.CloseCpuCounters();
     // The program ends once control is back in the event loop and the effect is through,

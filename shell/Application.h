@@ -75,9 +75,9 @@ public:
     const Options& options() const { return m_options; }
     /// The open-program password and the login marker.
     PasswordStore& passwords() { return m_passwords; }
-    /// 取消 in the login window: the program ends at once, with nothing saved and no
-    /// shut-down (tests put a recorder here).
-    std::function<void()> endAtOnce;
+    /// 取消 in the login window, or a password store that cannot be trusted: the program ends
+    /// at once with \a status, with nothing saved and no shut-down (tests put a recorder here).
+    std::function<void(int status)> endAtOnce;
     ListContext& lists() { return m_lists; }
     TimingRun& run() { return *m_run; }
     MainWindowModel& model() { return *m_model; }
@@ -147,6 +147,8 @@ private:
     std::unique_ptr<MainWindowDock> m_dock;
     std::unique_ptr<MainWindowEffects> m_effects;
     bool m_unloaded = false;
+    /// The main window holds what the settings file says: only then does the shut-down save it.
+    bool m_restored = false;
     bool m_startupFinished = false;
     bool m_loginAsked = false;
     QObject* m_firstPaintWatch = nullptr;

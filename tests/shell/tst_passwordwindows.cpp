@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -380,8 +381,8 @@ private slots:
         Platform platform = fake.platform();
         ScriptedUi ui;
         Application program(platform, ui, folder, QStringLiteral("tavrin.ini"));
-        bool ended = false;
-        program.endAtOnce = [&ended] { ended = true; };
+        int ended = -1;
+        program.endAtOnce = [&ended](int status) { ended = status; };
         const bool asked = store.endsWith("marker");
         if (asked) {
             whenModal([typed](QWidget* window) {
@@ -398,7 +399,7 @@ private slots:
             });
         }
         program.startup(QString());
-        QCOMPARE(ended, !opens);
+        QCOMPARE(ended, opens ? -1 : 0); // 取消 is no failure
         QCOMPARE(ui.shown, messages);
         QCOMPARE(program.mainWindow()->isVisible(), opens);
         // 取消 ends before anything is written; a start that went on writes its notice once the
@@ -410,6 +411,38 @@ private slots:
         // The settings window shows the option on when the login was asked, whatever the file says.
         if (opens)
             QCOMPARE(program.options().flag(OptOpenPassword), asked);
+    }
+
+    void anEndDuringTheLoginLeavesTheSettingsAsTheyWere()
+    {
+        // What a log-out sends while the login waits: the window was never restored, so the
+        // shut-down must not save it over the user's settings.
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        PasswordStore saved(folder + PasswordStore::fileName());
+        saved.load();
+        saved.savePassword(QStringLiteral("pw"));
+        saved.setLoginMarker(true);
+        const QByteArray before = QStringEncoder("GB18030").encode(
+            QStringLiteral("[主窗口]\r\n左边距=3000\r\n上边距=2400\r\n计时方式=3\r\n"));
+        QFile settings(folder + QStringLiteral("tavrin.ini"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(before);
+        settings.close();
+        FakePlatform fake;
+        Platform platform = fake.platform();
+        ScriptedUi ui;
+        Application program(platform, ui, folder, QStringLiteral("tavrin.ini"));
+        int ended = -1;
+        program.endAtOnce = [&ended](int status) { ended = status; };
+        whenModal([&program](QWidget* window) {
+            QVERIFY(qobject_cast<FrmDl*>(window));
+            program.endOnRequest();
+        });
+        program.startup(QString());
+        QCOMPARE(ended, 0);
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QCOMPARE(settings.readAll(), before);
     }
 
     void aStoreNotOfOurMakingKeepsTheProgramClosed()
@@ -425,10 +458,10 @@ private slots:
         Platform platform = fake.platform();
         ScriptedUi ui;
         Application program(platform, ui, folder, QStringLiteral("tavrin.ini"));
-        bool ended = false;
-        program.endAtOnce = [&ended] { ended = true; };
+        int ended = -1;
+        program.endAtOnce = [&ended](int status) { ended = status; };
         program.startup(QString());
-        QVERIFY(ended);
+        QCOMPARE(ended, 1);
         QCOMPARE(ui.shown.size(), 1);
         QVERIFY(ui.shown[0].contains(file.fileName()));
         QVERIFY(!program.mainWindow()->isVisible());
