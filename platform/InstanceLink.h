@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tavrin {
 
 /// What a timing run is doing, as the control interface reports it.
@@ -35,8 +37,11 @@ public:
     /// \a task is a task's name as the command line writes it.
     virtual QString runTaskNow(const QString& task) = 0;
     virtual QString postpone(qint64 seconds) = 0;
+    /// Called once with the refusal, or with an empty text when the request was taken.
+    using Answer = std::function<void(const QString& refusal)>;
     /// A second start of the program: its command line, or empty to bring the window forward.
-    virtual QString activate(const QString& commandLine) = 0;
+    /// The answer may come later: a start made while the program is still starting waits.
+    virtual void activate(const QString& commandLine, Answer answer) = 0;
 };
 
 /// The one instance of the program in the user's session, and its control interface.

@@ -10,6 +10,7 @@
 # and desktop_down ends exactly those processes. Nothing here changes the caller's shell
 # options; every function reports failure by its return status.
 
+_DE_HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 DESKTOP_ENV_MOCKS_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/system/mocks" && pwd)"
 
 # Sourcing again while an environment is up must not forget what it started.
@@ -98,13 +99,18 @@ _de_name_free() {
     [[ $out == *false* ]]
 }
 
-# Starts a bus with the session configuration (which lets any client own any name) on a
-# socket in our folder and exports its address as VAR. A child of this shell rather than a
-# forked daemon, so it is ours to wait for and never left to whoever adopts orphans.
+# Starts a bus with our own configuration (the session's rules, which let any client own any
+# name, and services only from a folder of ours, none of the machine's) on a socket in our
+# folder and exports its address as VAR. A child of this shell rather than a forked daemon, so
+# it is ours to wait for and never left to whoever adopts orphans.
 _de_start_bus() {
     local name=$1 var=$2 pid
     local log=$DESKTOP_ENV_DIR/$name-bus.log file=$DESKTOP_ENV_DIR/$name-bus.address
-    dbus-daemon --session --nofork --nopidfile --address="unix:path=$DESKTOP_ENV_DIR/$name-bus.socket" \
+    local services=$DESKTOP_ENV_DIR/$name-bus-services config=$DESKTOP_ENV_DIR/$name-bus.conf
+    mkdir -p "$services"
+    sed "s|@SERVICE_DIR@|$services|" "$_DE_HERE/private-bus.conf" >"$config" || return 1
+    dbus-daemon --config-file="$config" --nofork --nopidfile \
+        --address="unix:path=$DESKTOP_ENV_DIR/$name-bus.socket" \
         --print-address=3 3>"$file" >"$log" 2>&1 &
     pid=$!
     _de_track "$pid"

@@ -11,12 +11,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace tavrin {
 
 RemoteControl::RemoteControl(Application& program, InstanceLink& link,
-                             std::function<void(QStringList*)> capture, QObject* parent)
-    : QObject(parent), m_program(program), m_link(link), m_capture(std::move(capture))
+                             std::function<void(QStringList*)> capture, std::chrono::milliseconds holdLimit,
+                             QObject* parent)
+    : QObject(parent), m_program(program), m_link(link), m_capture(std::move(capture)), m_holdLimit(holdLimit)
 {
     m_pending.setSingleShot(true);
     connect(&m_pending, &QTimer::timeout, this, &RemoteControl::sendReport);
@@ -35,9 +37,14 @@ QString RemoteControl::refusal() const
         return LoadResText(Text::ControlStarting);
     if (passwordOn())
         return LoadResText(Text::ControlPasswordOn);
-    if (m_program.windows().ModalOpen())
+    if (waitingForUser())
         return LoadResText(Text::ControlWindowOpen);
     return {};
+}
+
+bool RemoteControl::waitingForUser() const
+{
+    return m_activating || m_program.windows().ModalOpen();
 }
 
 RunReport RemoteControl::status()
@@ -116,25 +123,78 @@ QString RemoteControl::postpone(qint64 seconds)
     return m_program.run().postpone(seconds);
 }
 
-QString RemoteControl::activate(const QString& commandLine)
+void RemoteControl::setReady()
 {
-    if (!m_ready)
-        return LoadResText(Text::ControlStarting);
-    if (m_program.windows().ModalOpen() && !commandLine.trimmed().isEmpty())
-        return LoadResText(Text::ControlWindowOpen);
-    // The second start is the user's own: with the open-program password on, the password
-    // is asked here, as that start would have asked it, before anything is done.
-    QTimer::singleShot(0, this, [this, commandLine] {
-        if (m_program.isUnloaded() || (passwordOn() && askPassword && !askPassword()))
-            return;
-        if (commandLine.trimmed().isEmpty()) {
+    m_ready = true;
+    // Made while the login was asked: the password just given covers them.
+    for (Held& held : std::exchange(m_held, {})) {
+        queueActivation({held.commandLine, false});
+        held.answer({});
+    }
+}
+
+void RemoteControl::activate(const QString& commandLine, Answer answer)
+{
+    if (m_ready) {
+        answer(takeActivation(commandLine));
+        return;
+    }
+    // Still starting, perhaps at the login: the start waits for it rather than being lost.
+    const quint64 id = ++m_heldCount;
+    m_held.push_back({id, commandLine, std::move(answer)});
+    QTimer::singleShot(m_holdLimit, this, [this, id] { giveUpHeld(id); });
+}
+
+void RemoteControl::giveUpHeld(quint64 id)
+{
+    const auto held = std::find_if(m_held.begin(), m_held.end(), [id](const Held& h) { return h.id == id; });
+    if (held == m_held.end())
+        return;
+    const Answer answer = std::move(held->answer);
+    m_held.erase(held);
+    answer(LoadResText(Text::ControlStartTimedOut));
+}
+
+QString RemoteControl::takeActivation(const QString& commandLine)
+{
+    if (waitingForUser()) {
+        if (!commandLine.trimmed().isEmpty())
+            return LoadResText(Text::ControlWindowOpen);
+        // The start is the user looking for the program: the window that waits is what to show.
+        m_program.windows().raiseModalWindow();
+        return {};
+    }
+    queueActivation({commandLine, true});
+    return {};
+}
+
+void RemoteControl::queueActivation(const Activation& activation)
+{
+    m_activations.push_back(activation);
+    if (m_activating)
+        return; // the running turn takes it
+    m_activating = true;
+    // The caller has its answer before anything here waits for the user.
+    QTimer::singleShot(0, this, &RemoteControl::runActivations);
+}
+
+void RemoteControl::runActivations()
+{
+    // The second start is the user's own: with the open-program password on, the password is
+    // asked here, as that start would have asked it, before anything is done.
+    while (!m_activations.empty()) {
+        const Activation next = m_activations.front();
+        m_activations.pop_front();
+        if (m_program.isUnloaded() || (next.askPassword && passwordOn() && askPassword && !askPassword()))
+            continue;
+        if (next.commandLine.trimmed().isEmpty()) {
             if (showMainWindow)
                 showMainWindow();
         } else if (applyCommandLine) {
-            applyCommandLine(commandLine);
+            applyCommandLine(next.commandLine);
         }
-    });
-    return {};
+    }
+    m_activating = false;
 }
 
 void RemoteControl::runChanged()

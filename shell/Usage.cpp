@@ -8,7 +8,7 @@ std::optional<QString> infoText(const QStringList& arguments, const QString& ver
 {
     if (arguments.size() != 1)
         return std::nullopt;
-    if (arguments.front() == QLatin1String("--help"))
+    if (arguments.front() == QLatin1String("--help") || arguments.front() == QLatin1String("-h"))
         return LoadResText(Text::CommandUsage) + u'\n';
     if (arguments.front() == QLatin1String("--version"))
         return LoadResText(Text::VersionLine).arg(version) + u'\n';

@@ -45,6 +45,22 @@ void WindowFactory::openWindow(Ui::Window window)
     dialog->exec();
 }
 
+bool WindowFactory::ModalOpen() const
+{
+    // Message boxes and the login window are not opened here, yet wait for the user as well.
+    return m_ModalOpen || QApplication::activeModalWidget();
+}
+
+bool WindowFactory::raiseModalWindow()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    modal->raise();
+    modal->activateWindow();
+    return true;
+}
+
 QWidget* WindowFactory::modalOwner() const
 {
     // A window opened from inside a modal window (an entry's reminder from the schedule)

@@ -30,7 +30,8 @@ public:
     WindowFactory(const WindowFactory&) = delete;
     WindowFactory& operator=(const WindowFactory&) = delete;
 
-    bool ModalOpen() const override { return m_ModalOpen; }
+    bool ModalOpen() const override;
+    bool raiseModalWindow() override;
     void openWindow(Ui::Window window) override;
 
     /// The prompt before tasks run, which counts as a modal window while it is open.

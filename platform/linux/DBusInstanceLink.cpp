@@ -90,8 +90,13 @@ void DBusControlObject::Postpone(uint seconds)
 
 void DBusControlObject::Activate(const QString& commandLine)
 {
-    if (fromOwnAccount())
-        answer(m_requests.activate(commandLine));
+    if (!fromOwnAccount())
+        return;
+    // The answer may wait for the program's start-up; the caller waits for it meanwhile.
+    setDelayedReply(true);
+    m_requests.activate(commandLine, [call = message(), bus = connection()](const QString& refusal) mutable {
+        bus.send(refusal.isEmpty() ? call.createReply() : call.createErrorReply(RefusedError, refusal));
+    });
 }
 
 void DBusControlObject::report(const RunReport& r)
@@ -122,14 +127,32 @@ InstanceLink::Claim DBusInstanceLink::claim()
     return reply.value() == QDBusConnectionInterface::ServiceRegistered ? Claim::First : Claim::Running;
 }
 
+namespace {
+
+QString handOverFailure(const QDBusMessage& reply)
+{
+    // The bus speaks English to programmers; the user reads what it means for the start.
+    if (reply.errorName() == RefusedError)
+        return reply.errorMessage();
+    const QDBusError::ErrorType type = QDBusError(reply).type();
+    if (type == QDBusError::AccessDenied)
+        return LoadResText(Text::ControlOtherAccount);
+    if (type == QDBusError::NoReply || type == QDBusError::Timeout || type == QDBusError::TimedOut)
+        return LoadResText(Text::HandOverNoReply);
+    return LoadResText(Text::HandOverNoConnection);
+}
+
+} // namespace
+
 ActionResult DBusInstanceLink::handOver(const QString& commandLine)
 {
     QDBusMessage call =
         QDBusMessage::createMethodCall(ServiceName, ObjectPath, Interface, QStringLiteral("Activate"));
     call << commandLine;
-    // The instance that took the name may still be putting its object on the bus.
+    // The instance that took the name may still be putting its object on the bus, and holds
+    // the start while it is starting itself (at most two minutes, the login included).
     for (int attempt = 0;; ++attempt) {
-        const QDBusMessage reply = sessionBus().call(call, QDBus::Block, 10000);
+        const QDBusMessage reply = sessionBus().call(call, QDBus::Block, 150000);
         if (reply.type() != QDBusMessage::ErrorMessage)
             return ActionResult::success();
         const bool notYet = reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownObject") ||
@@ -137,8 +160,7 @@ ActionResult DBusInstanceLink::handOver(const QString& commandLine)
         if (!notYet || attempt >= 50) {
             qCWarning(lcShell) << "Handing over to the running instance failed:" << reply.errorName()
                                << reply.errorMessage();
-            return ActionResult::failure(reply.errorMessage().isEmpty() ? reply.errorName()
-                                                                        : reply.errorMessage());
+            return ActionResult::failure(handOverFailure(reply));
         }
         QThread::msleep(100);
     }

@@ -1,5 +1,6 @@
 #include "core/Types.h"
 #include "shell/CommandLine.h"
+#include "shell/Usage.h"
 
 #include <QTest>
 
@@ -77,6 +78,30 @@ private slots:
         QCOMPARE(c.method, method);
         QCOMPARE(c.fields, fields);
         QCOMPARE(c.letters, letters);
+    }
+
+    void helpAndVersionAreAnsweredBeforeAnyWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("starts");
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << QStringLiteral("用法：tavrin");
+        QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << QStringLiteral("用法：tavrin");
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << QStringLiteral("Tavrin 9.8");
+        // Anything else is the program's own command line.
+        QTest::newRow("-h with more") << QStringList{QStringLiteral("-h"), QStringLiteral("x")} << QString();
+        QTest::newRow("-H") << QStringList{QStringLiteral("-H")} << QString();
+        QTest::newRow("a task") << QStringList{QStringLiteral("锁定")} << QString();
+        QTest::newRow("none") << QStringList() << QString();
+    }
+
+    void helpAndVersionAreAnsweredBeforeAnyWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, starts);
+        const std::optional<QString> text = infoText(arguments, QStringLiteral("9.8.7"));
+        QCOMPARE(text.has_value(), !starts.isEmpty());
+        if (text)
+            QVERIFY2(text->startsWith(starts), qPrintable(*text));
     }
 };
 

@@ -8,12 +8,14 @@
 #include "timing/TimingRun.h"
 
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 using namespace tavrin;
 
@@ -44,6 +46,14 @@ private:
     // What the program said while a request ran, as the real notices would be captured.
     QStringList* m_sink = nullptr;
     qsizetype m_shownBefore = 0;
+
+    /// A second start's answer, which a ready program gives at once.
+    QString activateNow(const QString& line)
+    {
+        std::optional<QString> answer;
+        m_remote->activate(line, [&answer](const QString& refusal) { answer = refusal; });
+        return answer.value_or(QStringLiteral("(no answer)"));
+    }
 
     void capture(QStringList* sink)
     {
@@ -145,21 +155,71 @@ private slots:
         QVERIFY(m_app->passwords().setLoginMarker(true));
         int asked = 0;
         QStringList applied;
-        m_remote->askPassword = [&asked] { return ++asked > 1; }; // wrong first, right next
+        QStringList duringLogin;
+        m_remote->askPassword = [&] {
+            // Further starts while the login waits open no second login window.
+            duringLogin << activateNow(QString()) << activateNow(QStringLiteral("锁定"));
+            return ++asked > 1; // wrong first, right next
+        };
         m_remote->applyCommandLine = [&applied](const QString& line) { applied << line; };
-        QCOMPARE(m_remote->activate(QStringLiteral("锁定 倒计时 0,10,0")), QString());
+        QCOMPARE(activateNow(QStringLiteral("锁定 倒计时 0,10,0")), QString());
         QTRY_COMPARE(asked, 1);
         QCOMPARE(applied, QStringList());
-        QCOMPARE(m_remote->activate(QStringLiteral("锁定 倒计时 0,10,0")), QString());
+        QCOMPARE(duringLogin, (QStringList{QString(), LoadResText(Text::ControlWindowOpen)}));
+        QCOMPARE(activateNow(QStringLiteral("锁定 倒计时 0,10,0")), QString());
         QTRY_COMPARE(applied, QStringList{QStringLiteral("锁定 倒计时 0,10,0")});
+        QCOMPARE(asked, 2);
     }
 
-    void notReadyUntilTheStartUpIsThrough()
+    void aMessageBoxHoldsRequestsAsAWindowDoes()
+    {
+        QStringList shown;
+        m_remote->showMainWindow = [&shown] { shown << QStringLiteral("main"); };
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Tavrin"), QStringLiteral("..."), QMessageBox::Ok);
+        QStringList answers;
+        QTimer::singleShot(0, &box, [&] {
+            answers << m_remote->start(QStringLiteral("锁定 倒计时 0,10,0")) << m_remote->cancel()
+                    << activateNow(QStringLiteral("锁定 倒计时 0,10,0")) << activateNow(QString());
+            box.done(QMessageBox::Ok);
+        });
+        box.exec();
+        const QString open = LoadResText(Text::ControlWindowOpen);
+        QCOMPARE(answers, (QStringList{open, open, open, QString()}));
+        QTest::qWait(50);
+        QCOMPARE(shown, QStringList()); // the box came forward, not the main window behind it
+        QVERIFY(!m_app->run().isActive());
+    }
+
+    void aSecondStartDuringTheStartUpWaitsForIt()
     {
         RemoteControl early(*m_app, m_link, [](QStringList*) {});
+        QStringList applied;
+        early.applyCommandLine = [&applied](const QString& line) { applied << line; };
+        early.askPassword = [] { return false; }; // the login at start covers it
         QCOMPARE(early.start(QStringLiteral("锁定")), LoadResText(Text::ControlStarting));
-        QCOMPARE(early.activate(QString()), LoadResText(Text::ControlStarting));
-        QVERIFY(!early.status().active);
+        QStringList answers;
+        const auto record = [&answers](const QString& refusal) { answers << refusal; };
+        early.activate(QStringLiteral("锁定 倒计时 0,10,0"), record);
+        early.activate(QStringLiteral("推迟 10"), record);
+        QTest::qWait(50);
+        QCOMPARE(answers, QStringList());
+        early.setReady();
+        QCOMPARE(answers, (QStringList{QString(), QString()}));
+        QTRY_COMPARE(applied, (QStringList{QStringLiteral("锁定 倒计时 0,10,0"), QStringLiteral("推迟 10")}));
+    }
+
+    void aStartHeldTooLongIsRefusedInWords()
+    {
+        RemoteControl early(*m_app, m_link, [](QStringList*) {}, std::chrono::milliseconds(20));
+        QStringList applied;
+        early.applyCommandLine = [&applied](const QString& line) { applied << line; };
+        QStringList answers;
+        early.activate(QStringLiteral("锁定 倒计时 0,10,0"), [&answers](const QString& r) { answers << r; });
+        QTRY_COMPARE(answers, QStringList{LoadResText(Text::ControlStartTimedOut)});
+        early.setReady();
+        QTest::qWait(50);
+        QCOMPARE(applied, QStringList()); // refused is refused: it never runs later
+        QCOMPARE(answers.size(), 1);
     }
 
     void reportsAtMostOnceASecond()

@@ -92,7 +92,23 @@ for sleeping in true false; do
         --method org.freedesktop.login1.MockControl.EmitPrepareForSleep "$sleeping" >/dev/null
 done
 check "after a sleep the run goes on" wait_until 5 output_matches "^\(true, '倒计时', (int64 )?5[0-9][0-9], " status
-answer Cancel >/dev/null
+# A message box waits for the user: the requests are answered as for any window that waits.
+read -r x y < <(a11y_centre "退出(R)")
+xdotool mousemove "$x" "$y" click 1
+box_up() { a11y_dump 2>/dev/null | grep -q $'^alert\t'; }
+check "退出 during a run asks in a box" wait_until 10 box_up
+check "Start is refused while the box waits" output_matches 'Refused.*正在等待一个窗口关闭' answer Start '锁定 倒计时 0,0,5'
+check "  so is Cancel" output_matches 'Refused.*正在等待一个窗口关闭' answer Cancel
+check "  and a second start with a command line" output_matches 'Refused.*正在等待一个窗口关闭' answer Activate '锁定 倒计时 0,0,5'
+"$tavrin" >>"$DESKTOP_ENV_DIR/second.out" 2>&1 && code=0 || code=$?
+check "a bare second start ends with 0" test "$code" -eq 0
+sleep 1
+check "  and stacks no second box" test "$(a11y_dump 2>/dev/null | grep -c $'^alert\t')" -eq 1
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Tavrin$' | tail -1)" 2>/dev/null || true
+keys Escape
+box_gone() { ! box_up; }
+check "the box's 取消 keeps the run" wait_until 10 box_gone
+check "  and the requests are answered again" output_matches '^\(\)$' control Cancel
 kill "$first"
 check "the first instance ends on request" wait_gone "$first" 15
 

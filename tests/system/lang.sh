@@ -17,9 +17,10 @@ a11y_up
 export HOME=$DESKTOP_ENV_DIR/home XDG_CONFIG_HOME=$DESKTOP_ENV_DIR/home/.config LANG=C.UTF-8
 mkdir -p "$HOME"
 
-help_text() { env -u DISPLAY "$tavrin" --help; }
+help_text() { env -u DISPLAY -u WAYLAND_DISPLAY "$tavrin" --help; }
 check "--help without a display prints the Chinese usage" grep -q '^用法：tavrin' <(help_text)
 check "  with an example of a countdown" grep -q 'tavrin 关机 倒计时 1,30,0' <(help_text)
+check "-h is --help" cmp <(help_text) <(env -u DISPLAY -u WAYLAND_DISPLAY "$tavrin" -h)
 check "--version prints the version" grep -Eq '^Tavrin [0-9]+\.[0-9]+' <(env -u DISPLAY "$tavrin" --version)
 
 # No English text of Qt's own among the widgets shown.

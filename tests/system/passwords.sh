@@ -2,7 +2,9 @@
 # The login at start on the real binary: with a password set and the login asked, the program
 # shows only its login window; a wrong password is told and the window stays, the right one
 # opens the main window; 取消 (Esc) ends the program at once and leaves the settings file as
-# it was, byte for byte.
+# it was, byte for byte, and so does a log-out (SIGTERM) while the login or the refusal of a
+# damaged store waits. Second starts made while the login waits open no second login window;
+# one with a command line waits for the login, then runs.
 # Usage: passwords.sh TAVRIN_BINARY PASSWORD_STORE_TOOL
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -64,5 +66,67 @@ wait "$pid" && code=0 || code=$?
 check "with exit status 0" test "$code" -eq 0
 check "the settings file is as it was" cmp "$folder/tavrin.ini" "$DESKTOP_ENV_DIR/tavrin.ini.before"
 check "no window of the program is left" test -z "$(window_of Tavrin)"
+
+second() { # ARGS...: a second start, in the background; its status lands in second.status
+    (XDG_CONFIG_HOME=$config "$tavrin" "$@" >>"$DESKTOP_ENV_DIR/second.out" 2>&1 && echo 0 || echo $?) \
+        >"$DESKTOP_ENV_DIR/second.status" &
+    desktop_track "$!"
+}
+status() {
+    gdbus call --session --dest org.example.Tavrin --object-path /org/example/Tavrin \
+        --method org.example.Tavrin.Control.Status 2>&1
+}
+
+# A log-out while the login waits: nothing of the window, never restored, is saved.
+cp "$folder/tavrin.ini" "$DESKTOP_ENV_DIR/tavrin.ini.before"
+start
+check "the login window shows before a log-out" wait_until 15 login_up
+kill -TERM "$pid"
+check "SIGTERM ends the program during the login" wait_gone "$pid" 10
+wait "$pid" && code=0 || code=$?
+check "  with exit status 0" test "$code" -eq 0
+check "  and the settings file as it was" cmp "$folder/tavrin.ini" "$DESKTOP_ENV_DIR/tavrin.ini.before"
+
+# Second starts while the login of the first waits.
+start
+check "the login window shows before second starts" wait_until 15 login_up
+for _ in 1 2 3; do second; done
+second 锁定 倒计时 0,10,0
+sleep 2
+check "three bare second starts open no second login window" windows_named "Tavrin 登录" 1
+check "the second start with a command line waits" test ! -s "$DESKTOP_ENV_DIR/second.status"
+xdotool windowactivate --sync "$(window_of "Tavrin 登录")"
+xdotool type --delay 60 'Pass word-42'
+keys Return
+check "after the login its command runs" \
+    wait_until 15 output_matches "^\(true, '倒计时', (int64 )?59[0-9], (int64 )?[0-9]+, \['锁定'\]\)" status
+check "  and the second start ended with 0" wait_until 10 grep -qx 0 "$DESKTOP_ENV_DIR/second.status"
+check "  with no login window left" test -z "$(window_of "Tavrin 登录")"
+# Now ready, with the password on: a bare second start asks it, a further one only raises it.
+for _ in 1 2 3; do second; done
+check "a bare second start asks the password" wait_until 15 login_up
+sleep 2
+check "  in one login window however often the program is started" windows_named "Tavrin 登录" 1
+kill "$pid"
+check "ends on request" wait_gone "$pid" 15
+
+# A store the program did not write: the start is refused with status 1, and a log-out while
+# the refusal waits changes nothing.
+chmod 644 "$folder/tavrin.password"
+cp "$folder/tavrin.ini" "$DESKTOP_ENV_DIR/tavrin.ini.before"
+refused_up() { output_matches 'tavrin\.password' a11y_dump; }
+start
+check "a damaged store is refused in a box" wait_until 15 refused_up
+kill -TERM "$pid"
+check "SIGTERM ends the program during the refusal" wait_gone "$pid" 10
+check "  with the settings file as it was" cmp "$folder/tavrin.ini" "$DESKTOP_ENV_DIR/tavrin.ini.before"
+start
+check "the refusal shows again" wait_until 15 refused_up
+xdotool windowactivate --sync "$(window_of Tavrin)" 2>/dev/null || true
+keys Return
+check "its OK ends the program" wait_gone "$pid" 10
+wait "$pid" && code=0 || code=$?
+check "  with exit status 1" test "$code" -eq 1
+check "  and the settings file as it was" cmp "$folder/tavrin.ini" "$DESKTOP_ENV_DIR/tavrin.ini.before"
 
 testlib_done
