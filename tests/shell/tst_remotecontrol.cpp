@@ -151,6 +151,8 @@ private slots:
 
     void aSecondStartAsksThePasswordFirst()
     {
+        // Applying the settings at the end of the start-up would take the marker away again.
+        QTRY_VERIFY(m_app->isStartupFinished());
         QVERIFY(m_app->passwords().savePassword(QStringLiteral("secret-1")));
         QVERIFY(m_app->passwords().setLoginMarker(true));
         int asked = 0;
