@@ -450,15 +450,15 @@ private slots:
         }
         beforeRename = nullptr;
         const OnDisk after = onDisk(b);
-        QCOMPARE(replacements, 1);
-        QCOMPARE(after.marker, after.flags[OptOpenPassword] == u'1');
-        QCOMPARE(after.marker, !passwordBefore && !restore);
         for (const OnDisk& state : std::as_const(killedAt)) {
             QVERIFY2(state.flags == before.flags || state.flags == after.flags, qPrintable(state.flags));
             QVERIFY2(state.choices == before.choices || state.choices == after.choices,
                      qPrintable(state.choices));
             QVERIFY(state.marker || state.flags[OptOpenPassword] == u'0');
         }
+        QCOMPARE(replacements, 1);
+        QCOMPARE(after.marker, after.flags[OptOpenPassword] == u'1');
+        QCOMPARE(after.marker, !passwordBefore && !restore);
     }
 
     void soundRowsPlayStopAndAdd()
