@@ -156,6 +156,10 @@ stop_tavrin
 # 5. The wheel over a list that has not the keyboard scrolls the page and leaves the list alone;
 #    once the keyboard is on the list, the wheel turns it. The password window, confirmed after
 #    "密码更改成功！", hands the keyboard back to the settings window, every time.
+focused_is() {
+    local focused
+    focused=$(a11y_focused 2>/dev/null) && [[ ${focused#*$'\t'} == "$1" ]]
+}
 # The list's centre is above the height Y on the screen.
 list_above() {
     local x y
@@ -173,7 +177,11 @@ keys shift+Tab
 read -r x y < <(a11y_centre 显示/隐藏主窗口)
 xdotool mousemove "$x" "$y" click 5
 check "the list with the keyboard on it takes the wheel" wait_until 5 a11y_has "combo box" 关机
-at 打开程序时需要密码; keys space
+# The password's box "启用" comes just before the opacity bars, its 设置(&B)... still disabled.
+at 主窗口透明度
+keys shift+Tab
+check "  back one, the password's box" focused_is 启用
+keys space
 for try in 1 2 3; do
     keys alt+b
     check "设置(&B)... opens the password window ($try)" wait_until 10 active_is 设置密码
