@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,25 @@ bool fail(QString* reason, const QString& text)
 int lastError()
 {
     return errno != 0 ? errno : EACCES;
+}
+
+/// Whether \a entry is "<name>." followed by the six characters mkstemp and QSaveFile put in
+/// place of XXXXXX.
+bool isTemporaryOf(const QString& entry, const QString& name)
+{
+    constexpr int RandomChars = 6;
+    if (entry.size() != name.size() + 1 + RandomChars || !entry.startsWith(name + u'.'))
+        return false;
+    return std::all_of(entry.end() - RandomChars, entry.end(),
+                       [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+}
+
+/// A regular file owned by this user: nothing else is ours to remove.
+bool isOwnRegularFile(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           st.st_uid == ::geteuid();
 }
 
 } // namespace
@@ -75,6 +95,35 @@ bool writeFileAtomically(const QString& path, const QByteArray& content, QString
         return fail(reason, fileErrorText(error));
     }
     return true;
+}
+
+QStringList removeLeftoverTemporaries(const QString& folder, const QStringList& names)
+{
+    QStringList removed;
+    const QDir dir(folder);
+    if (!dir.exists())
+        return removed;
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        QStringList found;
+        for (const QString& entry : entries) {
+            if (isTemporaryOf(entry, name))
+                found << entry;
+        }
+        if (found.isEmpty())
+            continue;
+        // A writer holds the lock from its temporary file until the rename.
+        const FileLock lock(dir.filePath(name));
+        for (const QString& entry : std::as_const(found)) {
+            const QString path = dir.filePath(entry);
+            if (isOwnRegularFile(path) && QFile::remove(path))
+                removed << entry;
+        }
+    }
+    if (!removed.isEmpty())
+        qCInfo(lcFiles) << "Removed" << removed.size() << "temporary files left by an earlier run in"
+                        << folder;
+    return removed;
 }
 
 } // namespace tavrin

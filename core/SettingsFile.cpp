@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QtGlobal>
 
+#include <utility>
+
 namespace tavrin {
 
 namespace {
@@ -245,6 +247,15 @@ bool SettingsFile::WriteSetting(const QString& section, const std::optional<QStr
         }
     }
 
+    m_pending.append({section, key, value});
+    return m_batchDepth > 0 || flush();
+}
+
+bool SettingsFile::flush()
+{
+    const QList<PendingWrite> pending = std::exchange(m_pending, {});
+    if (pending.isEmpty())
+        return true;
     // Read, change and replace under one lock, so another instance's write in between is
     // not lost.
     const FileLock lock(m_path);
@@ -256,7 +267,10 @@ bool SettingsFile::WriteSetting(const QString& section, const std::optional<QStr
         reportWriteFailure(failure);
         return false;
     }
-    if (!editLines(*lines, toGb18030(section), key, value))
+    bool changed = false;
+    for (const PendingWrite& write : pending)
+        changed = editLines(*lines, toGb18030(write.section), write.key, write.value) || changed;
+    if (!changed)
         return true;
     QByteArray content;
     for (const QByteArray& l : *lines)
@@ -282,9 +296,11 @@ void SettingsFile::reportWriteFailure(const QString& reason)
 std::optional<QByteArray> SettingsFile::rawValue(const QString& section, const QString& key) const
 {
     QString failure;
-    const QList<QByteArray> lines = readLines(&failure).value_or(QList<QByteArray>{});
+    QList<QByteArray> lines = readLines(&failure).value_or(QList<QByteArray>{});
     if (!failure.isEmpty())
         qCWarning(lcSettings) << "Cannot read the settings file" << m_path << ", using defaults:" << failure;
+    for (const PendingWrite& write : m_pending) // a batch's writes, as they will be
+        editLines(lines, toGb18030(write.section), write.key, write.value);
     const SectionRange range = findSection(lines, toGb18030(section));
     if (range.header < 0)
         return std::nullopt;

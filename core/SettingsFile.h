@@ -71,7 +71,34 @@ public:
     /// Whether the last write reached the disk (for diagnostics and tests only).
     bool lastWriteOk() const { return m_lastWriteOk; }
 
+    /// While a batch lives, the writes through this file are collected (each still checked
+    /// for line breaks) and every read sees them; when the outermost batch ends they replace
+    /// the file once, under the lock, on top of what the file holds then, so another
+    /// instance's keys stay. A kill before that leaves the file as it was.
+    class Batch final {
+    public:
+        explicit Batch(SettingsFile& file) : m_file(file) { ++m_file.m_batchDepth; }
+        ~Batch()
+        {
+            if (--m_file.m_batchDepth == 0)
+                m_file.flush();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SettingsFile& m_file;
+    };
+
 private:
+    struct PendingWrite {
+        QString section;
+        std::optional<QString> key;
+        std::optional<QString> value;
+    };
+
+    /// Puts the pending writes into the file in one replacement; false when that failed.
+    bool flush();
     std::optional<QByteArray> rawValue(const QString& section, const QString& key) const;
     /// The file's lines; nothing when the file is missing or cannot be taken as a settings
     /// file (then \a failure says why).
@@ -82,6 +109,8 @@ private:
     Ui* m_ui = nullptr;
     bool m_lastWriteOk = true;
     bool m_failureReported = false;
+    int m_batchDepth = 0;
+    QList<PendingWrite> m_pending;
 };
 
 /// Compares two GB18030 names, ignoring the case of Latin letters only (never of trail bytes).

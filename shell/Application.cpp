@@ -1,5 +1,6 @@
 #include "shell/Application.h"
 
+#include "core/AtomicFile.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
 #include "platform/Platform.h"
@@ -190,6 +191,8 @@ void Application::startup(const QString& commandLine)
 {
     if (m_cpu.InitCpuCounters())
         m_cpu.CollectCpuCounters();
+    removeLeftoverTemporaries(m_programFolder,
+                              {m_settings.path().mid(m_programFolder.size()), PasswordStore::fileName()});
     if (!passLogin()) {
         m_unloaded = true;
         // A store that cannot be trusted is a failed start; 取消 is the user's own choice.

@@ -2,6 +2,7 @@
 
 #include "core/HotkeyCombo.h"
 #include "core/Log.h"
+#include "core/PasswordStore.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
 #include "core/Ui.h"
@@ -342,7 +343,7 @@ bool SettingsWindowModel::checkSounds()
     return true;
 }
 
-bool SettingsWindowModel::apply()
+bool SettingsWindowModel::passesChecks()
 {
     if (!checkSounds())
         return false;
@@ -353,13 +354,35 @@ bool SettingsWindowModel::apply()
         m_ui.information(LoadResText(Text::HotkeysRepeated));
         return false;
     }
-    store();
+    return true;
+}
+
+bool SettingsWindowModel::apply()
+{
+    if (!passesChecks())
+        return false;
+    // The login marker goes on before the option is stored, and off (in ApplySettings) only
+    // after: a kill in between leaves a start that asks, never one that opens without asking.
+    QString reason;
+    if (box(OptOpenPassword) && !m_passwords.setLoginMarker(true, &reason)) {
+        m_ui.information(reason);
+        return false;
+    }
+    {
+        const SettingsFile::Batch batch(m_settings); // one replacement of the file
+        store();
+    }
     m_host.ApplySettings();
+    afterApply();
+    return true;
+}
+
+void SettingsWindowModel::afterApply()
+{
     // The playlist applying started holds the music buttons until it ends.
     if (m_options.flag(OptBackgroundMusic))
         m_TmrIsBackWave.start();
     emit changed();
-    return true;
 }
 
 void SettingsWindowModel::store()
@@ -380,7 +403,6 @@ void SettingsWindowModel::restoreDefaults()
 {
     if (!m_ui.askYesNo(LoadResText(Text::ConfirmRestoreDefaults), Ui::Icon::Question))
         return;
-    restorePasswordDefaults(m_passwords, m_ui);
     m_host.restoreMainWindow();
     const Options first = Options::defaults();
     for (int k = 0; k < OptionFlagCount; ++k)
@@ -392,10 +414,22 @@ void SettingsWindowModel::restoreDefaults()
         m_opacity[i] = first.Opacity[i];
     m_options.Hotkeys = first.Hotkeys; // the account of the automatic log-on is kept
     emit changed();
-    apply();
+    bool stored = false;
+    {
+        const SettingsFile::Batch batch(m_settings); // one replacement of the file
+        stored = passesChecks();
+        if (stored)
+            store();
+        for (int section : RestoredSections)
+            m_settings.WriteSetting(LoadResText(section), std::nullopt, std::nullopt);
+    }
+    // Only once the file says the password is off does its marker go.
+    restorePasswordDefaults(m_passwords, m_ui);
+    if (stored) {
+        m_host.ApplySettings();
+        afterApply();
+    }
     m_host.restoreFloatingWindow();
-    for (int section : RestoredSections)
-        m_settings.WriteSetting(LoadResText(section), std::nullopt, std::nullopt);
     removeRestoredFiles();
 }
 

@@ -150,7 +150,10 @@ private:
     void stopMusic();
     /// The questions of 确定 and 应用 before anything is stored; false when one was asked.
     bool checkSounds();
+    /// All the checks of 确定 and 应用 in their order; false when one ended the command.
+    bool passesChecks();
     void store();
+    void afterApply();
     void removeRestoredFiles();
 
     Options& m_options;

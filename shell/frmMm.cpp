@@ -58,7 +58,7 @@ frmMm::frmMm(int PasswordWindowVariant, PasswordStore& store, Options& options, 
     WindowRules rules;
     rules.defaultButton = co[CoOk];
     rules.cancelButton = co[CoCancel];
-    rules.tabOrder = {te[0], te[1], te[2], co[CoOk], co[CoCancel], co[CoApply]};
+    rules.tabOrder = {te[TeOld], te[TeNew], te[TeConfirm], co[CoOk], co[CoCancel], co[CoApply]};
     rules.centreOnScreen = true;
     applyWindowRules(this, rules);
 }
@@ -80,15 +80,15 @@ void frmMm::createControls()
     }
 
     const bool account = m_variant == AutoLogonAccount;
-    const std::array<QLabel*, 3> beside = {la[account ? LaUser : LaOld],
-                                           la[account ? LaLogonPassword : LaNew], la[LaConfirm]};
-    for (int k = 0; k < 3; ++k) {
+    const std::array<QLabel*, BoxCount> beside = {la[account ? LaUser : LaOld],
+                                                  la[account ? LaLogonPassword : LaNew], la[LaConfirm]};
+    for (int k = 0; k < BoxCount; ++k) {
         te[k] = new QLineEdit(panel);
         te[k]->setObjectName(QStringLiteral("te%1").arg(k));
         // Nothing of a password leaves the box: no menu to copy from, only "*" for the
         // accessibility tree, and the buffer is cleared when the window closes.
         te[k]->setContextMenuPolicy(Qt::NoContextMenu);
-        te[k]->setEchoMode(account && k == 0 ? QLineEdit::Normal : QLineEdit::Password);
+        te[k]->setEchoMode(account && k == TeUser ? QLineEdit::Normal : QLineEdit::Password);
         te[k]->setMinimumWidth(te[k]->fontMetrics().averageCharWidth() * BoxWidthChars);
         te[k]->setAccessibleName(withoutColon(beside[k]->text()));
         beside[k]->setBuddy(te[k]);
@@ -104,7 +104,8 @@ void frmMm::createControls()
     la[LaOldEmpty]->setSizePolicy(keepRoom);
     la[LaOldEmpty]->setVisible(!account && !m_store.hasPassword());
     if (account)
-        te[0]->setText(m_options.AutoLogonUser.isEmpty() ? m_autoLogon.ownUser() : m_options.AutoLogonUser);
+        te[TeUser]->setText(m_options.AutoLogonUser.isEmpty() ? m_autoLogon.ownUser()
+                                                              : m_options.AutoLogonUser);
 }
 
 void frmMm::layOutControls()
@@ -116,7 +117,7 @@ void frmMm::layOutControls()
     grid->addWidget(la[LaNew], 1, 0);
     grid->addWidget(la[LaLogonPassword], 1, 0);
     grid->addWidget(la[LaConfirm], 2, 0);
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < BoxCount; ++k)
         grid->addWidget(te[k], k, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -154,17 +155,17 @@ void frmMm::confirm()
 
 bool frmMm::applyAccount()
 {
-    if (te[1]->text() != te[2]->text()) {
+    if (te[TeLogonPassword]->text() != te[TeConfirm]->text()) {
         m_ui.information(LoadResText(Text::PasswordsDiffer));
         return false;
     }
     // The display manager logs on only the user it is asked for by that user.
     const QString own = m_autoLogon.ownUser();
-    if (te[0]->text() != own) {
+    if (te[TeUser]->text() != own) {
         m_ui.information(LoadResText(Text::AutoLogonOtherUser).arg(own));
         return false;
     }
-    m_options.AutoLogonUser = te[0]->text();
+    m_options.AutoLogonUser = te[TeUser]->text();
     m_options.AutoLogonPassword.clear();
     return true;
 }
@@ -175,19 +176,19 @@ bool frmMm::applyPassword()
         m_ui.information(m_store.refusal());
         return false;
     }
-    const bool right = m_store.matches(te[0]->text());
+    const bool right = m_store.matches(te[TeOld]->text());
     m_store.countEntry(right);
     if (!right) {
         m_ui.information(LoadResText(Text::OldPasswordWrong));
         holdAfterWrong();
         return false;
     }
-    if (te[1]->text() != te[2]->text()) {
+    if (te[TeNew]->text() != te[TeConfirm]->text()) {
         m_ui.information(LoadResText(Text::PasswordsDiffer));
         return false;
     }
     QString reason;
-    if (!m_store.savePassword(te[1]->text(), &reason)) {
+    if (!m_store.savePassword(te[TeNew]->text(), &reason)) {
         m_ui.information(reason);
         return false;
     }
@@ -219,6 +220,12 @@ void frmMm::done(int result)
     for (QLineEdit* box : te)
         box->clear();
     QDialog::done(result);
+    // As "密码更改成功！" closes, the window manager may hand the focus to this window just as it
+    // goes too, and then to no window at all: the owner takes it back itself.
+    if (QWidget* owner = parentWidget()) {
+        owner->window()->raise();
+        owner->window()->activateWindow();
+    }
 }
 
 } // namespace tavrin

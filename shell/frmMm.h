@@ -30,6 +30,8 @@ class frmMm final : public QDialog {
 public:
     enum LabelIndex { LaOld, LaNew, LaConfirm, LaOldEmpty, LaUser, LaLogonPassword };
     enum ButtonIndex { CoOk, CoApply, CoCancel };
+    /// te(0) to te(2), named for what each holds in either variant.
+    enum BoxIndex { TeOld = 0, TeUser = 0, TeNew = 1, TeLogonPassword = 1, TeConfirm = 2, BoxCount = 3 };
     static constexpr int AutoLogonAccount = 2;
     static constexpr int OpenProgramPassword = 3;
 
@@ -49,7 +51,7 @@ public:
 
     QWidget* panel = nullptr;
     std::array<QLabel*, 6> la{};
-    std::array<QLineEdit*, 3> te{};
+    std::array<QLineEdit*, BoxCount> te{};
     std::array<QPushButton*, 3> co{};
 
 private:

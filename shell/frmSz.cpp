@@ -143,17 +143,17 @@ void frmSz::createBoxes()
 void frmSz::createFields()
 {
     const QStringList names = parts(Text::SettingsFieldNames);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < FieldCount; ++i) {
         Txt[i] = new QLineEdit(page);
         Txt[i]->setObjectName(QStringLiteral("Txt%1").arg(i));
         Txt[i]->setAccessibleName(names.value(i));
     }
     // The key box takes keys, never text: nothing can be typed, pasted or dropped into it.
-    Txt[3]->setReadOnly(true);
-    Txt[3]->setContextMenuPolicy(Qt::NoContextMenu);
-    Txt[3]->setAlignment(Qt::AlignCenter);
-    Txt[3]->setFixedWidth(Txt[3]->fontMetrics().horizontalAdvance(QStringLiteral("F16")) * 2 + 12);
-    Txt[3]->installEventFilter(this);
+    Txt[TxtKey]->setReadOnly(true);
+    Txt[TxtKey]->setContextMenuPolicy(Qt::NoContextMenu);
+    Txt[TxtKey]->setAlignment(Qt::AlignCenter);
+    Txt[TxtKey]->setFixedWidth(Txt[TxtKey]->fontMetrics().horizontalAdvance(QStringLiteral("F16")) * 2 + 12);
+    Txt[TxtKey]->installEventFilter(this);
 
     const std::array<QStringList, 4> entries = {waitEntries(), edgeEntries(), hotkeyEntries(),
                                                 numbers(Model::ChoiceCounts[ChoiceRepeatCount])};
@@ -165,6 +165,9 @@ void frmSz::createFields()
         Cbo[j]->setObjectName(QStringLiteral("Cbo%1").arg(j));
         Cbo[j]->setAccessibleName(boxNames[j]);
         Cbo[j]->addItems(entries[j]); // one insertion, not one per entry with its signals
+        // As the opacity bars: a wheel passing over a list scrolls the page; only a list the
+        // user clicked or tabbed to takes it.
+        Cbo[j]->setFocusPolicy(Qt::StrongFocus);
     }
 }
 
@@ -335,8 +338,8 @@ void frmSz::layOutWindow()
         hotkey->addWidget(chk[k]);
         m_order << chk[k];
     }
-    hotkey->addWidget(Txt[3]);
-    m_order << Txt[3];
+    hotkey->addWidget(Txt[TxtKey]);
+    m_order << Txt[TxtKey];
     layout->addWidget(Fr[FrOpacity]);
     layout->addWidget(Fr[FrHotkey]);
     layout->addWidget(layOutSmallFrame(FrPrompts));
@@ -401,7 +404,7 @@ void frmSz::giveHints()
     m_toolTip.Create(this, true);
     m_toolTip.Add(Cbo[ChoicePromptWait], LoadResText(Text::HintPromptWait));
     m_toolTip.Add(Btn[BtnRestore], LoadResText(Text::HintRestoreDefaults));
-    m_toolTip.Add(Txt[3], LoadResText(Text::HintHotkeyKeys));
+    m_toolTip.Add(Txt[TxtKey], LoadResText(Text::HintHotkeyKeys));
     for (int k = BtnAddPromptSound; k <= BtnStopHalfHourChime; ++k)
         m_toolTip.Add(Btn[k], LoadResText(Text::HintAddSound + k % 3));
     for (int k = BtnAddMusic; k <= BtnStopMusic; ++k)
@@ -470,8 +473,8 @@ void frmSz::refresh()
             Txt[row]->setText(m.soundPath(row));
         Txt[row]->setEnabled(m.isSoundPathEnabled(row));
     }
-    Txt[3]->setText(m.keyText());
-    Txt[3]->setEnabled(m.isKeyBoxEnabled());
+    Txt[TxtKey]->setText(m.keyText());
+    Txt[TxtKey]->setEnabled(m.isKeyBoxEnabled());
     for (int j = 0; j < 4; ++j) {
         Cbo[j]->setCurrentIndex(m.choice(j));
         Cbo[j]->setEnabled(m.isChoiceEnabled(j));
@@ -535,7 +538,7 @@ bool frmSz::keyInKeyBox(QEvent* event)
 
 bool frmSz::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Txt[3] && event->type() == QEvent::KeyPress)
+    if (watched == Txt[TxtKey] && event->type() == QEvent::KeyPress)
         return keyInKeyBox(event);
     if (event->type() != QEvent::Wheel)
         return QDialog::eventFilter(watched, event);

@@ -44,6 +44,8 @@ public:
         LaRepeatNote = 5,
         LabelCount
     };
+    /// Txt(0) to Txt(2) are the sound rows' paths (SoundRow), Txt(3) the hotkey's key.
+    enum FieldIndex : int { TxtKey = SettingsWindowModel::SoundRowCount, FieldCount };
     enum FrameIndex : int {
         FrSound,
         FrTasks,
@@ -80,7 +82,7 @@ public:
     int pageTop() const;
 
     std::array<QCheckBox*, SettingsWindowModel::CheckCount> chk{};
-    std::array<QLineEdit*, 4> Txt{};
+    std::array<QLineEdit*, FieldCount> Txt{};
     std::array<QComboBox*, 4> Cbo{};
     std::array<QScrollBar*, 2> HS{};
     std::array<QPushButton*, SettingsWindowModel::ButtonCount> Btn{};

@@ -1,3 +1,4 @@
+#include "core/AtomicFile.h"
 #include "core/Gbk.h"
 #include "core/SettingsFile.h"
 #include "core/StringTable.h"
@@ -402,6 +403,75 @@ private slots:
         QCOMPARE(after.st_ino, before.st_ino); // not replaced by a new copy
         QVERIFY(file.WriteSetting("S", QStringLiteral("K"), QStringLiteral("w")));
         QCOMPARE(readRaw(), QByteArray("[S]\r\nK=w\r\n"));
+    }
+
+    // What one command stores reaches the disk in one replacement: a kill before its end leaves
+    // the old file whole, never some of its writes.
+    void batchReplacesTheFileOnceAtItsEnd()
+    {
+        writeRaw("[S]\r\nk=1\r\nold=1\r\n");
+        const QByteArray before = readRaw();
+        SettingsFile file(m_path);
+        {
+            const SettingsFile::Batch batch(file);
+            QVERIFY(file.WriteSetting("S", "k", "2"));
+            QVERIFY(file.WriteSetting("S", "old", std::nullopt));
+            {
+                const SettingsFile::Batch inner(file);
+                QVERIFY(file.WriteSetting("T", "a", "1"));
+            }
+            QVERIFY(!file.WriteSetting("T", "b", "x\ny")); // still refused at once
+            QCOMPARE(readRaw(), before);
+            // Reads see the batch as it will be.
+            QCOMPARE(file.ReadSettingText("S", "k", {}), QStringLiteral("2"));
+            QCOMPARE(file.ReadSettingText("S", "old", "gone"), QStringLiteral("gone"));
+            QCOMPARE(file.ReadSettingText("T", "a", {}), QStringLiteral("1"));
+            // Another instance writes meanwhile; its key stays.
+            SettingsFile other(m_path);
+            QVERIFY(other.WriteSetting("O", "x", "1"));
+        }
+        QCOMPARE(readRaw(), QByteArray("[S]\r\nk=2\r\n[O]\r\nx=1\r\n[T]\r\na=1\r\n"));
+        QVERIFY(file.lastWriteOk());
+    }
+
+    void leftoversOfKilledWritesGoAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("settings file's, letters") << "tavrin.ini.qWeRtY" << true;
+        QTest::newRow("password store's, letters and digits") << "tavrin.password.a1B2c3" << true;
+        QTest::newRow("the settings file itself") << "tavrin.ini" << false;
+        QTest::newRow("the password store itself") << "tavrin.password" << false;
+        QTest::newRow("five characters") << "tavrin.ini.qWeRt" << false;
+        QTest::newRow("seven characters") << "tavrin.ini.qWeRtYu" << false;
+        QTest::newRow("not a letter or digit") << "tavrin.ini.qWe-tY" << false;
+        QTest::newRow("not ASCII") << "tavrin.ini.qWe\u00e9tY" << false;
+        QTest::newRow("another file's") << "other.ini.qWeRtY" << false;
+        QTest::newRow("a list file's") << "\u80cc\u666f\u97f3\u4e50.txt.qWeRtY" << false;
+        QTest::newRow("a folder") << "tavrin.ini.Folder" << false;
+        QTest::newRow("a link") << "tavrin.ini.LinkAb" << false;
+    }
+
+    void leftoversOfKilledWritesGoAtTheNextStart()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(entry);
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("kept"));
+        QVERIFY(QFile(target).open(QIODevice::WriteOnly));
+        if (entry.endsWith(QStringLiteral("Folder")))
+            QVERIFY(QDir().mkpath(path));
+        else if (entry.endsWith(QStringLiteral("LinkAb")))
+            QVERIFY(QFile::link(target, path));
+        else
+            QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        const QStringList gone = removeLeftoverTemporaries(
+            dir.path(), {QStringLiteral("tavrin.ini"), QStringLiteral("tavrin.password")});
+        QCOMPARE(gone, removed ? QStringList{entry} : QStringList());
+        QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), !removed);
+        QVERIFY(QFileInfo::exists(target));
     }
 };
 

@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("设置密码"));
         // Each box has its label on its row, one row below the other; the other labels are hidden.
         QStringList shown;
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < frmMm::BoxCount; ++k) {
             for (QLabel* label : w.la) {
                 if (label->isVisible() && label->buddy() == w.te[k]) {
                     shown << label->text();
@@ -123,10 +123,10 @@ private slots:
         QCOMPARE(visibleLabels, 3 + (notice ? 1 : 0));
         QCOMPARE(w.la[frmMm::LaOldEmpty]->isVisible(), notice);
         QCOMPARE(w.la[frmMm::LaOldEmpty]->text(), QStringLiteral("原来的密码为空，不需要输入。"));
-        QCOMPARE(w.te[0]->echoMode(), plainFirstBox ? QLineEdit::Normal : QLineEdit::Password);
-        QCOMPARE(w.te[1]->echoMode(), QLineEdit::Password);
-        QCOMPARE(w.te[2]->echoMode(), QLineEdit::Password);
-        QCOMPARE(w.te[0]->text(), plainFirstBox ? b.autoLogon.user : QString());
+        QCOMPARE(w.te[frmMm::TeUser]->echoMode(), plainFirstBox ? QLineEdit::Normal : QLineEdit::Password);
+        QCOMPARE(w.te[frmMm::TeNew]->echoMode(), QLineEdit::Password);
+        QCOMPARE(w.te[frmMm::TeConfirm]->echoMode(), QLineEdit::Password);
+        QCOMPARE(w.te[frmMm::TeUser]->text(), plainFirstBox ? b.autoLogon.user : QString());
         QCOMPARE(w.co[frmMm::CoOk]->text(), QStringLiteral("确定(&A)"));
         QCOMPARE(w.co[frmMm::CoApply]->text(), QStringLiteral("应用(&C)"));
         QCOMPARE(w.co[frmMm::CoCancel]->text(), QStringLiteral("取消(&B)"));
@@ -193,14 +193,14 @@ private slots:
         Bench b(stored);
         frmMm w(frmMm::OpenProgramPassword, b.store, b.options, b.autoLogon, b.ui);
         w.show();
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < frmMm::BoxCount; ++k)
             w.te[k]->setText(entries[k]);
         w.co[ok ? frmMm::CoOk : frmMm::CoApply]->click();
         QCOMPARE(b.ui.shown, QStringList{text(message)});
         QCOMPARE(w.result(), result);
         QCOMPARE(w.isVisible(), result == 0);
         if (result == 0) // a stopped check keeps the window and its texts
-            QCOMPARE(w.te[1]->text(), entries[1]);
+            QCOMPARE(w.te[frmMm::TeNew]->text(), entries[frmMm::TeNew]);
         QVERIFY(b.store.matches(inEffect));
         PasswordStore reread(b.store.path());
         QVERIFY(reread.load());
@@ -229,7 +229,7 @@ private slots:
         b.options.AutoLogonPassword = QStringLiteral("from an old file");
         frmMm w(frmMm::AutoLogonAccount, b.store, b.options, b.autoLogon, b.ui);
         w.show();
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < frmMm::BoxCount; ++k)
             w.te[k]->setText(entries[k]);
         w.co[frmMm::CoOk]->click();
         QCOMPARE(w.isVisible(), !message.isEmpty());
@@ -247,13 +247,13 @@ private slots:
         frmMm w(frmMm::OpenProgramPassword, b.store, b.options, b.autoLogon, b.ui);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QCOMPARE(QApplication::focusWidget(), w.te[0]); // reading order starts at the old password
-        QTest::keyClicks(w.te[0], QStringLiteral("old"));
-        QTest::keyClick(w.te[0], Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w.te[1]);
-        QTest::keyClicks(w.te[1], QStringLiteral("s3cret"));
-        QTest::keyClick(w.te[1], Qt::Key_Tab);
-        QTest::keyClicks(w.te[2], QStringLiteral("s3cret"));
+        QCOMPARE(QApplication::focusWidget(), w.te[frmMm::TeOld]); // reading order starts at the old password
+        QTest::keyClicks(w.te[frmMm::TeOld], QStringLiteral("old"));
+        QTest::keyClick(w.te[frmMm::TeOld], Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.te[frmMm::TeNew]);
+        QTest::keyClicks(w.te[frmMm::TeNew], QStringLiteral("s3cret"));
+        QTest::keyClick(w.te[frmMm::TeNew], Qt::Key_Tab);
+        QTest::keyClicks(w.te[frmMm::TeConfirm], QStringLiteral("s3cret"));
         for (QLineEdit* box : w.te) {
             QCOMPARE(box->contextMenuPolicy(), Qt::NoContextMenu);
             QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(box);
@@ -262,7 +262,7 @@ private slots:
             QVERIFY(!a11y->text(QAccessible::Value).contains(u"old"));
             QVERIFY(!a11y->text(QAccessible::Name).isEmpty());
         }
-        QTest::keyClick(w.te[2], Qt::Key_Return); // 确定 answers Enter
+        QTest::keyClick(w.te[frmMm::TeConfirm], Qt::Key_Return); // 确定 answers Enter
         QCOMPARE(b.ui.shown, QStringList{text(Text::PasswordChanged)});
         QCOMPARE(w.result(), int(QDialog::Accepted));
         for (QLineEdit* box : w.te)
@@ -271,7 +271,7 @@ private slots:
         frmMm again(frmMm::OpenProgramPassword, b.store, b.options, b.autoLogon, b.ui);
         again.show();
         QVERIFY(QTest::qWaitForWindowActive(&again));
-        again.te[0]->setText(QStringLiteral("anything"));
+        again.te[frmMm::TeOld]->setText(QStringLiteral("anything"));
         QSignalSpy rejected(&again, &QDialog::rejected);
         QTest::keyClick(&again, Qt::Key_Escape); // 取消 answers Esc, without a check
         QCOMPARE(rejected.count(), 1);

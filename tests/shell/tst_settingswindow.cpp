@@ -3,10 +3,12 @@
 // restore, and the page that scrolls in its frame.
 #include "core/PasswordStore.h"
 #include "core/SettingsFile.h"
+#include "core/SettingsKeys.h"
 #include "core/StringTable.h"
 #include "core/Types.h"
 #include "lists/ListFixture.h"
 #include "platform/fake/FakePlatform.h"
+#include "shell/LogonSettings.h"
 #include "shell/SettingsWindowModel.h"
 #include "shell/frmSz.h"
 #include "sound/Sounds.h"
@@ -24,6 +26,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <dlfcn.h>
+#include <functional>
 #include <memory>
 
 using namespace tavrin;
@@ -33,11 +37,22 @@ namespace {
 
 class RecordingHost final : public SettingsHost {
 public:
-    void ApplySettings() override { calls << QStringLiteral("apply"); }
+    void ApplySettings() override
+    {
+        calls << QStringLiteral("apply");
+        if (applyLoginStep)
+            applyLoginStep();
+    }
     void restoreMainWindow() override { calls << QStringLiteral("main"); }
     void restoreFloatingWindow() override { calls << QStringLiteral("floating"); }
     QStringList calls;
+    /// The login step of the real ApplySettings, where a test wants it.
+    std::function<void()> applyLoginStep;
 };
+
+/// Called with its target before each rename this process makes: the state on disk then is
+/// what a kill at that moment would leave.
+std::function<void(const QString&)> beforeRename;
 
 /// The window's parts on the fake backend, in a folder of their own.
 struct Bench {
@@ -102,7 +117,32 @@ void writeMusicList(Bench& b, const QByteArray& content)
     b.f.write(text(Text::MusicListFile), content);
 }
 
+/// What a start after a kill would find: the settings file's boxes and lists, and the marker.
+struct OnDisk {
+    QString flags;
+    QString choices;
+    bool marker = false;
+    bool operator==(const OnDisk&) const = default;
+};
+
+OnDisk onDisk(const Bench& b)
+{
+    const SettingsFile file(b.settings.path());
+    PasswordStore store(b.passwords.path());
+    store.load();
+    return {file.read(Setting::OptionFlags), file.read(Setting::OptionChoices), store.hasLoginMarker()};
+}
+
 } // namespace
+
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    using Rename = int (*)(const char*, const char*);
+    static const auto real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+    if (beforeRename)
+        beforeRename(QFile::decodeName(to));
+    return real(from, to);
+}
 
 class TestSettingsWindow : public QObject {
     Q_OBJECT
@@ -158,7 +198,7 @@ private slots:
         w.chk[OptPromptBeforeTasks]->click();
         QVERIFY(w.Cbo[ChoicePromptWait]->isEnabled());
         QVERIFY(w.chk[OptPromptSound]->isEnabled());
-        QVERIFY(!w.Txt[0]->isEnabled());
+        QVERIFY(!w.Txt[Model::RowPromptSound]->isEnabled());
         // The wait's unit follows the position: 59 seconds, then minutes.
         QCOMPARE(w.la[frmSz::LaWaitUnit]->text(), text(Text::SecondUnit));
         w.Cbo[ChoicePromptWait]->setCurrentIndex(59);
@@ -210,22 +250,22 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Cbo[ChoiceHotkeySelector]->setCurrentIndex(selector);
         emit w.Cbo[ChoiceHotkeySelector]->activated(selector);
-        QVERIFY(!w.Txt[3]->isEnabled()); // every entry starts switched off
+        QVERIFY(!w.Txt[frmSz::TxtKey]->isEnabled()); // every entry starts switched off
         for (int k : modifiers)
             w.chk[k]->click();
-        QVERIFY(w.Txt[3]->isEnabled());
-        w.Txt[3]->setFocus();
+        QVERIFY(w.Txt[frmSz::TxtKey]->isEnabled());
+        w.Txt[frmSz::TxtKey]->setFocus();
         // Through the box, as the keyboard gives it; a small letter is taken as its capital.
         if (key >= 'a' && key <= 'z')
-            QTest::keyClick(w.Txt[3], char(key));
+            QTest::keyClick(w.Txt[frmSz::TxtKey], char(key));
         else
-            QTest::keyClick(w.Txt[3], Qt::Key(key));
+            QTest::keyClick(w.Txt[frmSz::TxtKey], Qt::Key(key));
         QCOMPARE(b.f.options.Hotkeys[selector], entry);
-        QCOMPARE(w.Txt[3]->text(), shown);
-        QCOMPARE(w.Txt[3]->hasFocus(), true);
+        QCOMPARE(w.Txt[frmSz::TxtKey]->text(), shown);
+        QCOMPARE(w.Txt[frmSz::TxtKey]->hasFocus(), true);
         // Tab still moves on.
-        QTest::keyClick(w.Txt[3], Qt::Key_Tab);
-        QVERIFY(!w.Txt[3]->hasFocus());
+        QTest::keyClick(w.Txt[frmSz::TxtKey], Qt::Key_Tab);
+        QVERIFY(!w.Txt[frmSz::TxtKey]->hasFocus());
     }
 
     void hotkeyEditsOutliveCancelAndTakeEffectAtTheNextApply()
@@ -367,6 +407,58 @@ private slots:
         QCOMPARE(b.f.options.OptionChoices, (std::array<int, 4>{2, 3, 0, 99}));
         QCOMPARE(b.host.calls, QStringList{"apply"});
         QVERIFY(b.f.ui.shown.isEmpty());
+    }
+
+    // One 确定 or 恢复到初始设置 is one replacement of the settings file, and at every moment a
+    // kill could come the file is whole and the login marker is on wherever the file says the
+    // password is: a start never opens without asking while the option is on.
+    void everyKillPointLeavesOneWholeStateAndTheMarker_data()
+    {
+        QTest::addColumn<bool>("passwordBefore");
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("password switched on") << false << false;
+        QTest::newRow("password switched off") << true << false;
+        QTest::newRow("restore with the password on") << true << true;
+    }
+
+    void everyKillPointLeavesOneWholeStateAndTheMarker()
+    {
+        QFETCH(bool, passwordBefore);
+        QFETCH(bool, restore);
+        Bench b;
+        b.host.applyLoginStep = [&b] { applyLoginMarker(b.f.options, b.passwords, b.f.ui); };
+        b.f.options.OptionFlags[OptOpenPassword] = passwordBefore ? 1 : 0;
+        b.f.options.OptionChoices[ChoiceRepeatCount] = 7;
+        b.f.options.save(b.settings);
+        QVERIFY(b.passwords.savePassword(QStringLiteral("pw")));
+        QVERIFY(b.passwords.setLoginMarker(passwordBefore));
+        Model& m = b.load();
+        const OnDisk before = onDisk(b);
+        QList<OnDisk> killedAt;
+        int replacements = 0;
+        beforeRename = [&](const QString& target) {
+            killedAt << onDisk(b);
+            replacements += target == b.settings.path() ? 1 : 0;
+        };
+        b.f.ui.answers = {true};
+        if (restore) {
+            m.press(Model::BtnRestore);
+        } else {
+            m.clickBox(OptOpenPassword, !passwordBefore);
+            m.choose(ChoiceRepeatCount, 9);
+            QVERIFY(m.apply());
+        }
+        beforeRename = nullptr;
+        const OnDisk after = onDisk(b);
+        for (const OnDisk& state : std::as_const(killedAt)) {
+            QVERIFY2(state.flags == before.flags || state.flags == after.flags, qPrintable(state.flags));
+            QVERIFY2(state.choices == before.choices || state.choices == after.choices,
+                     qPrintable(state.choices));
+            QVERIFY(state.marker || state.flags[OptOpenPassword] == u'0');
+        }
+        QCOMPARE(replacements, 1);
+        QCOMPARE(after.marker, after.flags[OptOpenPassword] == u'1');
+        QCOMPARE(after.marker, !passwordBefore && !restore);
     }
 
     void soundRowsPlayStopAndAdd()

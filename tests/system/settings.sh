@@ -3,7 +3,8 @@
 # main window, a hotkey, a chime, the repeat count and the prompt set and confirmed with 确定;
 # after a restart the hotkey is grabbed, the prompt shows and the run repeats. The autostart
 # entry comes and goes with its option and passes desktop-file-validate; 恢复到初始设置 brings
-# the first start's settings back.
+# the first start's settings back. The wheel scrolls the page over the lists, and the password
+# window gives the keyboard back.
 # Usage: settings.sh TAVRIN_BINARY
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -150,6 +151,52 @@ mock_clear login1
 xdotool key ctrl+alt+l
 sleep 2
 check "  and the hotkey is no longer grabbed" test "$(locks)" -eq 0
+stop_tavrin
+
+# 5. The wheel over a list that has not the keyboard scrolls the page and leaves the list alone;
+#    once the keyboard is on the list, the wheel turns it. The password window, confirmed after
+#    "密码更改成功！", hands the keyboard back to the settings window, every time.
+focused_is() {
+    local focused
+    focused=$(a11y_focused 2>/dev/null) && [[ ${focused#*$'\t'} == "$1" ]]
+}
+# The list's centre is above the height Y on the screen.
+list_above() {
+    local x y
+    read -r x y < <(a11y_centre 显示/隐藏主窗口) && ((y < $1))
+}
+start_tavrin
+open_settings
+at 显示/隐藏主窗口 "combo box"
+keys Tab # on to Ctrl: the list is in view without the keyboard
+read -r x y < <(a11y_centre 显示/隐藏主窗口)
+xdotool mousemove "$x" "$y" click --repeat 2 --delay 200 5
+check "the wheel over a list scrolls the page" wait_until 5 list_above "$y"
+check "  and leaves the list as it was" a11y_has "combo box" 显示/隐藏主窗口
+keys shift+Tab
+read -r x y < <(a11y_centre 显示/隐藏主窗口)
+xdotool mousemove "$x" "$y" click 5
+check "the list with the keyboard on it takes the wheel" wait_until 5 a11y_has "combo box" 关机
+# The password's box "启用" comes just before the opacity bars, its 设置(&B)... still disabled.
+at 主窗口透明度
+keys shift+Tab
+check "  back one, the password's box" focused_is 启用
+keys space
+for try in 1 2 3; do
+    keys alt+b
+    check "设置(&B)... opens the password window ($try)" wait_until 10 active_is 设置密码
+    ((try == 1)) || xdotool type --delay 20 pw
+    keys Tab
+    xdotool type --delay 20 pw
+    keys Tab
+    xdotool type --delay 20 pw
+    keys Return
+    check "  密码更改成功！" wait_until 10 a11y_has label 密码更改成功！
+    keys Return
+    check "  then the settings window has the keyboard again" wait_until 5 active_is 设置
+done
+keys Escape
+check "取消 closes the settings window" wait_until 10 closed
 stop_tavrin
 
 testlib_done

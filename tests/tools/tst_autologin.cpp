@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,14 +62,16 @@ void writeFile(const QString& path, const QByteArray& content, mode_t mode)
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
 }
 
-/// Runs the tests' build of the helper as pkexec would, for the user running the test.
-int runHelper(const QString& root, const QStringList& arguments, bool throughPkexec = true)
+/// Runs the tests' build of the helper as pkexec would, by default for the user running the
+/// test; without \a pkexecUid as if started without pkexec.
+int runHelper(const QString& root, const QStringList& arguments,
+              const std::optional<QString>& pkexecUid = QString::number(::getuid()))
 {
     QProcess helper;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TAVRIN_AUTOLOGIN_ROOT"), root);
-    if (throughPkexec)
-        environment.insert(QStringLiteral("PKEXEC_UID"), QString::number(::getuid()));
+    if (pkexecUid)
+        environment.insert(QStringLiteral("PKEXEC_UID"), *pkexecUid);
     else
         environment.remove(QStringLiteral("PKEXEC_UID"));
     helper.setProcessEnvironment(environment);
@@ -164,7 +167,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("etc/gdm3/custom.conf"));
         writeFile(path, fixtureText(QStringLiteral("gdm3-debian.conf")), 0644);
         const QByteArray original = read(path);
-        QCOMPARE(runHelper(dir.path(), {QStringLiteral("on"), ownUser()}, false), int(ExitNoCaller));
+        QCOMPARE(runHelper(dir.path(), {QStringLiteral("on"), ownUser()}, std::nullopt), int(ExitNoCaller));
         QCOMPARE(runHelper(dir.path(), {QStringLiteral("enable"), ownUser()}), int(ExitUsage));
         QCOMPARE(runHelper(dir.path(), {QStringLiteral("on")}), int(ExitUsage));
         QCOMPARE(read(path), original);
@@ -174,6 +177,41 @@ private slots:
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), path));
         QCOMPARE(runHelper(dir.path(), {QStringLiteral("on"), ownUser()}), int(ExitFileFailed));
         QCOMPARE(read(dir.filePath(QStringLiteral("elsewhere"))), original);
+    }
+
+    void theCallerIsPlainDigitsWithinAUid_data()
+    {
+        QTest::addColumn<QString>("uid"); // PKEXEC_UID; @ stands for the tester's own uid
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("exit");
+        const QString own = ownUser();
+        const QString root = QStringLiteral("root");
+        QTest::newRow("own uid") << QStringLiteral("@") << own << int(ExitDone);
+        QTest::newRow("blank before 0") << QStringLiteral(" 0") << root << int(ExitNoCaller);
+        QTest::newRow("minus 0") << QStringLiteral("-0") << root << int(ExitNoCaller);
+        QTest::newRow("2^32 wraps to 0") << QStringLiteral("4294967296") << root << int(ExitNoCaller);
+        QTest::newRow("2^64 wraps to 0")
+            << QStringLiteral("18446744073709551616") << root << int(ExitNoCaller);
+        QTest::newRow("hexadecimal 0") << QStringLiteral("0x0") << root << int(ExitNoCaller);
+        QTest::newRow("plus before own") << QStringLiteral("+@") << own << int(ExitNoCaller);
+        QTest::newRow("blank after own") << QStringLiteral("@ ") << own << int(ExitNoCaller);
+        QTest::newRow("own and more") << QStringLiteral("@x") << own << int(ExitNoCaller);
+        QTest::newRow("empty") << QString() << own << int(ExitNoCaller);
+    }
+
+    void theCallerIsPlainDigitsWithinAUid()
+    {
+        QFETCH(QString, uid);
+        QFETCH(QString, user);
+        QFETCH(int, exit);
+        QTemporaryDir dir;
+        makeRoot(dir.path(), QStringLiteral("gdm3.service"));
+        const QString path = dir.filePath(QStringLiteral("etc/gdm3/custom.conf"));
+        writeFile(path, fixtureText(QStringLiteral("gdm3-debian.conf")), 0644);
+        const QByteArray original = read(path);
+        uid.replace(u'@', QString::number(::getuid()));
+        QCOMPARE(runHelper(dir.path(), {QStringLiteral("on"), user}, uid), exit);
+        QCOMPARE(read(path) == original, exit != ExitDone);
     }
 
     void theInstalledHelperEditsOnlyTheRealFiles()

@@ -8,8 +8,10 @@
 #include "platform/linux/DisplayManagerConfig.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <pwd.h>
@@ -30,14 +32,16 @@ int fail(int code, const std::string& text)
 std::string callerName()
 {
     const char* uid = std::getenv("PKEXEC_UID");
-    if (!uid || !*uid)
+    if (!uid)
         return {};
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long value = std::strtoul(uid, &end, 10);
-    if (errno != 0 || *end != '\0')
+    // Digits alone, as pkexec writes them: " 0", "-0" or a wrapped 4294967296 must never
+    // pass for root.
+    const char* end = uid + std::strlen(uid);
+    uid_t value = 0;
+    const auto [stop, error] = std::from_chars(uid, end, value, 10);
+    if (error != std::errc() || stop != end)
         return {};
-    const passwd* entry = ::getpwuid(static_cast<uid_t>(value));
+    const passwd* entry = ::getpwuid(value);
     return entry && entry->pw_name ? std::string(entry->pw_name) : std::string();
 }
 
