@@ -31,14 +31,17 @@ int lastError()
 }
 
 /// Whether \a entry is "<name>." followed by the six characters mkstemp and QSaveFile put in
-/// place of XXXXXX.
+/// place of XXXXXX. A plain lower-case word ("tavrin.ini.backup") is a name a user gives a
+/// copy; a random one is that only once in two hundred, and is then merely left in place.
 bool isTemporaryOf(const QString& entry, const QString& name)
 {
     constexpr int RandomChars = 6;
     if (entry.size() != name.size() + 1 + RandomChars || !entry.startsWith(name + u'.'))
         return false;
-    return std::all_of(entry.end() - RandomChars, entry.end(),
-                       [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+    const auto tail = entry.end() - RandomChars;
+    const bool random =
+        std::all_of(tail, entry.end(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+    return random && !std::all_of(tail, entry.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
 }
 
 /// A regular file owned by this user: nothing else is ours to remove.

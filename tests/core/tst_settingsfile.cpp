@@ -446,6 +446,7 @@ private slots:
         QTest::newRow("seven characters") << "tavrin.ini.qWeRtYu" << false;
         QTest::newRow("not a letter or digit") << "tavrin.ini.qWe-tY" << false;
         QTest::newRow("not ASCII") << "tavrin.ini.qWe\u00e9tY" << false;
+        QTest::newRow("a user's copy, a lower-case word") << "tavrin.ini.backup" << false;
         QTest::newRow("another file's") << "other.ini.qWeRtY" << false;
         QTest::newRow("a list file's") << "\u80cc\u666f\u97f3\u4e50.txt.qWeRtY" << false;
         QTest::newRow("a folder") << "tavrin.ini.Folder" << false;
