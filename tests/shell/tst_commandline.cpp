@@ -86,7 +86,8 @@ private slots:
         QTest::addColumn<QString>("starts");
         QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << QStringLiteral("用法：tavrin");
         QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << QStringLiteral("用法：tavrin");
-        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << QStringLiteral("Tavrin 9.8");
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")}
+                                   << QStringLiteral("Tavrin 9.8");
         // Anything else is the program's own command line.
         QTest::newRow("-h with more") << QStringList{QStringLiteral("-h"), QStringLiteral("x")} << QString();
         QTest::newRow("-H") << QStringList{QStringLiteral("-H")} << QString();

@@ -177,7 +177,8 @@ private slots:
     {
         QStringList shown;
         m_remote->showMainWindow = [&shown] { shown << QStringLiteral("main"); };
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Tavrin"), QStringLiteral("..."), QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Tavrin"), QStringLiteral("..."),
+                        QMessageBox::Ok);
         QStringList answers;
         QTimer::singleShot(0, &box, [&] {
             answers << m_remote->start(QStringLiteral("锁定 倒计时 0,10,0")) << m_remote->cancel()
@@ -212,7 +213,8 @@ private slots:
 
     void aStartHeldTooLongIsRefusedInWords()
     {
-        RemoteControl early(*m_app, m_link, [](QStringList*) {}, std::chrono::milliseconds(20));
+        RemoteControl early(
+            *m_app, m_link, [](QStringList*) {}, std::chrono::milliseconds(20));
         QStringList applied;
         early.applyCommandLine = [&applied](const QString& line) { applied << line; };
         QStringList answers;
