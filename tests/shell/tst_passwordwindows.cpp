@@ -63,6 +63,20 @@ void whenModal(std::function<void(QWidget*)> act)
     });
 }
 
+/// A program in \a folder on the fake platform, whose end at once is recorded, not carried out.
+struct StartingProgram {
+    explicit StartingProgram(const QString& folder)
+        : program(platform, ui, folder, QStringLiteral("tavrin.ini"))
+    {
+        program.endAtOnce = [this](int status) { ended = status; };
+    }
+    FakePlatform fake;
+    Platform platform = fake.platform();
+    ScriptedUi ui;
+    Application program;
+    int ended = -1;
+};
+
 } // namespace
 
 class TestPasswordWindows : public QObject {
@@ -377,12 +391,10 @@ private slots:
             saved.savePassword(QString::fromLatin1(store.split(' ').value(0)));
             saved.setLoginMarker(store.endsWith("marker"));
         }
-        FakePlatform fake;
-        Platform platform = fake.platform();
-        ScriptedUi ui;
-        Application program(platform, ui, folder, QStringLiteral("tavrin.ini"));
-        int ended = -1;
-        program.endAtOnce = [&ended](int status) { ended = status; };
+        StartingProgram start(folder);
+        Application& program = start.program;
+        const ScriptedUi& ui = start.ui;
+        const int& ended = start.ended;
         const bool asked = store.endsWith("marker");
         if (asked) {
             whenModal([typed](QWidget* window) {
@@ -429,12 +441,9 @@ private slots:
         QVERIFY(settings.open(QIODevice::WriteOnly));
         settings.write(before);
         settings.close();
-        FakePlatform fake;
-        Platform platform = fake.platform();
-        ScriptedUi ui;
-        Application program(platform, ui, folder, QStringLiteral("tavrin.ini"));
-        int ended = -1;
-        program.endAtOnce = [&ended](int status) { ended = status; };
+        StartingProgram start(folder);
+        Application& program = start.program;
+        const int& ended = start.ended;
         whenModal([&program](QWidget* window) {
             QVERIFY(qobject_cast<FrmDl*>(window));
             program.endOnRequest();
@@ -454,12 +463,10 @@ private slots:
         file.write("password=\nlogin\n");
         file.close();
         QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
-        FakePlatform fake;
-        Platform platform = fake.platform();
-        ScriptedUi ui;
-        Application program(platform, ui, folder, QStringLiteral("tavrin.ini"));
-        int ended = -1;
-        program.endAtOnce = [&ended](int status) { ended = status; };
+        StartingProgram start(folder);
+        Application& program = start.program;
+        const ScriptedUi& ui = start.ui;
+        const int& ended = start.ended;
         program.startup(QString());
         QCOMPARE(ended, 1);
         QCOMPARE(ui.shown.size(), 1);
