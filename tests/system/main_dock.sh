@@ -92,7 +92,12 @@ saved_place() {
         awk -F= '/^\[/ { s = ($0 == "[主窗口]") } s && $1 == "左边距" { l = $2 } s && $1 == "上边距" { t = $2 } END { print l, t }'
 }
 # "X Y W H" of the client area, once the start effect has given it its whole size.
-client() { xwininfo -id "$(main_window)" 2>/dev/null | awk '/Absolute upper-left [XY]/ {printf "%s ", $NF} /^ *(Width|Height):/ {printf "%s ", $NF}'; }
+client() {
+    local id
+    id=$(main_window)
+    [[ -n $id ]] || return 1 # xwininfo without an id would wait for a click
+    xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left [XY]/ {printf "%s ", $NF} /^ *(Width|Height):/ {printf "%s ", $NF} END {print ""}'
+}
 grown() {
     local a b
     a=$(client) && sleep 0.3 && b=$(client) && [[ $a == "$b" ]] && read -r _ _ _ h <<<"$a" && ((h > 100))
