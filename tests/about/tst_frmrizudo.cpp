@@ -110,9 +110,9 @@ private slots:
         make()->openLink(frmRizuDo::LblWeb);
         QCOMPARE(m_ui.shown.size(), 1);
         QVERIFY2(m_ui.shown[0].contains(link) && m_ui.shown[0].contains(told), qPrintable(m_ui.shown[0]));
-        // Neither a code nor the files the opener is otherwise about.
+        // No exit code, and no word of files where the opener itself is there.
         QVERIFY(!m_ui.shown[0].contains(QStringLiteral("退出码")));
-        QVERIFY(!m_ui.shown[0].contains(QStringLiteral("文件")));
+        QVERIFY(status == OpenResult::NoOpener || !m_ui.shown[0].contains(QStringLiteral("文件")));
     }
 
     void eachLinkIsOneMarkedTabStop()

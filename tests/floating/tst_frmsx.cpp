@@ -4,7 +4,6 @@
 #include "platform/fake/FakePlatform.h"
 #include "support/ScriptedUi.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
@@ -69,8 +68,6 @@ private slots:
         // The label keeps its text's size; the window would cut what lies outside its inside.
         const QRect inner = w.im->geometry();
         const QRect time = w.lblTime->geometry();
-        const QFontMetrics metrics(w.lblTime->font(), &w);
-        const QSize text = metrics.boundingRect(QRect(), Qt::AlignCenter, w.lblTime->text()).size();
         QVERIFY2(inner.contains(time), qPrintable(QStringLiteral("time %1,%2 %3x%4 in %5x%6 at %7 pt")
                                                       .arg(time.x())
                                                       .arg(time.y())
@@ -79,7 +76,7 @@ private slots:
                                                       .arg(inner.width())
                                                       .arg(inner.height())
                                                       .arg(w.lblTime->font().pointSize())));
-        QVERIFY(time.width() >= text.width() && time.height() >= text.height());
+        QCOMPARE(time.size(), w.lblTime->sizeHint()); // all of its text
 
         // As large as fits, up to the size the window's area gives.
         const int points = w.lblTime->font().pointSize();
