@@ -41,8 +41,8 @@ off_centre() {
     id=$(window_of "$1")
     [[ -n $id ]] || return 1
     read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    read -r x y w h < <(xwininfo -id "$id" | awk '/Absolute upper-left [XY]/ {printf "%s ", $NF} /^ *(Width|Height):/ {printf "%s ", $NF}')
-    read -r sw sh < <(xwininfo -root | awk '/^ *(Width|Height):/ {printf "%s ", $NF}')
+    read -r x y w h < <(xwininfo -id "$id" | awk '/Absolute upper-left [XY]/ {printf "%s ", $NF} /^ *(Width|Height):/ {printf "%s ", $NF} END {print ""}')
+    read -r sw sh < <(xwininfo -root | awk '/^ *(Width|Height):/ {printf "%s ", $NF} END {print ""}')
     echo $((x - l + (w + l + r) / 2 - sw / 2)) $((y - t + (h + t + b) / 2 - sh / 2))
 }
 centred() { local dx dy; read -r dx dy < <(off_centre "$1") && ((dx * dx <= 1 && dy * dy <= 1)); }
