@@ -121,22 +121,19 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         const auto press = [&](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
-        const auto marked = [&](int k) {
-            return w->focusWidget() == w->lbl[k] && w->lbl[k]->hasSelectedText();
-        };
         QCOMPARE(QApplication::focusWidget(), w->Command1);
-        press(Qt::Key_Tab);
-        QVERIFY(marked(frmRizuDo::LblWeb));
-        press(Qt::Key_Tab);
-        QVERIFY(marked(frmRizuDo::LblMail));
-        press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w->chk);
-        press(Qt::Key_Backtab);
-        QVERIFY(marked(frmRizuDo::LblMail));
-        press(Qt::Key_Backtab);
-        QVERIFY(marked(frmRizuDo::LblWeb));
-        press(Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), w->Command1);
+        // Each stop and where it lands; a link is marked as it takes the focus.
+        QLabel* web = w->lbl[frmRizuDo::LblWeb];
+        QLabel* mail = w->lbl[frmRizuDo::LblMail];
+        const QList<std::pair<Qt::Key, QWidget*>> stops = {
+            {Qt::Key_Tab, web},      {Qt::Key_Tab, mail},    {Qt::Key_Tab, w->chk},
+            {Qt::Key_Backtab, mail}, {Qt::Key_Backtab, web}, {Qt::Key_Backtab, w->Command1}};
+        for (const auto& [key, to] : stops) {
+            press(key);
+            QCOMPARE(QApplication::focusWidget(), to);
+            if (to == web || to == mail)
+                QVERIFY(static_cast<QLabel*>(to)->hasSelectedText());
+        }
         // Enter on a marked link opens it.
         press(Qt::Key_Tab);
         press(Qt::Key_Return);
