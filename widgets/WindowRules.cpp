@@ -203,7 +203,9 @@ QPoint placeCentred(QWidget* window)
     if (!screen)
         return window->geometry().topLeft();
     const QMargins margins = frameOf(window);
-    QRect frame(QPoint(), window->size().grownBy(margins));
+    // A window not shown yet has not taken the size its rules give it.
+    const QSize size = window->isVisible() ? window->size() : fittedSize(window);
+    QRect frame(QPoint(), size.grownBy(margins));
     frame.moveCenter(screen->availableGeometry().center());
     // The client area's place: before the window manager frames the window, a frame's corner
     // would be taken for the client's.
