@@ -16,6 +16,7 @@
 #include "widgets/WindowRules.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -43,6 +44,35 @@ QString linkText(int format, const QString& target)
     return LoadResText(format).toHtmlEscaped().arg(
         QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), shown.toHtmlEscaped()));
 }
+
+/// What the user is told when \a result says a link did not open.
+QString linkFailureText(const OpenResult& result)
+{
+    switch (result.status) {
+    case OpenResult::NoHandler:
+        return LoadResText(Text::NoProgramForLink);
+    case OpenResult::Failed:
+        // The opener's exit code tells the user nothing.
+        return LoadResText(Text::LinkOpenerFailed);
+    default:
+        return TaskExecutor::openFailureText(result);
+    }
+}
+
+/// A label whose links are its Tab stops: Tab into it lands on its first link (Backtab on its
+/// last), marked, where a plain label would first take a stop of its own with nothing shown.
+class LinkLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLabel::focusInEvent(event);
+        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+            focusNextPrevChild(event->reason() == Qt::TabFocusReason);
+    }
+};
 
 } // namespace
 
@@ -75,7 +105,7 @@ void frmRizuDo::build()
     Im->setAlignment(Qt::AlignCenter);
     Im->setFixedSize(twipsToPixels(this, IconWidthTwips), twipsToPixels(this, IconHeightTwips));
     for (int k = LblName; k <= LblLegal; ++k) {
-        lbl[k] = new QLabel(this);
+        lbl[k] = k == LblWeb || k == LblMail ? new LinkLabel(this) : new QLabel(this);
         lbl[k]->setObjectName(QStringLiteral("lbl%1").arg(k));
     }
     lbl[LblLegal]->setText(LoadResText(Text::LegalNotice));
@@ -131,7 +161,7 @@ void frmRizuDo::openLink(int label)
             return;
         qCWarning(lcShell) << "Cannot open the link" << target << ": status" << result.status << "exit code"
                            << result.exitCode;
-        ui.information(LoadResText(Text::LinkNotOpened).arg(target, TaskExecutor::openFailureText(result)));
+        ui.information(LoadResText(Text::LinkNotOpened).arg(target, linkFailureText(result)));
     });
 }
 

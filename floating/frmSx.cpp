@@ -7,6 +7,7 @@
 #include "floating/TrafficLight.h"
 #include "platform/Clock.h"
 #include "platform/DesktopSession.h"
+#include "widgets/NumberList.h"
 #include "widgets/Topmost.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -48,6 +50,28 @@ constexpr int PointerLookMs = 100;
 
 } // namespace
 
+QSize timeTextSize(const QFont& face, const QPaintDevice* device)
+{
+    // The lines as any second of any day may show them: every digit the font's widest.
+    const QFontMetrics metrics(face, device);
+    QString lines = QStringLiteral("00-00-00\n00:00:00");
+    lines.replace(u'0', widestDigit(metrics));
+    return metrics.boundingRect(QRect(), Qt::AlignCenter, lines).size();
+}
+
+int fittedTimeFontSize(QFont face, QSize area, int largest, const QPaintDevice* device)
+{
+    // The rule in twips was made for a font with half-width digits; the font the desktop gives
+    // for "宋体" may have wider ones.
+    for (int points = largest; points > 1; --points) {
+        face.setPointSize(points);
+        const QSize text = timeTextSize(face, device);
+        if (text.width() <= area.width() && text.height() <= area.height())
+            return points;
+    }
+    return 1;
+}
+
 frmSx::frmSx(const Clock& clock, Ui& ui, DesktopSession& session, FloatingHost& host)
     : QWidget(nullptr,
               Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint),
@@ -57,6 +81,9 @@ frmSx::frmSx(const Clock& clock, Ui& ui, DesktopSession& session, FloatingHost& 
     setWindowTitle(LoadResText(Text::FloatingWindowTitle));
     // It shows beside the main window, which keeps the keyboard.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Never the active window, where Qt shows its tooltips: the date and the grip's hint would
+    // never appear.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setAutoFillBackground(true);
     setMouseTracking(true);
     QFont face(QStringLiteral("宋体"));
@@ -214,7 +241,9 @@ void frmSx::layout()
     im->setGeometry(inner);
     im->setFrameShape(m_options.noFrame ? QFrame::NoFrame : QFrame::Box);
     const double d = dpi();
-    const int points = timeFontSize(QSize(pixelsToTwips(inner.width(), d), pixelsToTwips(inner.height(), d)));
+    const int points = fittedTimeFontSize(
+        font(), inner.size(),
+        timeFontSize(QSize(pixelsToTwips(inner.width(), d), pixelsToTwips(inner.height(), d))), this);
     if (font().pointSize() != points) {
         QFont face = font();
         face.setPointSize(points);

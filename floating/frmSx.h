@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QWidget>
 
+class QFont;
 class QLabel;
+class QPaintDevice;
 class QScreen;
 class QTimer;
 
@@ -18,6 +20,12 @@ class DesktopSession;
 class SecondTimer;
 class SettingsFile;
 class Ui;
+
+/// The size of the two lines of the date and time in \a face, on \a device.
+QSize timeTextSize(const QFont& face, const QPaintDevice* device);
+/// The time's font size: \a largest points, or less until both lines fit \a area on \a device;
+/// never below 1.
+int fittedTimeFontSize(QFont face, QSize area, int largest, const QPaintDevice* device);
 
 /// What the floating window asks of the rest of the program.
 class FloatingHost {

@@ -9,10 +9,11 @@ namespace tavrin {
 /// What became of one file handed to the desktop's opener.
 struct OpenResult {
     enum Status {
-        Opened,   ///< handed on, or the opener was still busy with it after a few seconds
-        Missing,  ///< the file does not exist
-        NoOpener, ///< the opener could not be started (not installed)
-        Failed,   ///< the opener ended with an error; exitCode says which
+        Opened,    ///< handed on, or the opener was still busy with it after a few seconds
+        Missing,   ///< the file does not exist
+        NoOpener,  ///< the opener could not be started (not installed)
+        NoHandler, ///< the opener knows no program for this kind of file or link
+        Failed,    ///< the opener ended with an error; exitCode says which
     };
     Status status = Opened;
     int exitCode = 0;

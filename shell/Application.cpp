@@ -28,6 +28,7 @@
 #include "timing/TimingRun.h"
 #include "timing/frmTx.h"
 #include "timing/frmZhu.h"
+#include "widgets/WindowRules.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -183,8 +184,11 @@ void Application::restorePosition()
     const QSize screenPx = screen ? screen->size() : QSize(1024, 768);
     const QSize screenTwips(w.twips(screenPx.width()), w.twips(screenPx.height()));
     // The size the fonts give, not the nominal one: at a higher dpi the window is taller.
-    const QPoint position = restoredPosition(m_settings, m_ui, screenTwips, w.outerSizeTwips());
+    bool centred = false;
+    const QPoint position = restoredPosition(m_settings, m_ui, screenTwips, w.outerSizeTwips(), &centred);
     w.move(w.pixels(position.x()), w.pixels(position.y()));
+    if (centred)
+        centreOnScreen(&w); // the frame the window manager draws, known only then
 }
 
 void Application::startup(const QString& commandLine)

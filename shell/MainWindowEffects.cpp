@@ -80,7 +80,10 @@ void MainWindowEffects::begin(bool growing)
     setSizeFree(&m_window, true);
     m_sizeFree = true;
     m_pixels = growing ? fittedSize(&m_window) : m_window.size();
-    m_window.resize(m_pixels);
+    // Sized by the client area's corner, the place saved: a place given before the first show
+    // stands for the frame's corner, which Qt applies at the first resize of the shown window,
+    // a caption lower than saved.
+    m_window.setGeometry(QRect(m_window.geometry().topLeft(), m_pixels));
     if (growing)
         pullOnScreen();
     // The controls keep the places of the whole window while it grows or shrinks: the window

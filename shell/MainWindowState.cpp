@@ -19,7 +19,7 @@ QPoint centredPosition(QSize screen, QSize window)
             qRound((screen.height() - window.height()) / 2.0)};
 }
 
-QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSize window)
+QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSize window, bool* centred)
 {
     const int screenW = screen.width();
     const int screenH = screen.height();
@@ -28,25 +28,30 @@ QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSiz
 
     // A stored edge that is not a number is reported as the other keys' values are, and the
     // window takes its centred place instead of a guessed 0.
-    const auto edge = [&](const SettingKey& key, int centred) {
+    int edgesCentred = 0;
+    const auto edge = [&](const SettingKey& key, int middle) {
         const QString text = settings.read(key);
+        ++edgesCentred;
         if (text.isEmpty())
-            return centred;
+            return middle;
         bool ok = false;
         const double value = text.toDouble(&ok);
         if (!ok) {
             ui.information(typeMismatchText(text));
-            return centred;
+            return middle;
         }
         if (!(value >= -1e9 && value <= 1e9)) {
             ui.information(invalidValueText(text));
-            return centred;
+            return middle;
         }
+        --edgesCentred;
         return qRound(value);
     };
-    const QPoint centred = centredPosition(screen, window);
-    int left = edge(Setting::MainLeft, centred.x());
-    int top = edge(Setting::MainTop, centred.y());
+    const QPoint middle = centredPosition(screen, window);
+    int left = edge(Setting::MainLeft, middle.x());
+    int top = edge(Setting::MainTop, middle.y());
+    if (centred)
+        *centred = edgesCentred == 2;
     // Off the left or top edge only a window wholly off comes back; one partly off there was
     // put there. A window that sticks out right or below (saved at another dpi or on a larger
     // screen) is pulled in, its caption kept on the screen when it is larger than the screen.

@@ -12,8 +12,10 @@ class Ui;
 /// Where the main window goes at start-up, in twips: the stored edges, or centred on the
 /// screen for an edge not stored or not a number (reported through \a ui); a window wholly
 /// off the left or top comes back to that edge, one that sticks out right or below is pulled
-/// in. \a window is the outer size, frame included.
-QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSize window);
+/// in. \a window is the outer size, frame included. \a centred tells whether neither edge was
+/// stored, the window's frame then to be centred once known.
+QPoint restoredPosition(const SettingsFile& settings, Ui& ui, QSize screen, QSize window,
+                        bool* centred = nullptr);
 
 /// The main window's place in the middle of the screen, in twips.
 QPoint centredPosition(QSize screen, QSize window);

@@ -96,6 +96,8 @@ QString TaskExecutor::openFailureText(const OpenResult& result)
         return LoadResText(Text::FileMissing);
     case OpenResult::NoOpener:
         return LoadResText(Text::OpenerMissing);
+    case OpenResult::NoHandler:
+        return LoadResText(Text::NoProgramForFile);
     case OpenResult::Failed:
         return LoadResText(Text::OpenerFailed).arg(result.exitCode);
     }

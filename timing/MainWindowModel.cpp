@@ -167,6 +167,11 @@ void MainWindowModel::clickTask(int kind, bool checked)
     emit changed();
 }
 
+bool MainWindowModel::hasTaskWindow(int kind)
+{
+    return kind == ClosePrograms || kind == OpenFiles || kind == TextReminder || kind == TimeSync;
+}
+
 void MainWindowModel::rightClickTask(int kind)
 {
     if (kind == ClosePrograms)

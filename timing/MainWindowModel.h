@@ -55,6 +55,8 @@ public:
     void clickTask(int kind, bool checked);
     /// The right mouse button released over Chk(k): the task's list or settings window.
     void rightClickTask(int kind);
+    /// Whether Chk(k) opens a list or settings window on a right click.
+    static bool hasTaskWindow(int kind);
     const QString& statusLine(int i) const { return m_controls.te[i]; }
     int method() const { return m_controls.method; }
 

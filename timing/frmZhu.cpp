@@ -11,10 +11,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -23,6 +25,8 @@
 #include <QStackedLayout>
 #include <QStringList>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavrin {
 
@@ -138,7 +142,8 @@ void frmZhu::buildLists()
                                  parent);
         }
         box->setObjectName(QStringLiteral("cbo%1").arg(k));
-        box->setAccessibleName(LoadResText(Text::MainListNames).split(u'|').value(k));
+        if (k == CboMethod)
+            box->setAccessibleName(LoadResText(Text::MainListNames).split(u'|').value(k));
         connect(box, &QComboBox::activated, this, [this, k](int pos) { m_model.setCombo(k, pos); });
         cbo[k] = box;
     }
@@ -152,6 +157,9 @@ void frmZhu::buildLists()
         duration->addWidget(cbo[CboCountdownHours + i], 0, 2 * i);
         duration->addWidget(cbo[CboIdleHours + i], 0, 2 * i);
         la[LaDurationHours + i] = new QLabel(units.value(i), m_pages[PageDuration]);
+        // A reader names a number by its unit, as the eye reads it.
+        cbo[CboCountdownHours + i]->setAccessibleName(units.value(i));
+        cbo[CboIdleHours + i]->setAccessibleName(units.value(i));
         duration->addWidget(la[LaDurationHours + i], 0, 2 * i + 1);
         duration->setColumnStretch(2 * i, 3);
         duration->setColumnStretch(2 * i + 1, 2);
@@ -160,6 +168,7 @@ void frmZhu::buildLists()
     auto* once = new QGridLayout(m_pages[PageOnce]);
     for (int i = 0; i < 4; ++i) {
         la[LaOnceDay + i] = new QLabel(units.value(3 + i), m_pages[PageOnce]);
+        cbo[CboOnceDay + i]->setAccessibleName(units.value(3 + i));
         once->addWidget(cbo[CboOnceDay + i], 0, 2 * i);
         once->addWidget(la[LaOnceDay + i], 0, 2 * i + 1);
         once->setColumnStretch(2 * i, 1);
@@ -196,7 +205,11 @@ void frmZhu::buildTasks()
         chk[k] = new QCheckBox(captions.value(k), fr[FrTasks]);
         chk[k]->setObjectName(QStringLiteral("chk%1").arg(k));
         tasks->addWidget(chk[k], k / 3, k % 3);
-        m_toolTip.Add(chk[k], LoadResText(Text::HintShutDown + k));
+        // The keys that do what the right button does, told where the right button is.
+        m_toolTip.Add(chk[k],
+                      MainWindowModel::hasTaskWindow(k)
+                          ? LoadResText(Text::HintShutDown + k) + u'\n' + LoadResText(Text::HintTaskMenuKey)
+                          : LoadResText(Text::HintShutDown + k));
         connect(chk[k], &QCheckBox::clicked, this,
                 [this, k](bool checked) { m_model.clickTask(k, checked); });
         chk[k]->installEventFilter(this);
@@ -361,16 +374,31 @@ void frmZhu::stopTitleTimer()
 
 bool frmZhu::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        for (int k = 0; k < TaskKindCount; ++k) {
-            if (watched == chk[k]) {
-                m_model.rightClickTask(k);
-                return true;
-            }
-        }
+    const auto* task = std::find(chk.begin(), chk.end(), watched);
+    if (task == chk.end())
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
+            return false;
+        break;
+    case QEvent::ContextMenu:
+        // The menu key; the right button has been answered at its release.
+        if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse)
+            return true;
+        break;
+    case QEvent::KeyPress: {
+        // Shift+F10, the desktop's other context-menu key, which Qt leaves as a key.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F10 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier)
+            return false;
+        break;
     }
-    return QWidget::eventFilter(watched, event);
+    default:
+        return false;
+    }
+    m_model.rightClickTask(int(task - chk.begin()));
+    return true;
 }
 
 void frmZhu::closeEvent(QCloseEvent* event)

@@ -4,7 +4,12 @@
 #include <QSize>
 #include <QWidget>
 
+class QFontMetrics;
+
 namespace tavrin {
+
+/// The digit that is widest in the font of \a metrics.
+QChar widestDigit(const QFontMetrics& metrics);
 
 /// A drop-down of the whole numbers from \a first on, \a count of them. It sizes as a plain
 /// drop-down of the same entries would, but from its widest possible number rather than by

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QWindow>
 
 namespace tavrin {
 
@@ -100,7 +101,7 @@ public:
             if (!m_shown) {
                 m_shown = true;
                 if (m_rules.centreOnScreen)
-                    centre();
+                    centreOnScreen(m_window);
                 focusFirst();
             }
             return false;
@@ -156,22 +157,6 @@ private:
             m_window->setFixedSize(size);
     }
 
-    void centre()
-    {
-        const QScreen* screen = m_window->screen();
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
-        const QRect area = screen->availableGeometry();
-        QRect frame(QPoint(), m_window->size());
-        // The frame is not known before the first mapping; take the one the sizes assume.
-        frame.setWidth(frame.width() + twipsToPixels(m_window, FrameWidthTwips));
-        frame.setHeight(frame.height() + twipsToPixels(m_window, FrameHeightTwips));
-        frame.moveCenter(area.center());
-        m_window->move(frame.topLeft());
-    }
-
     void focusFirst()
     {
         for (QWidget* w : std::as_const(m_rules.tabOrder)) {
@@ -188,6 +173,87 @@ private:
     bool m_fitQueued = false;
     bool m_free = false;
 };
+
+bool isFramed(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle && handle->isVisible() && !handle->frameMargins().isNull();
+}
+
+/// The frame around \a window's client area: its own once the window manager has framed it,
+/// else that of another framed window of the program, else the one the sizes assume.
+QMargins frameOf(const QWidget* window)
+{
+    if (isFramed(window))
+        return window->windowHandle()->frameMargins();
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != window && isFramed(other))
+            return other->windowHandle()->frameMargins();
+    }
+    const int side = twipsToPixels(window, FrameWidthTwips) / 2;
+    return {side, twipsToPixels(window, FrameHeightTwips) - side, side, side};
+}
+
+/// Puts \a window's client area where its frame lies centred on the screen's work area.
+QPoint placeCentred(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return window->geometry().topLeft();
+    const QMargins margins = frameOf(window);
+    // A window not shown yet has not taken the size its rules give it.
+    const QSize size = window->isVisible() ? window->size() : fittedSize(window);
+    QRect frame(QPoint(), size.grownBy(margins));
+    frame.moveCenter(screen->availableGeometry().center());
+    // The client area's place: before the window manager frames the window, a frame's corner
+    // would be taken for the client's.
+    const QPoint client = frame.topLeft() + QPoint(margins.left(), margins.top());
+    if (client != window->geometry().topLeft())
+        window->setGeometry(QRect(client, window->size()));
+    return client;
+}
+
+/// Centres the window once more when its frame turns out other than guessed, unless it has
+/// been moved meanwhile.
+class CentreWhenFramed final : public QObject {
+public:
+    CentreWhenFramed(QWidget* window, QPoint placed) : QObject(window), m_window(window), m_placed(placed)
+    {
+        window->windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Expose || !m_window->windowHandle()->isExposed())
+            return false;
+        watched->removeEventFilter(this);
+        if (isFramed(m_window) && m_window->geometry().topLeft() == m_placed)
+            placeCentred(m_window);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QPoint m_placed;
+};
+
+} // namespace
+
+void centreOnScreen(QWidget* window)
+{
+    if (!window)
+        return;
+    const QPoint placed = placeCentred(window);
+    if (isFramed(window))
+        return;
+    window->winId(); // the handle the window manager's frame is learnt through
+    new CentreWhenFramed(window, placed);
+}
+
+namespace {
 
 RulesFilter* rulesOf(QWidget* window)
 {

@@ -36,6 +36,10 @@ void installProgramStyle();
 /// replaces the rules, so a derived window can add its own controls.
 void applyWindowRules(QWidget* window, const WindowRules& rules);
 
+/// Centres \a window's frame, caption and borders included, on its screen's work area. Before
+/// the window manager has framed the window its frame is guessed, and put right once known.
+void centreOnScreen(QWidget* window);
+
 /// The size the rules give \a window now: what its layout needs, never below the minimum.
 QSize fittedSize(QWidget* window);
 /// Lets \a window take any size while \a free (an effect that grows or shrinks it); once no

@@ -12,6 +12,23 @@
 
 namespace tavrin {
 
+namespace {
+
+/// xdg-open's exit status as an answer: 3 is its "no method available for opening".
+OpenResult openerAnswer(int code, QProcess::ExitStatus status)
+{
+    constexpr int NoMethodAvailable = 3;
+    if (status != QProcess::NormalExit)
+        return {OpenResult::Failed, -1};
+    if (code == 0)
+        return {OpenResult::Opened, 0};
+    if (code == NoMethodAvailable)
+        return {OpenResult::NoHandler, code};
+    return {OpenResult::Failed, code};
+}
+
+} // namespace
+
 void XdgLauncher::openFile(const QString& path, const QString& folder, std::function<void(OpenResult)> done)
 {
     const QFileInfo file(path);
@@ -66,9 +83,7 @@ void XdgLauncher::start(const QString& target, const QString& folder, std::funct
                      });
     QObject::connect(process, &QProcess::finished, process,
                      [process, answer](int code, QProcess::ExitStatus status) {
-                         const bool ok = status == QProcess::NormalExit && code == 0;
-                         answer({ok ? OpenResult::Opened : OpenResult::Failed,
-                                 status == QProcess::NormalExit ? code : -1});
+                         answer(openerAnswer(code, status));
                          process->deleteLater();
                      });
     QTimer::singleShot(answerWithinMs, process, [answer] { answer({OpenResult::Opened, 0}); });

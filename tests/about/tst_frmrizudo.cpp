@@ -5,6 +5,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "support/ScriptedUi.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -86,12 +87,59 @@ private slots:
         emit w->lbl[label]->linkActivated(link);
         QCOMPARE(m_fake.machine.calls, QStringList{QStringLiteral("Link %1 in %2").arg(link, folder())});
         QVERIFY(m_ui.shown.isEmpty());
-        // One the desktop cannot open is told, naming the link.
-        m_fake.machine.openResults.insert(link, {OpenResult::NoOpener, 0});
-        w->openLink(label);
+    }
+
+    void aLinkThatDoesNotOpenIsToldInWords_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no opener") << int(OpenResult::NoOpener) << 0 << QStringLiteral("请安装 xdg-utils");
+        QTest::newRow("no program for links")
+            << int(OpenResult::NoHandler) << 3 << QStringLiteral("：找不到打开链接的程序。");
+        QTest::newRow("the program failed")
+            << int(OpenResult::Failed) << 4 << QStringLiteral("：打开链接的程序没能打开它。");
+    }
+    void aLinkThatDoesNotOpenIsToldInWords()
+    {
+        QFETCH(int, status);
+        QFETCH(int, exitCode);
+        QFETCH(QString, told);
+        const QString link = LoadResText(Text::WebSite);
+        m_fake.machine.openResults.insert(link, {OpenResult::Status(status), exitCode});
+        make()->openLink(frmRizuDo::LblWeb);
         QCOMPARE(m_ui.shown.size(), 1);
-        QVERIFY(m_ui.shown[0].contains(link));
-        QVERIFY(m_ui.shown[0].contains(QStringLiteral("xdg-utils")));
+        QVERIFY2(m_ui.shown[0].contains(link) && m_ui.shown[0].contains(told), qPrintable(m_ui.shown[0]));
+        // No exit code, and no word of files where the opener itself is there.
+        QVERIFY(!m_ui.shown[0].contains(QStringLiteral("退出码")));
+        QVERIFY(status == OpenResult::NoOpener || !m_ui.shown[0].contains(QStringLiteral("文件")));
+    }
+
+    void eachLinkIsOneMarkedTabStop()
+    {
+        auto w = make();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        const auto press = [&](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        QCOMPARE(QApplication::focusWidget(), w->Command1);
+        // Each stop and where it lands; a link is marked as it takes the focus.
+        QLabel* web = w->lbl[frmRizuDo::LblWeb];
+        QLabel* mail = w->lbl[frmRizuDo::LblMail];
+        const QList<std::pair<Qt::Key, QWidget*>> stops = {
+            {Qt::Key_Tab, web},      {Qt::Key_Tab, mail},    {Qt::Key_Tab, w->chk},
+            {Qt::Key_Backtab, mail}, {Qt::Key_Backtab, web}, {Qt::Key_Backtab, w->Command1}};
+        for (const auto& [key, to] : stops) {
+            press(key);
+            QCOMPARE(QApplication::focusWidget(), to);
+            if (to == web || to == mail)
+                QVERIFY(static_cast<QLabel*>(to)->hasSelectedText());
+        }
+        // Enter on a marked link opens it.
+        press(Qt::Key_Tab);
+        press(Qt::Key_Return);
+        QCOMPARE(m_fake.machine.calls,
+                 QStringList{QStringLiteral("Link %1 in %2").arg(LoadResText(Text::WebSite), folder())});
+        QVERIFY(w->isVisible());
     }
 
     void theCheckboxIsStoredAtEachClick()

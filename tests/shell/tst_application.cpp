@@ -144,9 +144,8 @@ private slots:
         QCOMPARE(m_ui.shown, QStringList{message});
         QCOMPARE(app->model().packedTasks(), tasks);
         frmZhu& w = *app->mainWindow();
-        if (key == "左边距") // the centred place, not a guessed 0
-            QVERIFY(qAbs(w.twips(w.x()) - qRound((screenWidthTwips(w) - w.outerSizeTwips().width()) / 2.0)) <=
-                    15);
+        if (key == "左边距") // centred, its frame's sides alike, not a guessed 0
+            QVERIFY(qAbs(w.geometry().center().x() - w.screen()->availableGeometry().center().x()) <= 1);
     }
 
     void positionComesBackOnlyWhenWhollyOffScreen_data()

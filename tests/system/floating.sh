@@ -3,7 +3,8 @@
 # style, on top, frameless and out of the task list, sized by the screen's dpi, and its settings
 # section after exit; docking at the right edge and coming out under the pointer; hiding under
 # the pointer unless Shift is held; the transparent time style letting clicks through to the
-# window below; the right-click menu, the double click and the main window's button.
+# window below; the right-click menu, the double click and the main window's button; its
+# tooltips, which show though the window is never active.
 # Usage: floating.sh TAVRIN_BINARY
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -153,5 +154,35 @@ check "the main window's 悬浮窗 button hides it" wait_until 5 floating_hidden
 stop
 check "the style chosen in the menu is saved" setting 样式=1
 check "  and the window as hidden" setting 显示悬浮窗=0
+
+# 6. Its tooltips, though it never becomes the active window: over the time the remaining time
+#    of the run and the date, over the grip its hint.
+# shellcheck source=SCRIPTDIR/a11y.sh
+source "$here/a11y.sh"
+a11y_up
+tip() { a11y_dump 2>/dev/null | awk -F'\t' '$1 == "tool tip" { print $2 }'; }
+tip_matches() { [[ $(tip) =~ $1 ]]; }
+no_tip() { [[ -z $(tip) ]]; }
+xdotool mousemove 100 100
+export XDG_CONFIG_HOME=$DESKTOP_ENV_DIR/config-tips
+mkdir -p "$XDG_CONFIG_HOME/tavrin"
+ini=$XDG_CONFIG_HOME/tavrin/tavrin.ini
+printf '[悬浮窗]\n左边距=6000\n上边距=4500\n宽=1800\n高=1200\n样式=1\n' | sed 's/$/\r/' |
+    iconv -f UTF-8 -t GB18030 >"$ini"
+"${A11Y_ENV[@]}" "$tavrin" 锁定 倒计时 1,0,0 >"$DESKTOP_ENV_DIR/tavrin-tips.out" 2>&1 &
+pid=$!
+desktop_track "$pid"
+check "the window shows during a run" wait_until 15 placed "400 300 120 80"
+check "  the main window keeps the keyboard" test "$(xdotool getactivewindow)" = "$(main_window)"
+today=$(date +%Y年%m月%d日)
+xdotool mousemove 460 340
+check "the pointer resting on the time shows the remaining time and the date" \
+    wait_until 10 tip_matches "^还剩.*[0-9]+.* · $today · 星期.\$"
+echo "tooltip: $(tip)"
+xdotool mousemove 100 100
+check "  gone once the pointer leaves" wait_until 10 no_tip
+xdotool mousemove 517 377
+check "resting on the grip shows its hint" wait_until 10 tip_matches '^调整悬浮窗大小$'
+stop
 
 testlib_done

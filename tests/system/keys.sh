@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Keys as a user presses them (xdotool) on the real program: Enter and Esc in the main window,
 # the condition window and the close-programs list, and a focused button that answers Enter
-# itself. Each check reads what the user would find: a window closed or not, a file written
-# or not, a call that reached the mock logind.
+# itself; the main window's lists as a screen reader names them and the keys that open a
+# task's window. Each check reads what the user would find: a window closed or not, a file
+# written or not, a call that reached the mock logind.
 # Usage: keys.sh TAVRIN_BINARY
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -100,5 +101,34 @@ open_list
 keys Return
 check "Enter on the list is 确定" wait_until 5 window_gone 关闭程序
 check "  which writes the list file" test -e "$list_file"
+kill "$pid" && wait "$pid" 2>/dev/null || true
+
+# 4. The main window for the keyboard and a screen reader: the countdown's and the date's lists
+#    are named by their units; on a task box the context-menu key and Shift+F10 open its window
+#    as the right button does, and the box's tooltip says so.
+start_tavrin reader 0000005900005900000000 000000000000
+focused_is() { [[ $(a11y_focused) == "$1" ]]; }
+for unit in 小时 分 秒; do
+    check "the countdown's list named $unit" wait_until 10 a11y_has "combo box" "$unit"
+done
+keys Tab
+check "  Tab to the hours: a reader names the list 小时" wait_until 5 focused_is $'combo box\t小时'
+keys Tab Tab Tab Tab Tab Tab Tab Tab
+check "Tab on to the box 关闭程序(I)" wait_until 5 focused_is $'check box\t关闭程序(I)'
+for key in Menu shift+F10; do
+    keys "$key"
+    check "  $key opens the close-programs list" wait_until 10 active_is 关闭程序
+    keys Escape
+    wait_until 5 window_gone 关闭程序 && wait_until 5 active_is Tavrin || true
+done
+read -r x y < <(a11y_centre "关闭程序(I)")
+xdotool mousemove "$x" "$y"
+tip_names_keys() { [[ $(a11y_dump 2>/dev/null | awk -F'\t' '$1 == "tool tip" { print $2 }') == *菜单键*Shift+F10* ]]; }
+check "  its tooltip names the keys" wait_until 10 tip_names_keys
+xdotool mousemove 10 10
+keys alt+a Down Down
+for unit in 日 点 分 秒; do
+    check "the date's list named $unit" wait_until 5 a11y_has "combo box" "$unit"
+done
 
 testlib_done

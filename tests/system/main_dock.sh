@@ -3,7 +3,8 @@
 # only a sliver on the screen (openbox keeps a tenth of a window that moves itself on the
 # screen, so the sliver is that), back flush with the edge when the pointer touches it, docked
 # again when the pointer leaves, and saved docked; with the effects on, a window saved half off
-# the left edge starts at the left edge and the program ends with that place saved.
+# the left edge starts at the left edge and the program ends with that place saved, and starts
+# and exits in a row keep the saved place.
 # Usage: main_dock.sh TAVRIN_BINARY
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -83,5 +84,37 @@ check "  brought to the left edge" wait_until 5 at_left
 xdotool windowactivate --sync "$(main_window)" key alt+r
 check "退出 ends the program after the exit effect" wait_gone "$pid" 10
 check "  with the place at the left edge saved" test "$(saved_left)" -lt 200
+
+# 3. Starts and exits with the effects leave the saved place as it was: the window comes back
+#    with its client area where it was, and that is what the exit saves again.
+saved_place() {
+    settings_text "$ini" | tr -d '\r' |
+        awk -F= '/^\[/ { s = ($0 == "[主窗口]") } s && $1 == "左边距" { l = $2 } s && $1 == "上边距" { t = $2 } END { print l, t }'
+}
+# "X Y W H" of the client area, once the start effect has given it its whole size.
+client() {
+    local id
+    id=$(main_window)
+    [[ -n $id ]] || return 1 # xwininfo without an id would wait for a click
+    xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left [XY]/ {printf "%s ", $NF} /^ *(Width|Height):/ {printf "%s ", $NF} END {print ""}'
+}
+grown() {
+    local a b
+    a=$(client) && sleep 0.3 && b=$(client) && [[ $a == "$b" ]] && read -r _ _ _ h <<<"$a" && ((h > 100))
+}
+start place "$(printf '[设置]\n复选框=00000000011000100000000\n[主窗口]\n左边距=3000\n上边距=3000')"
+for round in 1 2 3 4; do
+    if ((round > 1)); then
+        "$tavrin" >>"$DESKTOP_ENV_DIR/tavrin-place.out" 2>&1 &
+        pid=$!
+        desktop_track "$pid"
+    fi
+    check "start $round with the effects: the main window grows to its size" wait_until 15 grown
+    read -r x y _ < <(client)
+    check "  its client area at the saved place ($x $y)" test "$x $y" = "200 200"
+    xdotool windowactivate --sync "$(main_window)" key alt+r
+    check "  退出 ends the program after the exit effect" wait_gone "$pid" 10
+    check "  the place saved unchanged ($(saved_place))" test "$(saved_place)" = "3000 3000"
+done
 
 testlib_done

@@ -212,17 +212,20 @@ private slots:
     void openFilesReportsTheEntriesThatDidNotOpenOnce()
     {
         ListRig r;
-        r.writeList("打开文件.txt", "1/gone/a.txt\r\n1/srv/b.txt\r\n1/srv/c.txt\r\n1/srv/d.txt\r\n");
+        r.writeList("打开文件.txt",
+                    "1/gone/a.txt\r\n1/srv/b.txt\r\n1/srv/c.txt\r\n1/srv/d.txt\r\n1/srv/e.txt\r\n");
         r.rig.fake.machine.openResults = {{"/gone/a.txt", {OpenResult::Missing, 0}},
                                           {"/srv/b.txt", {OpenResult::NoOpener, 0}},
-                                          {"/srv/c.txt", {OpenResult::Failed, 4}}};
+                                          {"/srv/c.txt", {OpenResult::Failed, 4}},
+                                          {"/srv/e.txt", {OpenResult::NoHandler, 3}}};
         r.rig.executor.RunTask(OpenFiles);
-        QCOMPARE(r.rig.calls().size(), 4); // every entry was still handed on
+        QCOMPARE(r.rig.calls().size(), 5); // every entry was still handed on
         QCOMPARE(r.rig.ui.shown.size(), 1);
         const QString& report = r.rig.ui.shown.front();
         QVERIFY2(report.contains(QStringLiteral("/gone/a.txt（文件不存在）")), qPrintable(report));
         QVERIFY(report.contains(QStringLiteral("/srv/b.txt（找不到打开文件的程序 xdg-open")));
         QVERIFY(report.contains(QStringLiteral("/srv/c.txt（打开文件的程序报告失败（退出码 4）")));
+        QVERIFY(report.contains(QStringLiteral("/srv/e.txt（没有可以打开这类文件的程序）")));
         QVERIFY(!report.contains(QStringLiteral("d.txt")));
 
         // All opened: nothing to say.

@@ -49,7 +49,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("exitCode");
         QTest::newRow("handed on") << "exit 0" << true << int(OpenResult::Opened) << 0;
-        QTest::newRow("no application for the type") << "exit 3" << true << int(OpenResult::Failed) << 3;
+        QTest::newRow("no application for the type") << "exit 3" << true << int(OpenResult::NoHandler) << 3;
+        QTest::newRow("the application failed") << "exit 4" << true << int(OpenResult::Failed) << 4;
         QTest::newRow("opener still busy counts as opened")
             << "exec sleep 2" << true << int(OpenResult::Opened) << 0;
         QTest::newRow("no opener installed") << "" << true << int(OpenResult::NoOpener) << 0;
