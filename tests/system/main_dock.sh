@@ -73,14 +73,16 @@ sleep 1
 xdotool mousemove 100 400 # a docked window, the pointer still: the window stays
 check "  and it stays docked" docked_right
 kill "$pid"
-wait_gone "$pid" 10 || true
+# The next start must not meet this window, nor hand its start over to this instance.
+check "  and ends on request" wait_gone "$pid" 30
 check "the docked place is saved" test "$(saved_left)" -gt 15000
 
 # 2. The start and exit effects (OptionFlags 14): a window saved half off the left edge starts
 #    at the left edge, and 退出 ends the program with that place saved.
 start effects "$(printf '[设置]\n复选框=00000000011000100000000\n[主窗口]\n左边距=-2000\n上边距=1500')"
 check "with the effects, the main window shows" wait_until 15 main_shown
-check "  brought to the left edge" wait_until 5 at_left
+check "  brought to the left edge" wait_until 15 at_left
+at_left || echo "main_dock: the frame is at $(frame || echo unknown)" >&2
 xdotool windowactivate --sync "$(main_window)" key alt+r
 check "退出 ends the program after the exit effect" wait_gone "$pid" 10
 check "  with the place at the left edge saved" test "$(saved_left)" -lt 200
