@@ -345,8 +345,8 @@ void Application::applyAutoHide()
 void Application::saveMainWindow()
 {
     frmZhu& w = *m_window;
-    // The client area's corner, where move() puts a window that is not on the screen yet: the
-    // frame's corner would bring the window back one caption higher at every start.
+    // The client area's corner, which the next start restores as such: the frame's corner would
+    // bring the window back one caption higher at every start.
     const QPoint corner = w.geometry().topLeft();
     saveMainWindowState(m_settings, QPoint(w.twips(corner.x()), w.twips(corner.y())), *m_model);
 }
